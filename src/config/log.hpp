@@ -1,0 +1,20 @@
+// The program's log, Orvanta.log in the base directory. Lines look like
+//   2026-12-15 08:01:02,345 - INFO - Excel-Datei erstellt: report.xlsx
+// A message holding line breaks is one entry: its later lines carry no time stamp.
+// Every call is thread-safe and writes its entry whole. Without an open log the calls do nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Opens the log for appending and writes the start line. Never fails outward: when the file
+// cannot be opened the program runs without a log.
+void setup_logging();
+
+// Opens the log at an explicit path (tests); returns whether it is open.
+bool open_log_file(const std::string& path);
+void close_log();
+
+void log_info(std::string_view message);
+void log_warning(std::string_view message);
+void log_error(std::string_view message);

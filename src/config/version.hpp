@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string_view>
+
+inline constexpr std::string_view APP_VERSION = "2.0.0";
+inline constexpr std::string_view APP_ID_PREFIX = "tolvask.orvanta.converter.";

@@ -1,0 +1,20 @@
+#include "platform/process_identity.hpp"
+
+#include <system_error>
+
+namespace platform {
+
+std::filesystem::path executable_path() {
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return {};
+    }
+    return path;
+}
+
+void set_application_id(const std::string&) {
+    // Linux desktops group windows by the desktop entry's name; nothing to set per process.
+}
+
+}  // namespace platform
