@@ -1,0 +1,57 @@
+// xlsx::Workbook: writes an .xlsx file of named worksheets, streaming cell data to disk.
+//
+// Contract:
+// - The constructor checks that the target folder exists and that a file can be created in it;
+//   otherwise it throws Error. Nothing appears at `path` until close() succeeds: the package is
+//   built in a temporary file beside it and renamed over `path` at the end.
+// - close() writes the file; on failure it throws Error, removes its temporary files and leaves
+//   any older file at `path` untouched. A second close() after a failed one throws the same error
+//   again and does nothing else; a close() after a successful one does nothing.
+// - A close() after a failed write or add_table still produces a valid workbook of everything
+//   that was accepted before.
+// - The destructor never throws; a workbook that was never closed leaves no file behind.
+//
+// Thread-safety: one thread at a time per Workbook (and its Worksheets). Different Workbooks are
+// independent. Each workbook runs one helper thread that compresses sheet data while the caller
+// generates it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "xlsx/cell_rules.hpp"
+#include "xlsx/error.hpp"
+#include "xlsx/worksheet.hpp"
+
+namespace xlsx {
+
+struct WorkbookOptions {
+    // ZIP64 structures are written for entries, offsets or counts at or past these thresholds.
+    // Tests lower them to exercise ZIP64 without gigabytes of data.
+    uint64_t zip64_size_threshold = 0xFFFFFFFFu;
+    uint32_t zip64_entry_threshold = 0xFFFFu;
+};
+
+class Workbook {
+  public:
+    explicit Workbook(std::filesystem::path path, WorkbookOptions options = {});
+    ~Workbook();
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    // Throws Error for a name Excel refuses (see is_valid_sheet_name) or one already used
+    // (compared ignoring case). The reference stays valid for the workbook's lifetime.
+    Worksheet& add_worksheet(std::string_view name);
+    Worksheet* get_worksheet_by_name(std::string_view name);
+
+    void close();
+
+    const std::filesystem::path& path() const;
+
+  private:
+    std::unique_ptr<WorkbookState> state_;
+};
+
+}  // namespace xlsx

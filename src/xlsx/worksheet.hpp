@@ -1,0 +1,81 @@
+// xlsx::Worksheet: one sheet of a Workbook, filled row by row.
+//
+// Contract:
+// - Cells are written in ascending row order and ascending column order within a row; a cell at or
+//   before the previous one throws Error. Only one sheet of a workbook takes cells at a time:
+//   adding another worksheet ends the cell stream of the previous one (its table, widths and panes
+//   can still be set until the workbook is closed).
+// - Rows past 1,048,576 or columns past 16,384 throw Error; the cell is not written and the sheet
+//   stays usable, so a later Workbook::close() writes what was written before.
+// - Text longer than 32,767 characters (UTF-16 units, as Excel counts) is cut at a character
+//   boundary and listed in truncated_cells(). Text must be valid UTF-8 (else Error). Text is never
+//   a formula, whatever it starts with.
+// - A table's header row must be the first row written to the sheet (or the sheet must be empty):
+//   that row is held back in memory so its cells can be made to match the table's column names,
+//   which Excel requires.
+// - A failed call leaves the sheet as it was before the call.
+//
+// Thread-safety: a Worksheet belongs to its Workbook; use both from one thread at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xlsx/error.hpp"
+
+namespace xlsx {
+
+class WorkbookState;
+class SheetStream;
+
+struct TableOptions {
+    std::vector<std::string> column_names;  // one per column; empty: taken from the header cells
+    std::string style_name;                 // written with its blanks removed; empty: no style
+    bool autofilter = true;
+};
+
+struct TruncatedCell {
+    uint32_t row;            // zero-based
+    uint32_t column;         // zero-based
+    size_t original_length;  // in characters (UTF-16 units)
+};
+
+class Worksheet {
+  public:
+    ~Worksheet();
+    Worksheet(const Worksheet&) = delete;
+    Worksheet& operator=(const Worksheet&) = delete;
+
+    // `utf8_text` empty writes nothing (an empty cell).
+    void write_string(uint32_t row, uint16_t column, std::string_view utf8_text);
+    // `number_text` must pass is_exact_number() (else Error); written verbatim as the value.
+    void write_number(uint32_t row, uint16_t column, std::string_view number_text);
+    // `value` must be finite (else Error).
+    void write_number(uint32_t row, uint16_t column, double value);
+
+    // Excel table over the inclusive range; the first row is the header row and at least one data
+    // row must follow. Column names are made unique and non-empty the way Excel does it, and the
+    // header cells are rewritten to hold exactly those names.
+    void add_table(uint32_t first_row, uint16_t first_col, uint32_t last_row, uint16_t last_col,
+                   const TableOptions& options);
+    // Width in characters of the default font (0 to 255), stored in Excel's encoding.
+    void set_column_width(uint16_t first_col, uint16_t last_col, double width_in_characters);
+    // Rows above `row` and columns left of `column` stay in view; (0, 0) removes the freeze.
+    void freeze_panes(uint32_t row, uint16_t column);
+
+    const std::string& name() const;
+    const std::vector<TruncatedCell>& truncated_cells() const;
+
+  private:
+    friend class Workbook;
+    friend class WorkbookState;
+    struct Impl;
+    explicit Worksheet(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace xlsx
