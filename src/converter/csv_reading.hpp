@@ -1,0 +1,37 @@
+// Reading a CSV file robustly: the encoding and the delimiter come from the settings
+// (`encoding_override`, `delimiter_override`) or are found by trial, and header cleaning.
+// Stateless; safe to call from several threads at once (each call opens its own files and the
+// settings are only read).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "config/settings.hpp"
+#include "csv/table.hpp"
+
+struct ReadOptions {
+    // At most this many data rows below the header line.
+    std::optional<size_t> row_limit;
+};
+
+// The exact message of the only failure read_csv_robust lets out.
+inline constexpr const char* kEncodingFailureMessage =
+    "Encoding-Erkennung fehlgeschlagen \u2013 keine lesbare Kodierung gefunden.";
+
+// Reads input_file with the first encoding trial that succeeds. config == nullptr loads the
+// settings afresh with get_config(). Throws std::runtime_error with kEncodingFailureMessage when
+// every trial fails; the failures of the single trials hang below it as a std::nested_exception
+// chain (last trial outermost), each naming the file, the line, the byte offset and a hint.
+csv::Table read_csv_robust(const std::string& input_file, const Settings* config,
+                           const ReadOptions& options = {});
+
+// The delimiter of file_path sniffed from its first 2048 characters decoded as `encoding`
+// ("utf-8-sig", "utf-8", "cp1252", "latin1", "mac_roman"): one of "," ";" "\t" "|".
+// Never fails: an empty sample and every failure give ";".
+std::string detect_delimiter(const std::string& file_path, const std::string& encoding);
+
+// Trims white space from every column name and turns each remaining LF, CR and tab into one
+// blank. Values are not touched. Returns the table it was given.
+csv::Table& clean_headers(csv::Table& table);

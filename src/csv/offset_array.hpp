@@ -1,0 +1,48 @@
+// An append-only array of 64-bit offsets stored in blocks that double in size. Appending never
+// moves earlier blocks, so a table with hundreds of millions of cells grows without the copy spike
+// of a doubling vector, a five-row table stays small, and lookup stays O(1).
+// Not thread-safe.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace csv {
+
+class OffsetArray {
+public:
+    void push_back(uint64_t value) {
+        if (size_ == capacity_) add_block();
+        locate(size_) = value;
+        ++size_;
+    }
+    uint64_t operator[](size_t index) const { return const_cast<OffsetArray*>(this)->locate(index); }
+    uint64_t back() const { return (*this)[size_ - 1]; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+private:
+    // Block 0 holds indices [0, 1024); block k >= 1 holds [1024 << (k-1), 1024 << k).
+    static constexpr size_t kFirstBits = 10;
+    static constexpr size_t kFirstSize = size_t{1} << kFirstBits;
+
+    uint64_t& locate(size_t index) {
+        if (index < kFirstSize) return blocks_[0][index];
+        const size_t block = std::bit_width(index >> kFirstBits);
+        return blocks_[block][index - (kFirstSize << (block - 1))];
+    }
+    void add_block() {
+        const size_t block_size = blocks_.empty() ? kFirstSize : capacity_;
+        blocks_.push_back(std::make_unique_for_overwrite<uint64_t[]>(block_size));
+        capacity_ += block_size;
+    }
+
+    std::vector<std::unique_ptr<uint64_t[]>> blocks_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
+}  // namespace csv

@@ -1,0 +1,87 @@
+// The in-memory result of reading a CSV file: column names in file order and rows of values, one
+// value per column; the row count does not include the header line.
+//
+// Compact by design: all text of one table lives in a single UTF-8 arena, and each cell is one
+// 64-bit end offset into it (a cell starts where the previous one ended); records keep the index
+// of their first cell. There is no heap allocation per cell. A record shorter than the table reads
+// as empty values past its end, so padding costs nothing.
+//
+// Column names are the header texts exactly as read (empty and repeated names stay as they are).
+// Columns that only data rows reach are named "Column<n>" with n counted from 1.
+//
+// Values and names are exposed as std::string_view into the table: they stay valid until the
+// table is moved from or destroyed; set_column_name invalidates earlier column_name views.
+// A const Table may be read from several threads; any change needs exclusive access.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "csv/offset_array.hpp"
+#include "csv/text_arena.hpp"
+
+namespace csv {
+
+class TableBuilder;
+
+class Table {
+public:
+    // A table without columns and rows: what an empty file reads as.
+    Table() = default;
+    Table(Table&&) noexcept = default;
+    Table& operator=(Table&&) noexcept = default;
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    size_t column_count() const { return column_count_; }
+    size_t row_count() const { return record_starts_.empty() ? 0 : record_starts_.size() - 1; }
+
+    // Precondition for the accessors below: column < column_count(), row < row_count();
+    // std::out_of_range otherwise.
+    std::string_view column_name(size_t column) const;
+    void set_column_name(size_t column, std::string name);
+    // The value's text, "" when the cell is empty or its record is shorter. O(1).
+    std::string_view value(size_t row, size_t column) const;
+
+    // Copies of the first n rows (all columns) or the first n columns (all rows); n may exceed
+    // the table's size.
+    Table first_rows(size_t n) const;
+    Table first_columns(size_t n) const;
+
+    // Bytes held by the table (arena capacity and index blocks), for memory measurements.
+    size_t memory_bytes() const;
+
+private:
+    friend class TableBuilder;
+
+    struct NameRef {
+        uint64_t offset = 0;
+        uint64_t length = 0;
+        bool in_names_text = false;  // else the header cell in the arena
+    };
+
+    std::string_view record_cell(size_t record, size_t column) const;
+
+    TextArena text_;
+    OffsetArray cell_ends_;       // end offset in text_ of every cell, header cells first
+    OffsetArray record_starts_;   // index of the first cell of every record (record 0: header)
+    size_t column_count_ = 0;
+    std::vector<NameRef> names_;  // one per column
+    std::string names_text_;      // generated and replaced column names
+};
+
+// A table from ready-made texts (tests, sample content, small built tables).
+Table make_table(const std::vector<std::string>& column_names,
+                 const std::vector<std::vector<std::string>>& rows);
+
+// Stacks tables row-wise, in order, for the append merge. Columns line up by name: the result has
+// the union of the names in first-seen order, where a name occurring k times in one input lines up
+// with the k-th occurrence of that name in the others. A row gets empty values in the columns its
+// input lacks. Inputs that all have the same columns give exactly those columns.
+// No inputs give an empty table.
+Table stack_tables(std::vector<Table> tables);
+
+}  // namespace csv
