@@ -1,0 +1,112 @@
+#include <windows.h>
+
+#include <thread>
+
+#include "platform/process.hpp"
+#include "platform/windows_text.hpp"
+
+namespace platform {
+
+namespace {
+
+class Handle {
+  public:
+    Handle() = default;
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() { reset(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    void reset(HANDLE handle = nullptr) {
+        if (handle_ && handle_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle_);
+        }
+        handle_ = handle;
+    }
+    HANDLE get() const { return handle_; }
+    HANDLE* out() { return &handle_; }
+
+  private:
+    HANDLE handle_ = nullptr;
+};
+
+}  // namespace
+
+ProcessResult run_process(const std::string& program, const std::vector<std::string>& arguments,
+                          const ProcessOptions& options) {
+    ProcessResult result;
+    const bool capture = options.capture_output && options.wait;
+
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    Handle read_end;
+    Handle write_end;
+    if (capture) {
+        if (!CreatePipe(read_end.out(), write_end.out(), &inheritable, 0)) {
+            result.error = last_error_message();
+            return result;
+        }
+        SetHandleInformation(read_end.get(), HANDLE_FLAG_INHERIT, 0);
+    }
+    Handle null_input(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  &inheritable, OPEN_EXISTING, 0, nullptr));
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = null_input.get();
+    startup.hStdOutput = capture ? write_end.get() : GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+
+    std::wstring command_line = utf8_to_wide(windows_command_line(program, arguments));
+    PROCESS_INFORMATION process{};
+    BOOL created = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
+                                  CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr,
+                                  &startup, &process);
+    write_end.reset();
+    if (!created) {
+        DWORD error = GetLastError();
+        result.program_missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        result.error = program + ": " + last_error_message(error);
+        return result;
+    }
+    result.started = true;
+    Handle process_handle(process.hProcess);
+    Handle thread_handle(process.hThread);
+
+    if (!options.wait) {
+        return result;
+    }
+
+    std::thread reader;
+    if (capture) {
+        reader = std::thread([&] {
+            char buffer[4096];
+            DWORD count = 0;
+            while (ReadFile(read_end.get(), buffer, sizeof buffer, &count, nullptr) && count > 0) {
+                result.output.append(buffer, count);
+            }
+        });
+    }
+
+    DWORD wait_ms = options.timeout ? static_cast<DWORD>(options.timeout->count()) : INFINITE;
+    if (WaitForSingleObject(process_handle.get(), wait_ms) == WAIT_TIMEOUT) {
+        TerminateProcess(process_handle.get(), 1);
+        WaitForSingleObject(process_handle.get(), INFINITE);
+        result.timed_out = true;
+    } else {
+        DWORD exit_code = 0;
+        if (GetExitCodeProcess(process_handle.get(), &exit_code)) {
+            result.exit_code = static_cast<int>(exit_code);
+        }
+    }
+    if (reader.joinable()) {
+        if (result.timed_out) {
+            // A grandchild may still hold the pipe open; cancel the read rather than hang.
+            CancelSynchronousIo(reader.native_handle());
+        }
+        reader.join();
+    }
+    return result;
+}
+
+}  // namespace platform
