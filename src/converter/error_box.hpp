@@ -1,0 +1,11 @@
+// The conversion engine's error box: the failure is logged, then shown to the user through the
+// platform's desktop (a native error box on Windows; a dialog or stderr on Linux).
+//
+// Thread-safe: may be called from any thread; it blocks only the calling thread until the box is
+// dismissed.
+#pragma once
+
+#include <string>
+
+// Logs "{title}: {message}" at ERROR, then shows the box. Never throws.
+void show_error(const std::string& message, const std::string& title = "Fehler");

@@ -1,0 +1,15 @@
+// Describing a caught failure for the log: its type (demangled), its message and the chain of
+// failures nested in it (std::nested_exception), one per line.
+// Pure functions; thread-safe.
+#pragma once
+
+#include <exception>
+#include <string>
+
+// The failure's own message (what()); "Unbekannter Fehler" for something not derived from
+// std::exception.
+std::string failure_message(const std::exception_ptr& failure);
+
+// "type: message" for the failure, then one indented "verursacht durch type: message" line per
+// nested failure, innermost last.
+std::string failure_chain(const std::exception_ptr& failure);

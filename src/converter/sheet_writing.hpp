@@ -1,0 +1,25 @@
+// Writing an in-memory CSV table into a worksheet: the column names as the header in row 0, the
+// data rows below in file order, starting in column 0, no index column. The styler relies on
+// exactly this placement.
+//
+// Cells: a value that xlsx::is_exact_number accepts becomes a number cell, an empty value an
+// empty cell, everything else a text cell holding exactly the value (never a formula). Header
+// cells are always text.
+//
+// Thread-safe as far as its arguments are: one thread per worksheet.
+#pragma once
+
+#include <string>
+
+#include "csv/table.hpp"
+#include "xlsx/worksheet.hpp"
+
+// Throws std::runtime_error naming source_file when the table has more rows or columns than a
+// worksheet holds (nothing is written then); xlsx::Error from the writer passes through.
+// Logs a WARNING naming source_file, the cell and the original length for every cell the writer
+// had to cut to Excel's 32,767 characters.
+void write_table_to_sheet(xlsx::Worksheet& worksheet, const csv::Table& table,
+                          const std::string& source_file);
+
+// A1 notation of a zero-based cell: (0, 0) is "A1", (10, 2) is "C11".
+std::string cell_reference(size_t row, size_t column);
