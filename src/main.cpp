@@ -1,15 +1,27 @@
-#include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
-#include "config/version.hpp"
+#include "cli/run.hpp"
 
-int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("Orvanta %.*s\n", static_cast<int>(APP_VERSION.size()), APP_VERSION.data());
-            return 0;
+#ifdef _WIN32
+#include <windows.h>
+
+// The narrow argv of Windows is in the ANSI code page; the program works in UTF-8.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) {
+        int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string text(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
+        if (size > 0) {
+            WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, text.data(), size, nullptr, nullptr);
         }
+        text.resize(text.size() - 1);
+        arguments.push_back(std::move(text));
     }
-    std::fprintf(stderr, "Usage: orvanta [--batch | --merge-tabs | --merge-append] [options] FILE.csv...\n");
-    return 2;
+    return cli::run(arguments);
 }
+#else
+int main(int argc, char** argv) {
+    return cli::run(std::vector<std::string>(argv, argv + argc));
+}
+#endif

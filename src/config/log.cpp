@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <mutex>
 
 #include <fmt/format.h>
@@ -16,26 +15,47 @@ namespace {
 std::mutex log_mutex;
 std::FILE* log_file = nullptr;
 
-std::string timestamp_now() {
-    using namespace std::chrono;
-    auto now = system_clock::now();
-    auto milliseconds = duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::time_t seconds = system_clock::to_time_t(now);
+std::tm local_time(std::time_t seconds) {
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &seconds);
+#else
     localtime_r(&seconds, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return fmt::format("{},{:03d}", text, static_cast<int>(milliseconds));
+#endif
+    return local;
 }
 
-void write_entry(std::string_view level, std::string_view message) {
-    std::lock_guard lock(log_mutex);
-    if (!log_file) {
-        return;
+std::string timestamp_now() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const auto since_epoch = duration_cast<milliseconds>(now.time_since_epoch()).count();
+    const std::tm local = local_time(system_clock::to_time_t(now));
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return fmt::format("{},{:03d}", text, static_cast<int>(since_epoch % 1000));
+}
+
+void write_entry(std::string_view level, std::string_view message) noexcept {
+    try {
+        std::lock_guard lock(log_mutex);
+        if (!log_file) {
+            return;
+        }
+        // One fwrite per entry under the lock: lines from several threads never interleave.
+        std::string entry = fmt::format("{} - {} - {}\n", timestamp_now(), level, message);
+        std::fwrite(entry.data(), 1, entry.size(), log_file);
+        std::fflush(log_file);
+    } catch (...) {
+        // Logging must never take the program down.
     }
-    std::string entry = fmt::format("{} - {} - {}\n", timestamp_now(), level, message);
-    std::fwrite(entry.data(), 1, entry.size(), log_file);
-    std::fflush(log_file);
+}
+
+std::FILE* open_for_append(const std::string& path) {
+#ifdef _WIN32
+    return _wfopen(path_from_utf8(path).c_str(), L"ab");
+#else
+    return std::fopen(path.c_str(), "ab");
+#endif
 }
 
 }  // namespace
@@ -45,7 +65,7 @@ bool open_log_file(const std::string& path) {
     if (log_file) {
         std::fclose(log_file);
     }
-    log_file = std::fopen(path.c_str(), "ab");
+    log_file = open_for_append(path);
     return log_file != nullptr;
 }
 
@@ -58,12 +78,21 @@ void close_log() {
 }
 
 void setup_logging() {
-    auto path = std::filesystem::path(get_base_dir()) / "Orvanta.log";
-    if (open_log_file(path.string())) {
-        log_info(fmt::format("--- Programmstart (v{}) ---", APP_VERSION));
+    try {
+        if (open_log_file(path_to_utf8(base_dir_file("Orvanta.log")))) {
+            log_info(fmt::format("--- Programmstart (v{}) ---", APP_VERSION));
+        }
+    } catch (...) {
+        // No log then; the program runs on.
     }
 }
 
-void log_info(std::string_view message) { write_entry("INFO", message); }
-void log_warning(std::string_view message) { write_entry("WARNING", message); }
-void log_error(std::string_view message) { write_entry("ERROR", message); }
+void log_info(std::string_view message) {
+    write_entry("INFO", message);
+}
+void log_warning(std::string_view message) {
+    write_entry("WARNING", message);
+}
+void log_error(std::string_view message) {
+    write_entry("ERROR", message);
+}

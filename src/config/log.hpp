@@ -1,17 +1,19 @@
-// The program's log, Orvanta.log in the base directory. Lines look like
+// The program's log, Orvanta.log in the base directory, appended in UTF-8. Lines look like
 //   2026-12-15 08:01:02,345 - INFO - Excel-Datei erstellt: report.xlsx
-// A message holding line breaks is one entry: its later lines carry no time stamp.
-// Every call is thread-safe and writes its entry whole. Without an open log the calls do nothing.
+// (local time). A message holding line breaks is one entry: its later lines carry no time stamp.
+// Every call is thread-safe and writes its entry whole, flushed at once. Without an open log the
+// calls do nothing; none of them throws.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// Opens the log for appending and writes the start line. Never fails outward: when the file
-// cannot be opened the program runs without a log.
+// Opens the log for appending and writes the start line "--- Programmstart (v2.0.0) ---".
+// When the file cannot be opened the program runs without a log.
 void setup_logging();
 
-// Opens the log at an explicit path (tests); returns whether it is open.
+// Opens the log at an explicit path given as UTF-8 (tests); returns whether it is open. An
+// already open log is closed first.
 bool open_log_file(const std::string& path);
 void close_log();
 

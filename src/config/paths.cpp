@@ -1,6 +1,5 @@
 #include "config/paths.hpp"
 
-#include <filesystem>
 #include <mutex>
 #include <optional>
 
@@ -11,8 +10,15 @@ namespace {
 std::mutex base_dir_mutex;
 std::optional<std::string> base_dir_value;
 
+bool is_separator(char c) {
+    return c == '/' || c == '\\';
+}
+
+// A root ("/", "C:\") keeps its separator: without it "C:" would mean the drive's current
+// folder and "" the working directory.
 std::string strip_trailing_separators(std::string directory) {
-    while (directory.size() > 1 && (directory.back() == '/' || directory.back() == '\\')) {
+    while (directory.size() > 1 && is_separator(directory.back()) &&
+           directory[directory.size() - 2] != ':') {
         directory.pop_back();
     }
     return directory.empty() ? std::string(".") : directory;
@@ -23,7 +29,7 @@ std::string directory_of_executable() {
     if (executable.empty()) {
         return ".";
     }
-    return strip_trailing_separators(executable.parent_path().string());
+    return strip_trailing_separators(path_to_utf8(executable.parent_path()));
 }
 
 }  // namespace
@@ -37,10 +43,33 @@ std::string get_base_dir() {
 }
 
 std::string get_resource_path(const std::string& relative_path) {
-    return (std::filesystem::path(get_base_dir()) / relative_path).string();
+    return path_to_utf8(path_from_utf8(get_base_dir()) / path_from_utf8(relative_path));
 }
 
 void set_base_dir_for_testing(const std::string& directory) {
     std::lock_guard lock(base_dir_mutex);
     base_dir_value = strip_trailing_separators(directory);
+}
+
+std::filesystem::path path_from_utf8(std::string_view text) {
+    return std::filesystem::path(
+        std::u8string(reinterpret_cast<const char8_t*>(text.data()), text.size()));
+}
+
+std::string path_to_utf8(const std::filesystem::path& path) {
+    auto text = path.u8string();
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
+
+bool nothing_exists_at(const std::filesystem::path& path) {
+    std::error_code error;
+    auto status = std::filesystem::symlink_status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return true;
+    }
+    return !error && status.type() == std::filesystem::file_type::none;
+}
+
+std::filesystem::path base_dir_file(std::string_view file_name) {
+    return path_from_utf8(get_base_dir()) / path_from_utf8(file_name);
 }

@@ -9,7 +9,8 @@ namespace {
 std::string normalized_word(const std::string& text) {
     auto begin = text.find_first_not_of(" \t\r\n");
     auto end = text.find_last_not_of(" \t\r\n");
-    std::string word = begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
+    std::string word =
+        begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
     std::transform(word.begin(), word.end(), word.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return word;
@@ -34,7 +35,8 @@ bool setting_bool(const Settings& settings, std::string_view key, bool fallback)
     }
     if (value.is_string()) {
         static constexpr std::array<std::string_view, 5> truthy{"true", "1", "yes", "on", "ja"};
-        static constexpr std::array<std::string_view, 6> falsy{"false", "0", "no", "off", "nein", ""};
+        static constexpr std::array<std::string_view, 6> falsy{"false", "0",    "no",
+                                                               "off",   "nein", ""};
         auto word = normalized_word(value.get<std::string>());
         if (std::find(truthy.begin(), truthy.end(), word) != truthy.end()) {
             return true;
@@ -46,7 +48,8 @@ bool setting_bool(const Settings& settings, std::string_view key, bool fallback)
     return fallback;
 }
 
-std::string setting_text(const Settings& settings, std::string_view key, std::string_view fallback) {
+std::string setting_text(const Settings& settings, std::string_view key,
+                         std::string_view fallback) {
     if (setting_present(settings, key)) {
         const auto& value = settings[std::string(key)];
         if (value.is_string()) {

@@ -1,0 +1,149 @@
+#include "config/json_file.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "config/paths.hpp"
+
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+
+struct DepthExceeded {};
+
+std::string describe_errno(int error) {
+    return std::generic_category().message(error);
+}
+
+std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
+#ifdef _WIN32
+    std::wstring wide_mode(mode, mode + std::strlen(mode));
+    return _wfopen(path.c_str(), wide_mode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+std::string read_whole_file(const std::filesystem::path& path) {
+    const auto name = path_to_utf8(path);
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        throw JsonFileError(fmt::format("{}: ist ein Ordner, keine Datei", name));
+    }
+    std::FILE* file = open_file(path, "rb");
+    if (!file) {
+        throw JsonFileError(fmt::format("{}: {}", name, describe_errno(errno)));
+    }
+    std::string content;
+    char buffer[16384];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        content.append(buffer, count);
+    }
+    const bool failed = std::ferror(file) != 0;
+    const int read_errno = errno;
+    std::fclose(file);
+    if (failed) {
+        throw JsonFileError(fmt::format("{}: {}", name, describe_errno(read_errno)));
+    }
+    return content;
+}
+
+bool flush_to_disk(std::FILE* file) {
+    if (std::fflush(file) != 0) {
+        return false;
+    }
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return fsync(fileno(file)) == 0;
+#endif
+}
+
+long process_id() {
+#ifdef _WIN32
+    return static_cast<long>(_getpid());
+#else
+    return static_cast<long>(getpid());
+#endif
+}
+
+}  // namespace
+
+nlohmann::ordered_json parse_json_text(std::string_view text, ByteOrderMark bom,
+                                       std::string_view source) {
+    // The parser skips a leading BOM by itself, so refusing one has to happen here.
+    if (text.starts_with(UTF8_BOM) && bom == ByteOrderMark::refused) {
+        throw JsonFileError(
+            fmt::format("{}: beginnt mit einer Byte-Order-Mark (UTF-8 ohne BOM erwartet)", source));
+    }
+    if (text.starts_with(UTF8_BOM)) {
+        text.remove_prefix(UTF8_BOM.size());
+    }
+    auto limit_depth = [](int depth, nlohmann::ordered_json::parse_event_t,
+                          nlohmann::ordered_json&) {
+        if (depth > MAX_JSON_DEPTH) {
+            throw DepthExceeded{};
+        }
+        return true;
+    };
+    try {
+        return nlohmann::ordered_json::parse(text.begin(), text.end(), limit_depth);
+    } catch (const DepthExceeded&) {
+        throw JsonFileError(
+            fmt::format("{}: mehr als {} Ebenen verschachtelt", source, MAX_JSON_DEPTH));
+    } catch (const nlohmann::ordered_json::exception& e) {
+        throw JsonFileError(fmt::format("{}: {}", source, e.what()));
+    }
+}
+
+nlohmann::ordered_json read_json_file(const std::filesystem::path& path, ByteOrderMark bom) {
+    return parse_json_text(read_whole_file(path), bom, path_to_utf8(path));
+}
+
+std::string format_json_document(const nlohmann::ordered_json& value) {
+    try {
+        return value.dump(4, ' ', true);
+    } catch (const nlohmann::ordered_json::exception& e) {
+        throw JsonFileError(e.what());
+    }
+}
+
+void write_file_atomically(const std::filesystem::path& path, std::string_view content) {
+    static std::atomic<unsigned> counter{0};
+    const auto name = path_to_utf8(path);
+    auto temporary = path;
+    temporary += path_from_utf8(fmt::format(".{}-{}.tmp", process_id(), counter++));
+
+    std::FILE* file = open_file(temporary, "wbx");
+    if (!file) {
+        throw JsonFileError(fmt::format("{}: {}", name, describe_errno(errno)));
+    }
+    const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+    const bool flushed = written && flush_to_disk(file);
+    const int write_errno = errno;
+    const bool closed = std::fclose(file) == 0;
+    std::error_code error;
+    if (!written || !flushed || !closed) {
+        std::filesystem::remove(temporary, error);
+        throw JsonFileError(fmt::format("{}: {}", name, describe_errno(write_errno)));
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw JsonFileError(fmt::format("{}: {}", name, error.message()));
+    }
+}
