@@ -22,7 +22,7 @@ struct StylePlan {
         size_t last_row;     // the header is row 0, so this is the number of data rows
         size_t last_column;  // zero-based, inclusive
         std::vector<std::string> column_names;
-        std::string style_name;  // blanks removed
+        std::string style_name;  // blanks removed; may be empty (a name of blanks only)
         bool autofilter;
     };
     std::optional<TableRange> table;    // no Excel table for the design `none` or an empty name
@@ -37,5 +37,6 @@ StylePlan plan_excel_style(const csv::Table& table, const Settings& config);
 void apply_excel_style(xlsx::Worksheet& worksheet, const csv::Table& table, const Settings& config);
 
 // The Excel table style name for the configured design, as written into the workbook (blanks
-// removed); empty when the design asks for no table.
-std::string chosen_table_style(const Settings& config);
+// removed); nothing when the design asks for no table (`none`, or `custom_input` with an empty
+// `custom_design`). A `custom_design` that is not a text reads as absent.
+std::optional<std::string> chosen_table_style(const Settings& config);

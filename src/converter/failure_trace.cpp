@@ -1,0 +1,77 @@
+#include "converter/failure_trace.hpp"
+
+#include <string_view>
+#include <typeinfo>
+
+#if defined(__GNUG__) || defined(__clang__)
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#endif
+
+namespace {
+
+std::string readable_type_name(const std::type_info& type) {
+#if defined(__GNUG__) || defined(__clang__)
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    if (status == 0 && demangled) {
+        return demangled.get();
+    }
+#endif
+    return type.name();
+}
+
+std::string unknown_type_name() {
+#if defined(__GNUG__) || defined(__clang__)
+    if (const std::type_info* type = abi::__cxa_current_exception_type()) {
+        return readable_type_name(*type);
+    }
+#endif
+    return "unbekannter Typ";
+}
+
+void describe(const std::exception_ptr& failure, std::string& text, int depth) {
+    if (!failure) {
+        return;
+    }
+    if (depth > 0) {
+        text += "\n  verursacht durch ";
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        text += readable_type_name(typeid(e));
+        text += ": ";
+        text += e.what();
+        if (const auto* nested = dynamic_cast<const std::nested_exception*>(&e)) {
+            describe(nested->nested_ptr(), text, depth + 1);
+        }
+    } catch (...) {
+        text += unknown_type_name();
+        text += ": Unbekannter Fehler";
+    }
+}
+
+}  // namespace
+
+std::string failure_message(const std::exception_ptr& failure) {
+    if (!failure) {
+        return "Unbekannter Fehler";
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unbekannter Fehler";
+    }
+}
+
+std::string failure_chain(const std::exception_ptr& failure) {
+    std::string text;
+    describe(failure, text, 0);
+    return text;
+}

@@ -1,0 +1,83 @@
+#include "converter/sheet_writing.hpp"
+
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "config/log.hpp"
+#include "xlsx/cell_rules.hpp"
+
+std::string cell_reference(size_t row, size_t column) {
+    std::string letters;
+    for (size_t n = column + 1; n > 0; n = (n - 1) / 26) {
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    }
+    return letters + std::to_string(row + 1);
+}
+
+namespace {
+
+void write_cells(xlsx::Worksheet& worksheet, const csv::Table& table) {
+    const size_t rows = table.row_count();
+    const size_t columns = table.column_count();
+    for (size_t column = 0; column < columns; ++column) {
+        worksheet.write_string(0, static_cast<uint16_t>(column), table.column_name(column));
+    }
+    for (size_t row = 0; row < rows; ++row) {
+        const auto sheet_row = static_cast<uint32_t>(row + 1);
+        for (size_t column = 0; column < columns; ++column) {
+            std::string_view value = table.value(row, column);
+            if (value.empty()) {
+                continue;
+            }
+            const auto sheet_column = static_cast<uint16_t>(column);
+            if (xlsx::is_exact_number(value)) {
+                worksheet.write_number(sheet_row, sheet_column, value);
+            } else {
+                worksheet.write_string(sheet_row, sheet_column, value);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void write_table_to_sheet(xlsx::Worksheet& worksheet, const csv::Table& table,
+                          const std::string& source_file) {
+    const size_t rows = table.row_count();
+    const size_t columns = table.column_count();
+    // Checked before writing so a table that cannot fit fails at once instead of after a million
+    // rows, and with a message that says why.
+    if (rows + 1 > xlsx::kMaxRows) {
+        throw std::runtime_error(fmt::format(
+            "Die Tabelle hat {} Datenzeilen; ein Excel-Blatt fasst höchstens {} unter der "
+            "Kopfzeile: {}",
+            rows, xlsx::kMaxRows - 1, source_file));
+    }
+    if (columns > xlsx::kMaxColumns) {
+        throw std::runtime_error(
+            fmt::format("Die Tabelle hat {} Spalten; ein Excel-Blatt fasst höchstens {}: {}",
+                        columns, xlsx::kMaxColumns, source_file));
+    }
+
+    // Only the cells cut by this call: the sheet may hold earlier writes.
+    const size_t cuts_before = worksheet.truncated_cells().size();
+    auto report_cuts = [&] {
+        const auto& cuts = worksheet.truncated_cells();
+        for (size_t i = cuts_before; i < cuts.size(); ++i) {
+            log_warning(fmt::format(
+                "Zelle {} im Blatt \"{}\" auf {} Zeichen gekürzt (ursprünglich {} Zeichen): {}",
+                cell_reference(cuts[i].row, cuts[i].column), worksheet.name(),
+                xlsx::kMaxCellCharacters, cuts[i].original_length, source_file));
+        }
+    };
+    try {
+        write_cells(worksheet, table);
+    } catch (...) {
+        // What was cut before the failure stays in the workbook that the failure road still
+        // closes, so it is reported as well.
+        report_cuts();
+        throw;
+    }
+    report_cuts();
+}

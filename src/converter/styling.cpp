@@ -1,0 +1,100 @@
+#include "converter/styling.hpp"
+
+#include <algorithm>
+
+#include "styles/styles.hpp"
+
+namespace {
+
+constexpr const char* kFallbackTableStyle = "TableStyleMedium 2";
+constexpr size_t kWidthSampleRows = 3000;
+constexpr size_t kWidthMargin = 4;
+constexpr size_t kMaxWidth = 60;
+
+// Characters as the user counts them: UTF-8 continuation bytes do not start one.
+size_t character_count(std::string_view text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string without_blanks(std::string name) {
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    return name;
+}
+
+}  // namespace
+
+std::optional<std::string> chosen_table_style(const Settings& config) {
+    const StyleRecord& record = get_style_by_id(get_style_id_from_config(config));
+    std::string name;
+    if (record.id == "custom_input") {
+        // Taken as typed: an empty name deliberately means "no table".
+        name = setting_text(config, "custom_design", kFallbackTableStyle);
+    } else if (record.id != "none") {
+        name = record.excel_name();
+        if (name.empty()) {
+            name = kFallbackTableStyle;
+        }
+    }
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    return without_blanks(std::move(name));
+}
+
+StylePlan plan_excel_style(const csv::Table& table, const Settings& config) {
+    StylePlan plan;
+    const size_t rows = table.row_count();
+    const size_t columns = table.column_count();
+    if (rows == 0 || columns == 0) {
+        return plan;
+    }
+
+    if (auto style = chosen_table_style(config)) {
+        StylePlan::TableRange range;
+        range.last_row = rows;
+        range.last_column = columns - 1;
+        range.column_names.reserve(columns);
+        for (size_t column = 0; column < columns; ++column) {
+            range.column_names.emplace_back(table.column_name(column));
+        }
+        range.style_name = std::move(*style);
+        range.autofilter = setting_bool(config, "filtering", true);
+        plan.table = std::move(range);
+    }
+
+    const size_t sample = std::min(rows, kWidthSampleRows);
+    plan.column_widths.reserve(columns);
+    for (size_t column = 0; column < columns; ++column) {
+        size_t longest = character_count(table.column_name(column));
+        for (size_t row = 0; row < sample; ++row) {
+            longest = std::max(longest, character_count(table.value(row, column)));
+        }
+        plan.column_widths.push_back(
+            static_cast<double>(std::min(longest + kWidthMargin, kMaxWidth)));
+    }
+
+    plan.freeze_header_row = setting_bool(config, "freeze_top_row", true);
+    return plan;
+}
+
+void apply_excel_style(xlsx::Worksheet& worksheet, const csv::Table& table,
+                       const Settings& config) {
+    const StylePlan plan = plan_excel_style(table, config);
+    if (plan.table) {
+        xlsx::TableOptions options;
+        options.column_names = plan.table->column_names;
+        options.style_name = plan.table->style_name;
+        options.autofilter = plan.table->autofilter;
+        worksheet.add_table(0, 0, static_cast<uint32_t>(plan.table->last_row),
+                            static_cast<uint16_t>(plan.table->last_column), options);
+    }
+    for (size_t column = 0; column < plan.column_widths.size(); ++column) {
+        const auto index = static_cast<uint16_t>(column);
+        worksheet.set_column_width(index, index, plan.column_widths[column]);
+    }
+    if (plan.freeze_header_row) {
+        worksheet.freeze_panes(1, 0);
+    }
+}
