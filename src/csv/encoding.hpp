@@ -1,0 +1,22 @@
+// The text encodings the reader decodes, by the names the program uses for them.
+// Pure functions; thread-safe.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace csv {
+
+enum class Encoding {
+    kUtf8Sig,   // "utf-8-sig": UTF-8, a leading byte-order mark skipped
+    kUtf8,      // "utf-8": UTF-8, a byte-order mark is text (U+FEFF)
+    kCp1252,    // "cp1252": Windows-1252, 0x81 0x8D 0x8F 0x90 0x9D undefined
+    kLatin1,    // "latin1": ISO-8859-1, every byte decodes
+    kMacRoman,  // "mac_roman": Mac OS Roman, Apple's current mapping (0xDB is the euro sign)
+};
+
+// Exact names only ("utf-8-sig", "utf-8", "cp1252", "latin1", "mac_roman").
+std::optional<Encoding> encoding_from_name(std::string_view name);
+std::string_view encoding_name(Encoding encoding);
+
+}  // namespace csv

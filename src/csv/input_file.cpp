@@ -1,0 +1,96 @@
+#include "csv/input_file.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "csv/read_error.hpp"
+
+namespace csv {
+
+namespace {
+
+std::filesystem::path native_path(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string system_message(int error) { return std::generic_category().message(error); }
+
+std::FILE* open_for_reading(const std::filesystem::path& native) {
+#ifdef _WIN32
+    return _wfopen(native.c_str(), L"rb");
+#else
+    return std::fopen(native.c_str(), "rb");
+#endif
+}
+
+}  // namespace
+
+InputFile::InputFile(const std::string& path) : path_(path) {
+    const std::filesystem::path native = native_path(path);
+    std::error_code error;
+    if (std::filesystem::is_directory(native, error)) {
+        throw ReadError(path, 0, 0, "Der Pfad ist ein Ordner, keine Datei.",
+                        "Eine CSV-Datei angeben.");
+    }
+    file_ = open_for_reading(native);
+    if (file_ == nullptr) {
+        const int cause = errno;
+        const char* hint = cause == ENOENT ? "Pfad und Dateinamen prüfen."
+                           : cause == EACCES
+                               ? "Leserechte der Datei prüfen oder die Datei schließen, falls ein "
+                                 "anderes Programm sie sperrt."
+                               : "";
+        throw ReadError(path, 0, 0, "Die Datei kann nicht geöffnet werden (" +
+                                        system_message(cause) + ").",
+                        hint);
+    }
+    std::setvbuf(file_, nullptr, _IONBF, 0);  // reads go straight into the caller's buffer
+    const uintmax_t size = std::filesystem::file_size(native, error);
+    size_hint_ = error ? 0 : static_cast<uint64_t>(size);
+}
+
+InputFile::~InputFile() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+size_t InputFile::read(char* buffer, size_t size) {
+    size_t total = 0;
+    while (total < size) {
+        const size_t got = std::fread(buffer + total, 1, size - total, file_);
+        total += got;
+        if (got == 0) {
+            if (std::ferror(file_)) {
+                const int cause = errno;
+                throw ReadError(path_, 0, position_ + total,
+                                "Lesefehler (" + system_message(cause) + ").",
+                                "Prüfen, ob die Datei vollständig und zugänglich ist.");
+            }
+            break;
+        }
+    }
+    position_ += total;
+    return total;
+}
+
+uint64_t InputFile::line_at(uint64_t byte_offset) const {
+    std::FILE* again = open_for_reading(native_path(path_));
+    if (again == nullptr) return 0;
+    std::string buffer(1 << 16, '\0');
+    uint64_t line_ends = 0;
+    uint64_t remaining = byte_offset;
+    bool ends_with_cr = false;
+    while (remaining > 0) {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(remaining, buffer.size()));
+        const size_t got = std::fread(buffer.data(), 1, want, again);
+        if (got == 0) break;
+        line_ends += count_line_ends(std::string_view(buffer.data(), got), ends_with_cr);
+        remaining -= got;
+    }
+    std::fclose(again);
+    return line_ends + 1;
+}
+
+}  // namespace csv

@@ -1,0 +1,92 @@
+#include "csv/parser.hpp"
+
+#include <cstring>
+
+namespace csv {
+
+Parser::Parser(char delimiter, std::optional<size_t> row_limit)
+    : delimiter_(delimiter), row_limit_(row_limit) {
+    ends_unquoted_[static_cast<unsigned char>(delimiter)] = true;
+    ends_unquoted_['\n'] = true;
+    ends_unquoted_['\r'] = true;
+}
+
+bool Parser::feed(TableBuilder& builder, size_t read, size_t end) {
+    if (stopped_) return true;
+    TextArena& arena = builder.arena();
+    char* const data = arena.data();
+    size_t write = arena.size();
+    while (read < end) {
+        switch (state_) {
+            case State::kRecordStart: {
+                const char c = data[read];
+                if (c == '\n' || c == '\r') {
+                    ++read;  // an empty line, or the LF of a CR LF
+                    continue;
+                }
+                state_ = State::kFieldStart;
+                continue;
+            }
+            case State::kFieldStart:
+                if (data[read] == '"') {
+                    ++read;
+                    state_ = State::kQuoted;
+                } else {
+                    state_ = State::kUnquoted;
+                }
+                continue;
+            case State::kUnquoted: {
+                while (read < end && !ends_unquoted_[static_cast<unsigned char>(data[read])]) {
+                    data[write++] = data[read++];
+                }
+                if (read == end) continue;
+                const char c = data[read++];
+                builder.end_cell(write);
+                if (c == delimiter_) {
+                    state_ = State::kFieldStart;
+                    continue;
+                }
+                builder.end_record();
+                state_ = State::kRecordStart;
+                if (limit_reached(builder)) {
+                    stopped_ = true;
+                    arena.set_size(write);
+                    return true;
+                }
+                continue;
+            }
+            case State::kQuoted: {
+                const void* quote = std::memchr(data + read, '"', end - read);
+                const size_t stop = quote ? static_cast<const char*>(quote) - data : end;
+                if (write != read) std::memmove(data + write, data + read, stop - read);
+                write += stop - read;
+                read = stop;
+                if (quote) {
+                    ++read;
+                    state_ = State::kQuoteInQuoted;
+                }
+                continue;
+            }
+            case State::kQuoteInQuoted:
+                if (data[read] == '"') {
+                    data[write++] = '"';
+                    ++read;
+                    state_ = State::kQuoted;
+                } else {
+                    state_ = State::kUnquoted;  // the delimiter, line end or text after the quote
+                }
+                continue;
+        }
+    }
+    arena.set_size(write);
+    return false;
+}
+
+void Parser::finish(TableBuilder& builder) {
+    if (stopped_ || state_ == State::kRecordStart) return;
+    builder.end_cell(builder.arena().size());
+    builder.end_record();
+    state_ = State::kRecordStart;
+}
+
+}  // namespace csv

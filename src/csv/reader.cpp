@@ -1,0 +1,155 @@
+#include "csv/reader.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "csv/input_file.hpp"
+#include "csv/parser.hpp"
+#include "csv/read_error.hpp"
+#include "csv/single_byte_decoding.hpp"
+#include "csv/table_builder.hpp"
+#include "csv/utf8_validation.hpp"
+
+namespace csv {
+
+namespace {
+
+// Large enough that reading costs no more in system calls than in parsing; a row-limited read
+// starts small so that a five-row preview of a huge file reads almost nothing.
+constexpr size_t kChunk = 256 * 1024;
+constexpr size_t kFirstLimitedChunk = 16 * 1024;
+
+std::string hex_byte(char byte) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(byte)));
+    return text;
+}
+
+[[noreturn]] void throw_decoding_error(const ByteSource& source, Encoding encoding,
+                                       uint64_t offset, char byte) {
+    std::string problem;
+    std::string hint;
+    switch (encoding) {
+        case Encoding::kUtf8Sig:
+        case Encoding::kUtf8:
+            problem = "Ungültige UTF-8-Bytefolge ab Byte " + hex_byte(byte) + ".";
+            hint = "Die Datei ist nicht UTF-8-kodiert; eine Kodierung wie Windows-1252 wählen.";
+            break;
+        case Encoding::kCp1252:
+            problem = "Das Byte " + hex_byte(byte) + " ist in Windows-1252 nicht belegt.";
+            hint = "Die Datei ist nicht Windows-1252-kodiert; ISO-8859-1 (Latin-1) wählen.";
+            break;
+        default:
+            problem = "Das Byte " + hex_byte(byte) + " ist in " +
+                      std::string(encoding_name(encoding)) + " nicht belegt.";
+            hint = "Eine andere Kodierung wählen.";
+            break;
+    }
+    throw ReadError(source.name(), source.line_at(offset), offset, problem, hint);
+}
+
+class ChunkedReader {
+public:
+    ChunkedReader(ByteSource& source, const ReadSpec& spec)
+        : source_(source), spec_(spec), parser_(spec.delimiter, spec.row_limit) {}
+
+    Table run() {
+        reserve_arena();
+        const bool single_byte = is_single_byte(spec_.encoding);
+        size_t chunk = spec_.row_limit ? kFirstLimitedChunk : kChunk;
+        std::unique_ptr<char[]> raw;
+        if (single_byte) raw = std::make_unique_for_overwrite<char[]>(kChunk);
+        for (;;) {
+            const bool at_end = single_byte ? feed_single_byte(raw.get(), chunk)
+                                            : feed_utf8(chunk);
+            if (stopped_ || at_end) break;
+            chunk = kChunk;
+        }
+        parser_.finish(builder_);
+        return builder_.finish();
+    }
+
+private:
+    void reserve_arena() {
+        const uint64_t hint = source_.size_hint();
+        if (spec_.row_limit) {
+            builder_.arena().reserve(kChunk * 3 + 16);
+        } else if (is_single_byte(spec_.encoding)) {
+            // Umlauts and signs grow by one or two bytes; untouched capacity costs no memory.
+            builder_.arena().reserve(hint + hint / 4 + kChunk * 3 + 16);
+        } else {
+            builder_.arena().reserve(hint + kChunk + 16);
+        }
+    }
+
+    // Returns whether the source is exhausted.
+    bool feed_utf8(size_t chunk) {
+        TextArena& arena = builder_.arena();
+        arena.ensure_room(carry_ + chunk);
+        char* const input = arena.data() + arena.size();
+        const size_t got = source_.read(input + carry_, chunk);
+        const bool at_end = got < chunk;
+        size_t begin = arena.size();
+        size_t length = carry_ + got;
+        if (first_chunk_ && spec_.encoding == Encoding::kUtf8Sig && length >= 3 &&
+            std::memcmp(input, "\xEF\xBB\xBF", 3) == 0) {
+            begin += 3;
+            length -= 3;
+            input_offset_ += 3;
+        }
+        first_chunk_ = false;
+        const Utf8Scan scan = scan_utf8(arena.data() + begin, length, at_end);
+        if (scan.invalid) {
+            throw_decoding_error(source_, spec_.encoding, input_offset_ + scan.valid_length,
+                                 arena.data()[begin + scan.valid_length]);
+        }
+        const size_t valid_end = begin + scan.valid_length;
+        carry_ = length - scan.valid_length;
+        input_offset_ += scan.valid_length;
+        // The carried bytes must survive the parse, which may overwrite the input it consumed.
+        char carried[4];
+        std::memcpy(carried, arena.data() + valid_end, carry_);
+        stopped_ = parser_.feed(builder_, begin, valid_end);
+        std::memcpy(arena.data() + arena.size(), carried, carry_);
+        return at_end;
+    }
+
+    bool feed_single_byte(char* raw, size_t chunk) {
+        const size_t got = source_.read(raw, chunk);
+        TextArena& arena = builder_.arena();
+        arena.ensure_room(got * 3 + 2);
+        const size_t begin = arena.size();
+        const SingleByteDecode result =
+            decode_single_byte(spec_.encoding, raw, got, arena.data() + begin);
+        if (result.invalid) {
+            throw_decoding_error(source_, spec_.encoding, input_offset_ + result.consumed,
+                                 raw[result.consumed]);
+        }
+        input_offset_ += got;
+        stopped_ = parser_.feed(builder_, begin, begin + result.written);
+        return got < chunk;
+    }
+
+    ByteSource& source_;
+    const ReadSpec& spec_;
+    Parser parser_;
+    TableBuilder builder_;
+    uint64_t input_offset_ = 0;  // file offset of the first byte not yet validated
+    size_t carry_ = 0;           // bytes of a UTF-8 sequence split by the chunk border
+    bool first_chunk_ = true;
+    bool stopped_ = false;
+};
+
+}  // namespace
+
+Table read_csv(ByteSource& source, const ReadSpec& spec) {
+    return ChunkedReader(source, spec).run();
+}
+
+Table read_csv(const std::string& path, const ReadSpec& spec) {
+    InputFile file(path);
+    return read_csv(file, spec);
+}
+
+}  // namespace csv

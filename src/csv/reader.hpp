@@ -1,0 +1,29 @@
+// Reading a whole CSV file into a Table with a given delimiter and encoding: the reader's entry
+// point. Streams the file in chunks, decodes strictly, parses in place, and stops reading as soon
+// as a row limit is met. Thread-safe: every call has its own file and buffers.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "csv/byte_source.hpp"
+#include "csv/encoding.hpp"
+#include "csv/table.hpp"
+
+namespace csv {
+
+struct ReadSpec {
+    char delimiter = ';';
+    Encoding encoding = Encoding::kUtf8;
+    std::optional<size_t> row_limit;  // data rows below the header
+};
+
+// Throws ReadError: the file cannot be opened or read, or a byte sequence does not decode.
+// A file without any record (empty, only a byte-order mark, only empty lines) gives a table
+// without columns.
+Table read_csv(const std::string& path, const ReadSpec& spec);
+Table read_csv(ByteSource& source, const ReadSpec& spec);
+
+}  // namespace csv

@@ -1,0 +1,62 @@
+#include "csv/utf8_validation.hpp"
+
+#include <cstdint>
+#include <cstring>
+
+namespace csv {
+
+Utf8Scan scan_utf8(const char* text, size_t size, bool at_end) {
+    const auto* data = reinterpret_cast<const unsigned char*>(text);
+    size_t i = 0;
+    while (i < size) {
+        // Exported tables are mostly ASCII: check eight bytes at a time.
+        while (i + 16 <= size) {
+            uint64_t first, second;
+            std::memcpy(&first, data + i, 8);
+            std::memcpy(&second, data + i + 8, 8);
+            if ((first | second) & 0x8080808080808080ULL) break;
+            i += 16;
+        }
+        if (i >= size) break;
+        const unsigned char lead = data[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // Well-formed byte sequences: the allowed range of the second byte depends on the lead.
+        size_t continuation;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            continuation = 1;
+        } else if (lead == 0xE0) {
+            continuation = 2;
+            low = 0xA0;  // overlong below U+0800
+        } else if (lead == 0xED) {
+            continuation = 2;
+            high = 0x9F;  // surrogates
+        } else if (lead >= 0xE1 && lead <= 0xEF) {
+            continuation = 2;
+        } else if (lead == 0xF0) {
+            continuation = 3;
+            low = 0x90;  // overlong below U+10000
+        } else if (lead >= 0xF1 && lead <= 0xF3) {
+            continuation = 3;
+        } else if (lead == 0xF4) {
+            continuation = 3;
+            high = 0x8F;  // past U+10FFFF
+        } else {
+            return {i, true};
+        }
+        for (size_t k = 1; k <= continuation; ++k) {
+            if (i + k >= size) return {i, at_end};
+            const unsigned char byte = data[i + k];
+            const unsigned char lo = k == 1 ? low : 0x80;
+            const unsigned char hi = k == 1 ? high : 0xBF;
+            if (byte < lo || byte > hi) return {i, true};
+        }
+        i += continuation + 1;
+    }
+    return {size, false};
+}
+
+}  // namespace csv
