@@ -12,13 +12,20 @@ struct BoolCase {
 
 TEST(SettingBool, ReadsUnexpectedTypesWithoutThrowing) {
     const BoolCase cases[] = {
-        {R"({"k": true})", false, true},      {R"({"k": false})", true, false},
-        {R"({"k": "false"})", true, false},   {R"({"k": " Yes "})", false, true},
-        {R"({"k": "nein"})", true, false},    {R"({"k": ""})", true, false},
-        {R"({"k": "vielleicht"})", true, true}, {R"({"k": 0})", true, false},
-        {R"({"k": 2})", false, true},         {R"({"k": null})", true, true},
-        {R"({"k": [true]})", false, false},   {R"({"k": {"a": 1}})", true, true},
-        {R"({})", true, true},                {R"([1, 2])", false, false},
+        {R"({"k": true})", false, true},
+        {R"({"k": false})", true, false},
+        {R"({"k": "false"})", true, false},
+        {R"({"k": " Yes "})", false, true},
+        {R"({"k": "nein"})", true, false},
+        {R"({"k": ""})", true, false},
+        {R"({"k": "vielleicht"})", true, true},
+        {R"({"k": 0})", true, false},
+        {R"({"k": 2})", false, true},
+        {R"({"k": null})", true, true},
+        {R"({"k": [true]})", false, false},
+        {R"({"k": {"a": 1}})", true, true},
+        {R"({})", true, true},
+        {R"([1, 2])", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(setting_bool(Settings::parse(c.json), "k", c.fallback), c.expected) << c.json;

@@ -1,0 +1,157 @@
+#include "config/log.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <regex>
+#include <set>
+#include <thread>
+
+#include "config/test_support.hpp"
+
+namespace {
+
+using namespace test_support;
+
+const std::regex LINE_FORMAT(
+    R"(^(\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2}),(\d{3}) - (INFO|WARNING|ERROR) - (.*)$)");
+
+class LogFile : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(open_log_file(path().string())); }
+    void TearDown() override { close_log(); }
+    std::filesystem::path path() const { return folder_ / "test.log"; }
+    std::vector<std::string> lines() const { return split_lines(read_file(path())); }
+
+    TempFolder folder_;
+};
+
+TEST_F(LogFile, EachLevelHasTheExactLineFormat) {
+    log_info("Excel-Datei erstellt: C:\\Daten\\Bericht ü.xlsx");
+    log_warning("Zelle gekürzt");
+    log_error("Fehler beim Lesen");
+
+    const auto written = lines();
+    ASSERT_EQ(written.size(), 3u);
+    const std::pair<const char*, const char*> expected[] = {
+        {"INFO", "Excel-Datei erstellt: C:\\Daten\\Bericht ü.xlsx"},
+        {"WARNING", "Zelle gekürzt"},
+        {"ERROR", "Fehler beim Lesen"},
+    };
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        std::smatch parts;
+        ASSERT_TRUE(std::regex_match(written[i], parts, LINE_FORMAT)) << written[i];
+        EXPECT_EQ(parts[8], expected[i].first);
+        EXPECT_EQ(parts[9], expected[i].second);
+    }
+}
+
+// The stamp is local time, not UTC: pin a zone far from UTC and compare.
+TEST_F(LogFile, TimeStampIsLocalTime) {
+    const char* old_zone = std::getenv("TZ");
+    const std::string saved = old_zone ? old_zone : "";
+    setenv("TZ", "XYZ-5", 1);  // five hours east of UTC, no daylight saving
+    tzset();
+    const std::time_t before = std::time(nullptr);
+    log_info("Zeit");
+    old_zone ? setenv("TZ", saved.c_str(), 1) : unsetenv("TZ");
+    tzset();
+
+    std::smatch parts;
+    const auto line = lines().at(0);
+    ASSERT_TRUE(std::regex_match(line, parts, LINE_FORMAT)) << line;
+    std::tm stamp{};
+    stamp.tm_year = std::stoi(parts[1]) - 1900;
+    stamp.tm_mon = std::stoi(parts[2]) - 1;
+    stamp.tm_mday = std::stoi(parts[3]);
+    stamp.tm_hour = std::stoi(parts[4]);
+    stamp.tm_min = std::stoi(parts[5]);
+    stamp.tm_sec = std::stoi(parts[6]);
+    const std::time_t stamp_as_utc = timegm(&stamp);
+    EXPECT_LE(std::abs(static_cast<long>(stamp_as_utc - 5 * 3600 - before)), 5L) << line;
+}
+
+TEST_F(LogFile, MultiLineEntryStampsOnlyItsFirstLine) {
+    log_error("Fehler bei der Konvertierung von a.csv\nTraceback:\n  in read_csv_robust\n");
+    log_info("danach");
+
+    const auto written = lines();
+    ASSERT_EQ(written.size(), 5u);
+    EXPECT_TRUE(std::regex_match(written[0], LINE_FORMAT));
+    EXPECT_TRUE(written[0].ends_with(" - ERROR - Fehler bei der Konvertierung von a.csv"));
+    EXPECT_EQ(written[1], "Traceback:");
+    EXPECT_EQ(written[2], "  in read_csv_robust");
+    EXPECT_EQ(written[3], "");
+    EXPECT_TRUE(written[4].ends_with(" - INFO - danach"));
+}
+
+TEST_F(LogFile, ManyThreadsWriteWholeLines) {
+    constexpr int THREADS = 8;
+    constexpr int ENTRIES = 300;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < THREADS; ++t) {
+        writers.emplace_back([t] {
+            for (int i = 0; i < ENTRIES; ++i) {
+                // Long and varying lengths make torn writes likely if a line is not written whole.
+                const std::string padding((t * 997 + i * 131) % 5000, static_cast<char>('a' + t));
+                const std::string message =
+                    "thread " + std::to_string(t) + " entry " + std::to_string(i) + " " + padding;
+                (i % 3 == 0 ? log_warning : log_info)(message);
+            }
+        });
+    }
+    for (auto& writer : writers) {
+        writer.join();
+    }
+
+    const std::regex message_format(R"(^thread (\d) entry (\d+) ([a-h]*)$)");
+    std::set<std::pair<int, int>> seen;
+    for (const auto& line : lines()) {
+        std::smatch parts;
+        ASSERT_TRUE(std::regex_match(line, parts, LINE_FORMAT)) << line.substr(0, 120);
+        const std::string message = parts[9];
+        std::smatch fields;
+        ASSERT_TRUE(std::regex_match(message, fields, message_format)) << message.substr(0, 120);
+        const int t = std::stoi(fields[1]);
+        const int i = std::stoi(fields[2]);
+        EXPECT_EQ(fields[3].length(), static_cast<std::size_t>((t * 997 + i * 131) % 5000));
+        seen.insert({t, i});
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(THREADS * ENTRIES));
+}
+
+TEST(SetupLogging, AppendsStartLineToTheLogInTheBaseDirectory) {
+    TempFolder base;
+    set_base_dir_for_testing(base.path().string());
+    write_file(base / "Orvanta.log", "earlier line\n");
+
+    setup_logging();
+    log_info("Suche Konfig unter: x");
+    close_log();
+
+    const auto written = split_lines(read_file(base / "Orvanta.log"));
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0], "earlier line");
+    EXPECT_TRUE(std::regex_match(written[1], LINE_FORMAT));
+    EXPECT_TRUE(written[1].ends_with(" - INFO - --- Programmstart (v2.0.0) ---")) << written[1];
+    EXPECT_TRUE(written[2].ends_with(" - INFO - Suche Konfig unter: x"));
+}
+
+TEST(SetupLogging, WithoutAWritableLogTheProgramRunsOn) {
+    TempFolder base;
+    // A missing base directory, and one whose Orvanta.log is a folder.
+    set_base_dir_for_testing((base / "missing").string());
+    setup_logging();
+    log_error("nowhere");
+    std::filesystem::create_directory(base / "Orvanta.log");
+    set_base_dir_for_testing(base.path().string());
+    setup_logging();
+    log_error("nowhere");
+    close_log();
+
+    EXPECT_FALSE(std::filesystem::exists(base / "missing"));
+    EXPECT_TRUE(std::filesystem::is_empty(base / "Orvanta.log"));
+}
+
+}  // namespace
