@@ -1,0 +1,124 @@
+#include "xlsx/cell_rules.hpp"
+
+#include "xlsx/utf8.hpp"
+
+namespace xlsx {
+
+namespace {
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Excel keeps 15 significant digits and cannot hold magnitudes past about 1e308, so anything
+// longer or larger would not read back as the file's text.
+constexpr int kMaxSignificantDigits = 15;
+constexpr long kMaxDecimalExponent = 307;
+
+}  // namespace
+
+bool is_exact_number(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    if (i < n && text[i] == '-')
+        ++i;
+    const std::size_t integer_start = i;
+    while (i < n && is_digit(text[i]))
+        ++i;
+    const std::size_t integer_end = i;
+    if (integer_end == integer_start)
+        return false;
+    if (text[integer_start] == '0' && integer_end - integer_start > 1)
+        return false;
+
+    std::size_t fraction_start = i;
+    std::size_t fraction_end = i;
+    if (i < n && text[i] == '.') {
+        fraction_start = ++i;
+        while (i < n && is_digit(text[i]))
+            ++i;
+        fraction_end = i;
+        if (fraction_end == fraction_start)
+            return false;
+    }
+
+    long exponent = 0;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool negative = false;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            negative = text[i++] == '-';
+        const std::size_t exponent_start = i;
+        while (i < n && is_digit(text[i])) {
+            if (exponent < 100000)
+                exponent = exponent * 10 + (text[i] - '0');
+            ++i;
+        }
+        if (i == exponent_start)
+            return false;
+        if (negative)
+            exponent = -exponent;
+    }
+    if (i != n)
+        return false;
+
+    // Significant digits run from the first non-zero digit to the last digit written.
+    int significant = 0;
+    long leading_position = 0;  // decimal exponent of the first significant digit
+    bool seen_non_zero = false;
+    const auto count = [&](std::size_t from, std::size_t to, long position_of_first) {
+        for (std::size_t k = from; k < to; ++k) {
+            const long position = position_of_first - static_cast<long>(k - from);
+            if (!seen_non_zero && text[k] != '0') {
+                seen_non_zero = true;
+                leading_position = position;
+            }
+            if (seen_non_zero)
+                ++significant;
+        }
+    };
+    count(integer_start, integer_end, static_cast<long>(integer_end - integer_start) - 1);
+    count(fraction_start, fraction_end, -1);
+    if (significant > kMaxSignificantDigits)
+        return false;
+    if (seen_non_zero) {
+        const long magnitude = leading_position + exponent;
+        if (magnitude > kMaxDecimalExponent || magnitude < -kMaxDecimalExponent)
+            return false;
+    }
+    return true;
+}
+
+bool is_valid_sheet_name(std::string_view name) {
+    if (name.empty() || name.front() == '\'' || name.back() == '\'')
+        return false;
+    std::size_t units = 0;
+    std::size_t pos = 0;
+    while (pos < name.size()) {
+        char32_t c;
+        const std::size_t length = detail::decode_utf8(name, pos, c);
+        if (length == 0)
+            return false;
+        if (c < 0x20 || c == 0x7F || c == 0xFFFE || c == 0xFFFF)
+            return false;
+        switch (c) {
+            case '[':
+            case ']':
+            case ':':
+            case '*':
+            case '?':
+            case '/':
+            case '\\':
+                return false;
+            default:
+                break;
+        }
+        units += c >= 0x10000 ? 2 : 1;
+        pos += length;
+    }
+    if (units > 31)
+        return false;
+    return detail::fold_case(name) != "history";
+}
+
+}  // namespace xlsx

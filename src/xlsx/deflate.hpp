@@ -1,0 +1,91 @@
+// Raw deflate (ISA-L igzip) and CRC-32 for the package's entries.
+//
+// A sheet's data is deflated on a helper thread (DeflateStream) while the caller keeps
+// generating XML, and spilled to a file; the small parts around it are deflated whole. All
+// pieces but the last end with a sync flush (byte-aligned, not final), so the pieces of one
+// entry can be stored one after the other and read as a single deflate stream.
+//
+// Thread-safety: deflate_bytes and the CRC functions are pure. A DeflateStream is driven by one
+// producer thread; it owns its compressor thread.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "xlsx/file_io.hpp"
+
+namespace xlsx::detail {
+
+struct IgzipCompressor;
+
+// ISA-L level 1: the measured best trade of speed and size for sheet XML.
+inline constexpr int kDeflateLevel = 1;
+
+struct DeflatedPart {
+    std::string data;
+    uint32_t crc = 0;
+    uint64_t uncompressed_size = 0;
+};
+// Deflates `text` whole; with `final_block` false the result ends byte-aligned and not final.
+DeflatedPart deflate_bytes(std::string_view text, bool final_block);
+
+uint32_t crc32_update(uint32_t crc, const void* data, std::size_t length);
+// CRC of the concatenation A+B from the CRCs of A and B and the length of B.
+uint32_t crc32_join(uint32_t crc_a, uint32_t crc_b, uint64_t length_b);
+
+// A fixed-size buffer handed between the XML generator and the compressor.
+struct Chunk {
+    std::unique_ptr<char[]> data;
+    std::size_t capacity = 0;
+    std::size_t used = 0;
+};
+
+class DeflateStream {
+  public:
+    struct Result {
+        uint64_t offset = 0;  // where the compressed bytes start in the spill file
+        uint64_t compressed_size = 0;
+        uint64_t uncompressed_size = 0;
+        uint32_t crc = 0;
+    };
+
+    // Appends the deflated data to `spill`, which must outlive the stream.
+    DeflateStream(File& spill, std::size_t chunk_bytes, int chunks);
+    ~DeflateStream();  // stops the compressor; abandons unfinished data
+    DeflateStream(const DeflateStream&) = delete;
+    DeflateStream& operator=(const DeflateStream&) = delete;
+
+    // Waits for a free chunk; throws Error when the compressor has failed.
+    Chunk take_empty();
+    // Queues a filled chunk; throws Error when the compressor has failed.
+    void submit(Chunk chunk);
+    // Compresses what is queued, ends with a sync flush and stops the thread.
+    Result finish();
+
+  private:
+    void run();
+    void rethrow_failure_locked();
+
+    File& spill_;
+    std::unique_ptr<IgzipCompressor> compressor_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Chunk> full_;
+    std::vector<Chunk> empty_;
+    bool finishing_ = false;
+    bool done_ = false;
+    std::exception_ptr failure_;
+    Result result_;
+    std::thread thread_;
+};
+
+}  // namespace xlsx::detail

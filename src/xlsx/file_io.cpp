@@ -1,0 +1,177 @@
+#include "xlsx/file_io.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <random>
+#include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "xlsx/error.hpp"
+
+namespace xlsx::detail {
+
+namespace {
+
+constexpr std::size_t kStreamBufferBytes = 1 << 20;
+
+int open_exclusive(const std::filesystem::path& path) {
+#ifdef _WIN32
+    int fd = -1;
+    const errno_t result = _wsopen_s(&fd, path.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY,
+                                     _SH_DENYNO, _S_IREAD | _S_IWRITE);
+    if (result != 0)
+        errno = result;
+    return fd;
+#else
+    return ::open(path.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+#endif
+}
+
+std::FILE* open_stream(int fd) {
+#ifdef _WIN32
+    return _fdopen(fd, "w+b");
+#else
+    return ::fdopen(fd, "w+b");
+#endif
+}
+
+int seek(std::FILE* file, uint64_t offset) {
+#ifdef _WIN32
+    return _fseeki64(file, static_cast<long long>(offset), SEEK_SET);
+#else
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET);
+#endif
+}
+
+}  // namespace
+
+std::string system_message(int error_number) {
+    return std::error_code(error_number, std::generic_category()).message();
+}
+
+std::string quoted(const std::filesystem::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
+File File::create_beside(const std::filesystem::path& target, std::string_view suffix) {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    const std::filesystem::path folder = target.parent_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char tag[17];
+        std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(random()));
+        std::filesystem::path candidate = folder / ("." + target.filename().string() + "." +
+                                                    std::string(tag, 8) + std::string(suffix));
+        const int fd = open_exclusive(candidate);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            throw Error("cannot create a file in the folder of " + quoted(target) + ": " +
+                        system_message(errno));
+        }
+        std::FILE* handle = open_stream(fd);
+        if (handle == nullptr) {
+            const int error_number = errno;
+#ifdef _WIN32
+            _close(fd);
+#else
+            ::close(fd);
+#endif
+            std::error_code ignored;
+            std::filesystem::remove(candidate, ignored);
+            throw Error("cannot open " + quoted(candidate) + ": " + system_message(error_number));
+        }
+        std::setvbuf(handle, nullptr, _IOFBF, kStreamBufferBytes);
+        File file;
+        file.handle_ = handle;
+        file.path_ = std::move(candidate);
+        return file;
+    }
+    throw Error("cannot create a temporary file beside " + quoted(target));
+}
+
+File::File(File&& other) noexcept
+    : handle_(other.handle_), path_(std::move(other.path_)), written_(other.written_) {
+    other.handle_ = nullptr;
+}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        if (handle_ != nullptr)
+            std::fclose(handle_);
+        handle_ = other.handle_;
+        path_ = std::move(other.path_);
+        written_ = other.written_;
+        other.handle_ = nullptr;
+    }
+    return *this;
+}
+
+File::~File() {
+    if (handle_ != nullptr)
+        std::fclose(handle_);
+}
+
+void File::fail(std::string_view action, int error_number) const {
+    throw Error("cannot " + std::string(action) + " " + quoted(path_) + ": " +
+                system_message(error_number));
+}
+
+void File::write(const void* data, std::size_t length) {
+    if (length == 0)
+        return;
+    if (std::fwrite(data, 1, length, handle_) != length)
+        fail("write", errno ? errno : EIO);
+    written_ += length;
+}
+
+void File::copy_to(File& destination, uint64_t offset, uint64_t length) {
+    if (std::fflush(handle_) != 0)
+        fail("write", errno ? errno : EIO);
+    if (seek(handle_, offset) != 0)
+        fail("read", errno ? errno : EIO);
+    std::vector<char> buffer(std::min<uint64_t>(length, kStreamBufferBytes));
+    while (length > 0) {
+        const std::size_t chunk =
+            static_cast<std::size_t>(std::min<uint64_t>(length, buffer.size()));
+        if (std::fread(buffer.data(), 1, chunk, handle_) != chunk)
+            fail("read", errno ? errno : EIO);
+        destination.write(buffer.data(), chunk);
+        length -= chunk;
+    }
+}
+
+void File::close() {
+    if (handle_ == nullptr)
+        return;
+    const bool flushed = std::fflush(handle_) == 0 && std::ferror(handle_) == 0;
+    const int flush_error = errno ? errno : EIO;
+    std::FILE* handle = handle_;
+    handle_ = nullptr;
+    const bool closed = std::fclose(handle) == 0;
+    if (!flushed)
+        fail("write", flush_error);
+    if (!closed)
+        fail("write", errno ? errno : EIO);
+}
+
+void File::close_and_remove() noexcept {
+    if (handle_ != nullptr) {
+        std::fclose(handle_);
+        handle_ = nullptr;
+    }
+    if (!path_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+}
+
+}  // namespace xlsx::detail

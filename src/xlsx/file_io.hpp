@@ -1,0 +1,51 @@
+// Binary files of the writer: the temporary package file and the spill file for compressed sheet
+// data. Every failure throws xlsx::Error naming the file and the operating system's message.
+//
+// Thread-safety: a File is used by one thread at a time (the spill file passes from the
+// compressor thread to the closing thread with a join in between).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace xlsx::detail {
+
+class File {
+  public:
+    // Creates a new file named after `target` in its folder (".<name>.<random><suffix>"); never
+    // opens an existing file.
+    static File create_beside(const std::filesystem::path& target, std::string_view suffix);
+
+    File() = default;
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    ~File();  // closes quietly; does not remove the file
+
+    bool is_open() const { return handle_ != nullptr; }
+    const std::filesystem::path& path() const { return path_; }
+    uint64_t size() const { return written_; }
+
+    void write(const void* data, std::size_t length);
+    // Copies `length` bytes starting at `offset` of this file to `destination`.
+    void copy_to(File& destination, uint64_t offset, uint64_t length);
+    void close();  // flushes; throws when the data could not be written
+    void close_and_remove() noexcept;
+
+  private:
+    [[noreturn]] void fail(std::string_view action, int error_number) const;
+    std::FILE* handle_ = nullptr;
+    std::filesystem::path path_;
+    uint64_t written_ = 0;
+};
+
+// The operating system's message for an error number.
+std::string system_message(int error_number);
+
+// "the quoted path", as messages show it.
+std::string quoted(const std::filesystem::path& path);
+
+}  // namespace xlsx::detail

@@ -1,0 +1,116 @@
+#include "xlsx/package_parts.hpp"
+
+#include "xlsx/xml_escape.hpp"
+
+namespace xlsx::detail {
+
+namespace {
+
+constexpr const char* kDeclaration =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr const char* kRelationshipsNamespace =
+    "http://schemas.openxmlformats.org/package/2006/relationships";
+constexpr const char* kDocumentRelationshipType =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+std::string relationship(std::size_t id, const char* type, const std::string& target) {
+    return "<Relationship Id=\"rId" + std::to_string(id) + "\" Type=\"" +
+           kDocumentRelationshipType + type + "\" Target=\"" + target + "\"/>";
+}
+
+}  // namespace
+
+std::string content_types_xml(const std::vector<SheetEntry>& sheets) {
+    std::string xml = kDeclaration;
+    xml +=
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/xl/workbook.xml\" "
+        "ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+        "<Override PartName=\"/xl/styles.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        xml += "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i + 1) +
+               ".xml\" ContentType=\"application/"
+               "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    }
+    for (const SheetEntry& sheet : sheets) {
+        for (uint32_t id : sheet.table_ids) {
+            xml += "<Override PartName=\"/xl/tables/table" + std::to_string(id) +
+                   ".xml\" ContentType=\"application/"
+                   "vnd.openxmlformats-officedocument.spreadsheetml.table+xml\"/>";
+        }
+    }
+    xml += "</Types>";
+    return xml;
+}
+
+std::string root_relationships_xml() {
+    return std::string(kDeclaration) + "<Relationships xmlns=\"" + kRelationshipsNamespace + "\">" +
+           relationship(1, "officeDocument", "xl/workbook.xml") + "</Relationships>";
+}
+
+std::string workbook_xml(const std::vector<SheetEntry>& sheets) {
+    std::string xml = kDeclaration;
+    xml +=
+        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+        "<bookViews><workbookView activeTab=\"0\"/></bookViews><sheets>";
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const std::string number = std::to_string(i + 1);
+        xml += "<sheet name=\"";
+        append_escaped_attribute(xml, sheets[i].name);
+        xml += "\" sheetId=\"" + number + "\" r:id=\"rId" + number + "\"/>";
+    }
+    xml += "</sheets></workbook>";
+    return xml;
+}
+
+std::string workbook_relationships_xml(const std::vector<SheetEntry>& sheets) {
+    std::string xml =
+        std::string(kDeclaration) + "<Relationships xmlns=\"" + kRelationshipsNamespace + "\">";
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        xml +=
+            relationship(i + 1, "worksheet", "worksheets/sheet" + std::to_string(i + 1) + ".xml");
+    }
+    xml += relationship(sheets.size() + 1, "styles", "styles.xml");
+    xml += "</Relationships>";
+    return xml;
+}
+
+std::string styles_xml() {
+    return std::string(kDeclaration) +
+           "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+           "<fonts count=\"1\"><font><sz val=\"11\"/><color rgb=\"FF000000\"/>"
+           "<name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
+           "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+           "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+           "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border>"
+           "</borders>"
+           "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+           "</cellStyleXfs>"
+           "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+           "xfId=\"0\"/></cellXfs>"
+           "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>"
+           "</cellStyles><dxfs count=\"0\"/>"
+           "<tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium2\" "
+           "defaultPivotStyle=\"PivotStyleLight16\"/></styleSheet>";
+}
+
+std::string sheet_relationships_xml(const SheetEntry& sheet) {
+    if (sheet.table_ids.empty())
+        return {};
+    std::string xml =
+        std::string(kDeclaration) + "<Relationships xmlns=\"" + kRelationshipsNamespace + "\">";
+    for (std::size_t k = 0; k < sheet.table_ids.size(); ++k) {
+        xml += relationship(k + 1, "table",
+                            "../tables/table" + std::to_string(sheet.table_ids[k]) + ".xml");
+    }
+    xml += "</Relationships>";
+    return xml;
+}
+
+}  // namespace xlsx::detail

@@ -1,0 +1,211 @@
+#include "xlsx/workbook.hpp"
+
+#include <cerrno>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "xlsx/package_parts.hpp"
+#include "xlsx/utf8.hpp"
+#include "xlsx/workbook_state.hpp"
+#include "xlsx/zip_writer.hpp"
+
+namespace xlsx {
+
+namespace {
+
+bool is_writable(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return _waccess(path.c_str(), 2) == 0;
+#else
+    return ::access(path.c_str(), W_OK) == 0;
+#endif
+}
+
+// Refuses a target that renaming would break or that the user protected against writing (for a
+// read-only file, rename would otherwise silently replace it).
+void check_target(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status)) {
+        throw Error("cannot write " + detail::quoted(path) + ": it is a folder");
+    }
+    if (std::filesystem::exists(status) && !is_writable(path)) {
+        throw Error("cannot write " + detail::quoted(path) + ": " + detail::system_message(EACCES));
+    }
+}
+
+}  // namespace
+
+detail::File& WorkbookState::spill_file() {
+    if (!spill.is_open())
+        spill = detail::File::create_beside(path, ".spill");
+    return spill;
+}
+
+void WorkbookState::end_streaming() {
+    if (streaming != nullptr) {
+        streaming->end_stream();
+        streaming = nullptr;
+    }
+}
+
+void WorkbookState::write_package() {
+    std::vector<detail::SheetEntry> entries;
+    for (const auto& sheet : sheets) {
+        detail::SheetEntry entry{sheet->impl_->name, {}};
+        for (const auto& table : sheet->impl_->tables)
+            entry.table_ids.push_back(table.id);
+        entries.push_back(std::move(entry));
+    }
+
+    detail::ZipWriter zip(package, options.zip64_size_threshold, options.zip64_entry_threshold);
+    zip.add_entry("[Content_Types].xml",
+                  detail::deflate_bytes(detail::content_types_xml(entries), true));
+    zip.add_entry("_rels/.rels", detail::deflate_bytes(detail::root_relationships_xml(), true));
+    zip.add_entry("xl/workbook.xml", detail::deflate_bytes(detail::workbook_xml(entries), true));
+    zip.add_entry("xl/_rels/workbook.xml.rels",
+                  detail::deflate_bytes(detail::workbook_relationships_xml(entries), true));
+    zip.add_entry("xl/styles.xml", detail::deflate_bytes(detail::styles_xml(), true));
+
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const Worksheet::Impl& sheet = *sheets[i]->impl_;
+        const std::string number = std::to_string(i + 1);
+        // The sheet part is one deflate stream in three pieces: the head (known only now), the
+        // streamed rows from the spill file, and the tail.
+        const detail::DeflatedPart head = detail::deflate_bytes(
+            detail::sheet_head_xml(sheet.layout(i == 0)) + sheet.held_row_xml(), false);
+        const detail::DeflatedPart tail =
+            detail::deflate_bytes(detail::sheet_tail_xml(sheet.tables.size()), true);
+        detail::ZipWriter::EntrySizes sizes;
+        sizes.crc = head.crc;
+        sizes.compressed_size = head.data.size() + tail.data.size();
+        sizes.uncompressed_size = head.uncompressed_size + tail.uncompressed_size;
+        if (sheet.body) {
+            sizes.crc =
+                detail::crc32_join(sizes.crc, sheet.body->crc, sheet.body->uncompressed_size);
+            sizes.compressed_size += sheet.body->compressed_size;
+            sizes.uncompressed_size += sheet.body->uncompressed_size;
+        }
+        sizes.crc = detail::crc32_join(sizes.crc, tail.crc, tail.uncompressed_size);
+        zip.begin_entry("xl/worksheets/sheet" + number + ".xml", sizes);
+        package.write(head.data.data(), head.data.size());
+        if (sheet.body)
+            spill.copy_to(package, sheet.body->offset, sheet.body->compressed_size);
+        package.write(tail.data.data(), tail.data.size());
+
+        if (!sheet.tables.empty()) {
+            zip.add_entry("xl/worksheets/_rels/sheet" + number + ".xml.rels",
+                          detail::deflate_bytes(detail::sheet_relationships_xml(entries[i]), true));
+            for (const auto& table : sheet.tables) {
+                zip.add_entry("xl/tables/table" + std::to_string(table.id) + ".xml",
+                              detail::deflate_bytes(detail::table_xml(table), true));
+            }
+        }
+    }
+    zip.finish();
+    package.close();
+}
+
+void WorkbookState::discard_files() noexcept {
+    for (auto& sheet : sheets) {
+        sheet->impl_->deflate.reset();
+    }
+    package.close_and_remove();
+    spill.close_and_remove();
+}
+
+Workbook::Workbook(std::filesystem::path path, WorkbookOptions options)
+    : state_(std::make_unique<WorkbookState>()) {
+    state_->path = std::move(path);
+    state_->options = options;
+    std::filesystem::path folder = state_->path.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        throw Error("cannot write " + detail::quoted(state_->path) + ": the folder " +
+                    detail::quoted(folder) + " does not exist");
+    }
+    check_target(state_->path);
+    state_->package = detail::File::create_beside(state_->path, ".part");
+}
+
+Workbook::~Workbook() {
+    if (state_ && state_->phase != WorkbookState::Phase::closed)
+        state_->discard_files();
+}
+
+Worksheet& Workbook::add_worksheet(std::string_view name) {
+    WorkbookState& book = *state_;
+    const std::string quoted_name = "\"" + std::string(name) + "\"";
+    if (book.phase != WorkbookState::Phase::open) {
+        throw Error("cannot add the sheet " + quoted_name + ": the workbook is closed");
+    }
+    if (!is_valid_sheet_name(name)) {
+        throw Error("cannot add the sheet " + quoted_name +
+                    ": Excel sheet names have 1 to 31 characters, none of [ ] : * ? / \\, do not "
+                    "begin or end with an apostrophe and are not \"History\"");
+    }
+    const std::string folded = detail::fold_case(name);
+    for (const auto& sheet : book.sheets) {
+        if (detail::fold_case(sheet->name()) == folded) {
+            throw Error("cannot add the sheet " + quoted_name +
+                        ": the workbook already has a sheet " + "\"" + sheet->name() + "\"");
+        }
+    }
+    book.end_streaming();
+    auto impl = std::make_unique<Worksheet::Impl>(book, std::string(name));
+    Worksheet::Impl* raw = impl.get();
+    book.sheets.push_back(std::unique_ptr<Worksheet>(new Worksheet(std::move(impl))));
+    book.streaming = raw;
+    return *book.sheets.back();
+}
+
+Worksheet* Workbook::get_worksheet_by_name(std::string_view name) {
+    for (auto& sheet : state_->sheets) {
+        if (sheet->name() == name)
+            return sheet.get();
+    }
+    return nullptr;
+}
+
+const std::filesystem::path& Workbook::path() const {
+    return state_->path;
+}
+
+void Workbook::close() {
+    WorkbookState& book = *state_;
+    if (book.phase == WorkbookState::Phase::closed)
+        return;
+    if (book.phase == WorkbookState::Phase::failed)
+        throw Error(book.failure);
+    try {
+        book.end_streaming();
+        if (!book.broken.empty())
+            throw Error(book.broken);
+        if (book.sheets.empty())
+            add_worksheet("Sheet1");
+        book.end_streaming();
+        book.write_package();
+        check_target(book.path);
+        std::error_code error;
+        std::filesystem::rename(book.package.path(), book.path, error);
+        if (error) {
+            throw Error("cannot write " + detail::quoted(book.path) + ": " + error.message());
+        }
+        book.spill.close_and_remove();
+        book.phase = WorkbookState::Phase::closed;
+    } catch (const std::exception& failure) {
+        book.discard_files();
+        book.phase = WorkbookState::Phase::failed;
+        book.failure = failure.what();
+        throw Error(book.failure);
+    }
+}
+
+}  // namespace xlsx

@@ -1,0 +1,93 @@
+// Internal state shared by a Workbook and its Worksheets. Not part of the public interface.
+//
+// Thread-safety: used by the workbook's owning thread only (the compressor threads touch just
+// their DeflateStream and the spill file).
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "xlsx/deflate.hpp"
+#include "xlsx/file_io.hpp"
+#include "xlsx/sheet_parts.hpp"
+#include "xlsx/table.hpp"
+#include "xlsx/workbook.hpp"
+
+namespace xlsx {
+
+class WorkbookState {
+  public:
+    enum class Phase { open, closed, failed };
+
+    std::filesystem::path path;  // as given, for messages and the final rename
+    WorkbookOptions options;
+    detail::File package;  // the temporary file that becomes the workbook
+    detail::File spill;    // compressed sheet data, created when first needed
+    std::vector<std::unique_ptr<Worksheet>> sheets;
+    Worksheet::Impl* streaming = nullptr;  // the sheet whose cells are being written
+    uint32_t next_table_id = 1;
+    Phase phase = Phase::open;
+    std::string failure;  // message of the failed close
+    std::string broken;   // an I/O failure while streaming: the package cannot be completed
+
+    detail::File& spill_file();
+    void end_streaming();  // ends the cell stream of the current sheet
+    void write_package();
+    void discard_files() noexcept;
+};
+
+// Sheet data is generated into chunks of this size and compressed on a helper thread; a few
+// chunks in flight keep both cores busy without holding much memory.
+inline constexpr std::size_t kChunkBytes = 1 << 20;
+inline constexpr int kChunksInFlight = 4;
+
+struct Worksheet::Impl {
+    struct HeldCell {
+        uint32_t column;
+        bool is_number;
+        std::string text;  // raw UTF-8, already cut to Excel's length
+    };
+
+    WorkbookState& book;
+    std::string name;
+
+    // Cells. The first row is held in memory (a table may rename its header cells); the rows
+    // after it are streamed as XML into the compressor.
+    bool stream_ended = false;
+    bool has_cells = false;
+    uint32_t first_row = 0;
+    std::vector<HeldCell> held;
+    uint32_t last_row = 0;  // position of the last cell written
+    int64_t last_col = -1;
+    uint32_t min_col = UINT32_MAX, max_col = 0, max_row = 0;
+    bool body_row_open = false;
+    char row_digits[12];
+    std::size_t row_digits_length = 0;
+    std::unique_ptr<detail::DeflateStream> deflate;
+    detail::Chunk chunk;
+    std::optional<detail::DeflateStream::Result> body;
+
+    // Layout and tables.
+    uint32_t freeze_row = 0;
+    uint32_t freeze_col = 0;
+    std::map<uint32_t, double> stored_widths;
+    std::vector<detail::TableDefinition> tables;
+    std::vector<TruncatedCell> truncated;
+
+    Impl(WorkbookState& owner, std::string sheet_name) : book(owner), name(std::move(sheet_name)) {}
+
+    void write_cell(uint32_t row, uint32_t column, bool is_number, std::string_view text);
+    void write_body_cell(uint32_t row, uint32_t column, bool is_number, std::string_view text);
+    void end_stream();
+    std::string held_row_xml() const;
+    detail::SheetLayout layout(bool selected) const;
+    std::string cell_name(uint32_t row, uint32_t column) const;
+};
+
+}  // namespace xlsx

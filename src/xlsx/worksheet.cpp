@@ -1,0 +1,370 @@
+#include "xlsx/worksheet.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "xlsx/cell_rules.hpp"
+#include "xlsx/utf8.hpp"
+#include "xlsx/workbook_state.hpp"
+#include "xlsx/xml_escape.hpp"
+
+namespace xlsx {
+
+namespace {
+
+constexpr std::size_t kCellMarkupBytes = 96;  // tags and reference around a cell's text
+
+bool needs_space_preserve(std::string_view text) {
+    const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    return !text.empty() && (is_space(text.front()) || is_space(text.back()));
+}
+
+char* put(char* out, const char* literal, std::size_t length) {
+    std::memcpy(out, literal, length);
+    return out + length;
+}
+
+template <std::size_t N>
+char* put(char* out, const char (&literal)[N]) {
+    return put(out, literal, N - 1);
+}
+
+}  // namespace
+
+std::string Worksheet::Impl::cell_name(uint32_t row, uint32_t column) const {
+    const std::string where = column < kMaxColumns && row < kMaxRows
+                                  ? "cell " + detail::cell_reference(row, column)
+                                  : "row " + std::to_string(static_cast<uint64_t>(row) + 1) +
+                                        ", column " + std::to_string(column + 1);
+    return where + " of sheet \"" + name + "\"";
+}
+
+void Worksheet::Impl::write_cell(uint32_t row, uint32_t column, bool is_number,
+                                 std::string_view text) {
+    if (book.phase != WorkbookState::Phase::open) {
+        throw Error("cannot write " + cell_name(row, column) + ": the workbook is closed");
+    }
+    if (row >= kMaxRows) {
+        throw Error("cannot write " + cell_name(row, column) +
+                    ": Excel sheets hold at most 1,048,576 rows");
+    }
+    if (column >= kMaxColumns) {
+        throw Error("cannot write " + cell_name(row, column) +
+                    ": Excel sheets hold at most 16,384 columns");
+    }
+    if (stream_ended) {
+        throw Error("cannot write " + cell_name(row, column) +
+                    ": another sheet was added after it, so its cells are complete");
+    }
+    if (has_cells &&
+        (row < last_row || (row == last_row && static_cast<int64_t>(column) <= last_col))) {
+        throw Error("cannot write " + cell_name(row, column) + " after " +
+                    detail::cell_reference(last_row, static_cast<uint32_t>(last_col)) +
+                    ": cells must be written row by row, left to right");
+    }
+    if (!book.broken.empty())
+        throw Error(book.broken);
+
+    std::optional<TruncatedCell> cut;
+    if (!is_number && text.size() > kMaxCellCharacters) {
+        const detail::Utf16Measure measure = detail::measure_utf16(text, kMaxCellCharacters);
+        if (!measure.valid)
+            throw Error("cannot write " + cell_name(row, column) + ": text is not valid UTF-8");
+        if (measure.units > kMaxCellCharacters) {
+            cut = TruncatedCell{row, column, measure.units};
+            text = text.substr(0, measure.cut_bytes);
+        }
+    }
+
+    if (!has_cells || row == first_row) {
+        if (!is_number && !detail::measure_utf16(text, kMaxCellCharacters).valid) {
+            throw Error("cannot write " + cell_name(row, column) + ": text is not valid UTF-8");
+        }
+        held.push_back({column, is_number, std::string(text)});
+        if (!has_cells)
+            first_row = row;
+        has_cells = true;
+    } else {
+        write_body_cell(row, column, is_number, text);
+    }
+    last_row = row;
+    last_col = column;
+    min_col = std::min(min_col, column);
+    max_col = std::max(max_col, column);
+    max_row = std::max(max_row, row);
+    if (cut)
+        truncated.push_back(*cut);
+}
+
+void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_number,
+                                      std::string_view text) {
+    const std::size_t needed = detail::escaped_bound(text.size()) + kCellMarkupBytes;
+    if (!deflate) {
+        deflate = std::make_unique<detail::DeflateStream>(book.spill_file(), kChunkBytes,
+                                                          kChunksInFlight);
+        chunk = deflate->take_empty();
+    }
+    if (chunk.capacity - chunk.used < needed) {
+        try {
+            deflate->submit(std::move(chunk));
+            chunk = deflate->take_empty();
+        } catch (const Error& error) {
+            book.broken = error.what();
+            throw;
+        }
+    }
+    char* const start = chunk.data.get() + chunk.used;
+    char* out = start;
+    const bool new_row = !body_row_open || row != last_row;
+    char digits[12];
+    std::size_t digits_length = row_digits_length;
+    std::memcpy(digits, row_digits, sizeof digits);
+    if (new_row) {
+        if (body_row_open)
+            out = put(out, "</row>");
+        digits_length = static_cast<std::size_t>(
+            detail::write_decimal(digits, static_cast<uint64_t>(row) + 1) - digits);
+        out = put(out, "<row r=\"");
+        out = put(out, digits, digits_length);
+        out = put(out, "\">");
+    }
+    out = put(out, "<c r=\"");
+    out = detail::write_column_letters(out, column);
+    out = put(out, digits, digits_length);
+    if (is_number) {
+        out = put(out, "\"><v>");
+        out = put(out, text.data(), text.size());
+        out = put(out, "</v></c>");
+    } else {
+        out = needs_space_preserve(text)
+                  ? put(out, "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">")
+                  : put(out, "\" t=\"inlineStr\"><is><t>");
+        if (!detail::write_escaped_text(out, text)) {
+            // Nothing of this cell is kept: the chunk's fill level and the row stay as they were.
+            throw Error("cannot write " + cell_name(row, column) + ": text is not valid UTF-8");
+        }
+        out = put(out, "</t></is></c>");
+    }
+    chunk.used += static_cast<std::size_t>(out - start);
+    std::memcpy(row_digits, digits, sizeof digits);
+    row_digits_length = digits_length;
+    body_row_open = true;
+}
+
+void Worksheet::Impl::end_stream() {
+    if (stream_ended)
+        return;
+    stream_ended = true;
+    if (!deflate)
+        return;
+    try {
+        if (body_row_open) {
+            if (chunk.capacity - chunk.used < 8) {
+                deflate->submit(std::move(chunk));
+                chunk = deflate->take_empty();
+            }
+            std::memcpy(chunk.data.get() + chunk.used, "</row>", 6);
+            chunk.used += 6;
+        }
+        deflate->submit(std::move(chunk));
+        body = deflate->finish();
+    } catch (const Error& error) {
+        book.broken = error.what();
+    }
+    deflate.reset();
+    chunk = {};
+}
+
+std::string Worksheet::Impl::held_row_xml() const {
+    if (!has_cells)
+        return {};
+    std::string xml = "<row r=\"" + std::to_string(static_cast<uint64_t>(first_row) + 1) + "\">";
+    for (const HeldCell& cell : held) {
+        xml += "<c r=\"" + detail::cell_reference(first_row, cell.column) + "\"";
+        if (cell.is_number) {
+            xml += "><v>" + cell.text + "</v></c>";
+        } else {
+            xml += needs_space_preserve(cell.text)
+                       ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                       : " t=\"inlineStr\"><is><t>";
+            detail::append_escaped_text(xml, cell.text);
+            xml += "</t></is></c>";
+        }
+    }
+    return xml + "</row>";
+}
+
+detail::SheetLayout Worksheet::Impl::layout(bool selected) const {
+    detail::SheetLayout result;
+    result.has_cells = has_cells;
+    if (has_cells) {
+        result.first_row = first_row;
+        result.last_row = max_row;
+        result.first_col = min_col;
+        result.last_col = max_col;
+    }
+    result.selected = selected;
+    result.freeze_row = freeze_row;
+    result.freeze_col = freeze_col;
+    result.stored_widths = stored_widths;
+    return result;
+}
+
+Worksheet::Worksheet(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Worksheet::~Worksheet() = default;
+
+void Worksheet::write_string(uint32_t row, uint16_t column, std::string_view utf8_text) {
+    if (utf8_text.empty())
+        return;
+    impl_->write_cell(row, column, false, utf8_text);
+}
+
+void Worksheet::write_number(uint32_t row, uint16_t column, std::string_view number_text) {
+    if (!is_exact_number(number_text)) {
+        throw Error("cannot write " + impl_->cell_name(row, column) + ": \"" +
+                    std::string(number_text.substr(0, 40)) + "\" is not a plain decimal number");
+    }
+    impl_->write_cell(row, column, true, number_text);
+}
+
+void Worksheet::write_number(uint32_t row, uint16_t column, double value) {
+    if (!std::isfinite(value)) {
+        throw Error("cannot write " + impl_->cell_name(row, column) +
+                    ": Excel cannot store infinite or undefined numbers");
+    }
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    impl_->write_cell(row, column, true, std::string_view(buffer, result.ptr - buffer));
+}
+
+void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_row,
+                          uint16_t last_col, const TableOptions& options) {
+    Impl& sheet = *impl_;
+    const std::string what = "cannot add a table to sheet \"" + sheet.name + "\"";
+    if (sheet.book.phase != WorkbookState::Phase::open)
+        throw Error(what + ": the workbook is closed");
+    if (first_row > last_row || first_col > last_col)
+        throw Error(what + ": the range is reversed");
+    if (last_row >= kMaxRows || last_col >= kMaxColumns) {
+        throw Error(what + ": the range goes past Excel's 1,048,576 rows or 16,384 columns");
+    }
+    if (last_row == first_row)
+        throw Error(what + ": a table needs a data row below its header row");
+    for (const detail::TableDefinition& other : sheet.tables) {
+        const bool rows_overlap = first_row <= other.last_row && other.first_row <= last_row;
+        const bool cols_overlap = first_col <= other.last_col && other.first_col <= last_col;
+        if (rows_overlap && cols_overlap)
+            throw Error(what + ": it overlaps another table");
+    }
+    const bool header_is_held = sheet.has_cells && sheet.first_row == first_row;
+    if (sheet.has_cells && !header_is_held) {
+        throw Error(what + ": its header row must be the first row written to the sheet");
+    }
+
+    const std::size_t column_count = static_cast<std::size_t>(last_col - first_col) + 1;
+    std::vector<std::string> names;
+    if (options.column_names.empty()) {
+        names.resize(column_count);
+        for (const Impl::HeldCell& cell : sheet.held) {
+            if (cell.column >= first_col && cell.column <= last_col)
+                names[cell.column - first_col] = cell.text;
+        }
+    } else if (options.column_names.size() != column_count) {
+        throw Error(what + ": " + std::to_string(options.column_names.size()) +
+                    " column names given for " + std::to_string(column_count) + " columns");
+    } else {
+        names = options.column_names;
+    }
+    for (std::string& column_name : names) {
+        const detail::Utf16Measure measure = detail::measure_utf16(column_name, kMaxCellCharacters);
+        if (!measure.valid)
+            throw Error(what + ": a column name is not valid UTF-8");
+        column_name.resize(measure.cut_bytes);
+    }
+    names = detail::make_unique_column_names(names);
+
+    std::string style = detail::remove_blanks(options.style_name);
+    const detail::Utf16Measure style_measure = detail::measure_utf16(style, 255);
+    if (!style_measure.valid || style_measure.units > 255) {
+        throw Error(what +
+                    ": the table style name is not valid UTF-8 or longer than 255 characters");
+    }
+    for (unsigned char c : style) {
+        if (c < 0x20)
+            throw Error(what + ": the table style name holds a control character");
+    }
+
+    // Everything checked: from here on nothing throws, so a failed call changes nothing.
+    detail::TableDefinition table;
+    table.id = sheet.book.next_table_id++;
+    table.first_row = first_row;
+    table.last_row = last_row;
+    table.first_col = first_col;
+    table.last_col = last_col;
+    table.style_name = std::move(style);
+    table.autofilter = options.autofilter;
+
+    std::vector<Impl::HeldCell> header;
+    for (Impl::HeldCell& cell : sheet.held) {
+        if (cell.column < first_col)
+            header.push_back(std::move(cell));
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        header.push_back({static_cast<uint32_t>(first_col + i), false, names[i]});
+    }
+    for (Impl::HeldCell& cell : sheet.held) {
+        if (cell.column > last_col)
+            header.push_back(std::move(cell));
+    }
+    sheet.held = std::move(header);
+    if (!sheet.has_cells) {
+        sheet.has_cells = true;
+        sheet.first_row = first_row;
+        sheet.last_row = first_row;
+        sheet.last_col = last_col;
+    } else if (sheet.last_row == first_row) {
+        sheet.last_col = std::max<int64_t>(sheet.last_col, last_col);
+    }
+    sheet.min_col = std::min<uint32_t>(sheet.min_col, first_col);
+    sheet.max_col = std::max<uint32_t>(sheet.max_col, last_col);
+    sheet.max_row = std::max(sheet.max_row, first_row);
+    table.column_names = std::move(names);
+    sheet.tables.push_back(std::move(table));
+}
+
+void Worksheet::set_column_width(uint16_t first_col, uint16_t last_col,
+                                 double width_in_characters) {
+    const std::string what = "cannot set the column width on sheet \"" + impl_->name + "\"";
+    if (impl_->book.phase != WorkbookState::Phase::open)
+        throw Error(what + ": the workbook is closed");
+    if (first_col > last_col || last_col >= kMaxColumns)
+        throw Error(what + ": bad column range");
+    if (!(width_in_characters >= 0.0 && width_in_characters <= kMaxColumnWidth)) {
+        throw Error(what + ": the width must be between 0 and 255 characters");
+    }
+    const double stored = detail::excel_stored_width(width_in_characters);
+    for (uint32_t column = first_col; column <= last_col; ++column)
+        impl_->stored_widths[column] = stored;
+}
+
+void Worksheet::freeze_panes(uint32_t row, uint16_t column) {
+    const std::string what = "cannot freeze panes on sheet \"" + impl_->name + "\"";
+    if (impl_->book.phase != WorkbookState::Phase::open)
+        throw Error(what + ": the workbook is closed");
+    if (row >= kMaxRows || column >= kMaxColumns)
+        throw Error(what + ": the split lies outside the sheet");
+    impl_->freeze_row = row;
+    impl_->freeze_col = column;
+}
+
+const std::string& Worksheet::name() const {
+    return impl_->name;
+}
+
+const std::vector<TruncatedCell>& Worksheet::truncated_cells() const {
+    return impl_->truncated;
+}
+
+}  // namespace xlsx

@@ -1,0 +1,203 @@
+#include "xlsx/xml_escape.hpp"
+
+#include <array>
+#include <cstring>
+
+#include "xlsx/utf8.hpp"
+
+namespace xlsx::detail {
+
+namespace {
+
+// 0: copied as it is; 1: needs a look (markup, underscore, control, non-ASCII).
+constexpr std::array<uint8_t, 256> make_class_table(bool attribute) {
+    std::array<uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const bool control = c < 0x20 && (attribute || (c != '\t' && c != '\n'));
+        const bool markup = c == '<' || c == '>' || c == '&' || (attribute && c == '"');
+        table[c] = (control || markup || c == '_' || c >= 0x80) ? 1 : 0;
+    }
+    return table;
+}
+constexpr auto kTextClass = make_class_table(false);
+constexpr auto kAttributeClass = make_class_table(true);
+
+bool is_hex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+char* write_literal(char* out, const char* literal, std::size_t length) {
+    std::memcpy(out, literal, length);
+    return out + length;
+}
+
+char* write_code_unit_escape(char* out, unsigned value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    *out++ = '_';
+    *out++ = 'x';
+    for (int shift = 12; shift >= 0; shift -= 4)
+        *out++ = kHex[(value >> shift) & 0xF];
+    *out++ = '_';
+    return out;
+}
+
+template <bool kAttribute>
+bool write_escaped(char*& out, std::string_view text) {
+    const auto& table = kAttribute ? kAttributeClass : kTextClass;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    char* o = out;
+    while (p < end) {
+        const char* run = p;
+        while (p < end && table[static_cast<unsigned char>(*p)] == 0)
+            ++p;
+        std::memcpy(o, run, static_cast<std::size_t>(p - run));
+        o += p - run;
+        if (p == end)
+            break;
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 0x80) {
+            // Two-byte sequences (umlauts and most Latin letters) are the common case.
+            if (c >= 0xC2 && c <= 0xDF && p + 1 < end &&
+                (static_cast<unsigned char>(p[1]) & 0xC0) == 0x80) {
+                *o++ = p[0];
+                *o++ = p[1];
+                p += 2;
+                continue;
+            }
+            char32_t code_point;
+            const std::size_t length =
+                decode_utf8(std::string_view(p, static_cast<std::size_t>(end - p)), 0, code_point);
+            if (length == 0) {
+                out = o;
+                return false;
+            }
+            if (code_point == 0xFFFE || code_point == 0xFFFF) {
+                o = write_code_unit_escape(o, static_cast<unsigned>(code_point));
+            } else {
+                std::memcpy(o, p, length);
+                o += length;
+            }
+            p += length;
+            continue;
+        }
+        switch (c) {
+            case '<':
+                o = write_literal(o, "&lt;", 4);
+                break;
+            case '>':
+                o = write_literal(o, "&gt;", 4);
+                break;
+            case '&':
+                o = write_literal(o, "&amp;", 5);
+                break;
+            case '"':
+                o = write_literal(o, "&quot;", 6);
+                break;
+            case '_':
+                if (end - p >= 7 && (p[1] == 'x' || p[1] == 'X') && is_hex(p[2]) && is_hex(p[3]) &&
+                    is_hex(p[4]) && is_hex(p[5]) && p[6] == '_') {
+                    o = write_code_unit_escape(o, '_');
+                } else {
+                    *o++ = '_';
+                }
+                break;
+            default:
+                o = write_code_unit_escape(o, c);
+                break;
+        }
+        ++p;
+    }
+    out = o;
+    return true;
+}
+
+template <bool kAttribute>
+void append_escaped(std::string& out, std::string_view text) {
+    const std::size_t old_size = out.size();
+    out.resize(old_size + escaped_bound(text.size()));
+    char* begin = out.data() + old_size;
+    char* o = begin;
+    if (!write_escaped<kAttribute>(o, text)) {
+        // Keep what was valid and skip the bad sequence; callers validate beforehand.
+        std::string valid;
+        std::size_t pos = 0;
+        while (pos < text.size()) {
+            char32_t code_point;
+            const std::size_t length = decode_utf8(text, pos, code_point);
+            if (length == 0) {
+                ++pos;
+                continue;
+            }
+            valid.append(text.substr(pos, length));
+            pos += length;
+        }
+        o = begin;
+        write_escaped<kAttribute>(o, valid);
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+}
+
+}  // namespace
+
+bool write_escaped_text(char*& out, std::string_view text) {
+    return write_escaped<false>(out, text);
+}
+
+bool write_escaped_attribute(char*& out, std::string_view text) {
+    return write_escaped<true>(out, text);
+}
+
+void append_escaped_text(std::string& out, std::string_view text) {
+    append_escaped<false>(out, text);
+}
+
+void append_escaped_attribute(std::string& out, std::string_view text) {
+    append_escaped<true>(out, text);
+}
+
+char* write_column_letters(char* out, uint32_t column) {
+    char letters[4];
+    int count = 0;
+    uint32_t value = column + 1;
+    while (value > 0) {
+        const uint32_t remainder = (value - 1) % 26;
+        letters[count++] = static_cast<char>('A' + remainder);
+        value = (value - 1) / 26;
+    }
+    while (count > 0)
+        *out++ = letters[--count];
+    return out;
+}
+
+std::string column_letters(uint32_t column) {
+    char buffer[8];
+    char* end = write_column_letters(buffer, column);
+    return std::string(buffer, end);
+}
+
+char* write_decimal(char* out, uint64_t value) {
+    char digits[20];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
+
+std::string cell_reference(uint32_t row, uint32_t column) {
+    char buffer[32];
+    char* end = write_column_letters(buffer, column);
+    end = write_decimal(end, static_cast<uint64_t>(row) + 1);
+    return std::string(buffer, end);
+}
+
+std::string range_reference(uint32_t first_row, uint32_t first_col, uint32_t last_row,
+                            uint32_t last_col) {
+    return cell_reference(first_row, first_col) + ":" + cell_reference(last_row, last_col);
+}
+
+}  // namespace xlsx::detail

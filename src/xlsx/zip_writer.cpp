@@ -1,0 +1,163 @@
+#include "xlsx/zip_writer.hpp"
+
+namespace xlsx::detail {
+
+namespace {
+
+constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
+constexpr uint32_t kCentralHeaderSignature = 0x02014b50;
+constexpr uint32_t kEndSignature = 0x06054b50;
+constexpr uint32_t kZip64EndSignature = 0x06064b50;
+constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
+constexpr uint16_t kZip64ExtraId = 0x0001;
+constexpr uint16_t kMethodDeflate = 8;
+constexpr uint16_t kVersionDeflate = 20;
+constexpr uint16_t kVersionZip64 = 45;
+constexpr uint16_t kMadeByUnix = 3 << 8;
+constexpr uint16_t kDosTime = 0;                        // 00:00:00
+constexpr uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01: reproducible output
+constexpr uint32_t kUnixFileMode = 0100644u << 16;
+constexpr uint32_t kMax32 = 0xFFFFFFFFu;
+constexpr uint16_t kMax16 = 0xFFFFu;
+
+class Bytes {
+  public:
+    void u16(uint16_t value) {
+        data_ += static_cast<char>(value & 0xFF);
+        data_ += static_cast<char>(value >> 8);
+    }
+    void u32(uint32_t value) {
+        u16(static_cast<uint16_t>(value & 0xFFFF));
+        u16(static_cast<uint16_t>(value >> 16));
+    }
+    void u64(uint64_t value) {
+        u32(static_cast<uint32_t>(value & kMax32));
+        u32(static_cast<uint32_t>(value >> 32));
+    }
+    void text(std::string_view value) { data_.append(value); }
+    const std::string& data() const { return data_; }
+
+  private:
+    std::string data_;
+};
+
+}  // namespace
+
+ZipWriter::ZipWriter(File& out, uint64_t size_threshold, uint32_t entry_threshold)
+    : out_(out),
+      size_threshold_(std::min<uint64_t>(size_threshold, kMax32)),
+      entry_threshold_(std::min<uint32_t>(entry_threshold, kMax16)) {}
+
+void ZipWriter::begin_entry(std::string_view name, const EntrySizes& sizes) {
+    Entry entry;
+    entry.name = std::string(name);
+    entry.sizes = sizes;
+    entry.local_header_offset = out_.size();
+    entry.zip64_sizes =
+        sizes.compressed_size >= size_threshold_ || sizes.uncompressed_size >= size_threshold_;
+
+    Bytes header;
+    header.u32(kLocalHeaderSignature);
+    header.u16(entry.zip64_sizes ? kVersionZip64 : kVersionDeflate);
+    header.u16(0);  // flags
+    header.u16(kMethodDeflate);
+    header.u16(kDosTime);
+    header.u16(kDosDate);
+    header.u32(sizes.crc);
+    header.u32(entry.zip64_sizes ? kMax32 : static_cast<uint32_t>(sizes.compressed_size));
+    header.u32(entry.zip64_sizes ? kMax32 : static_cast<uint32_t>(sizes.uncompressed_size));
+    header.u16(static_cast<uint16_t>(name.size()));
+    header.u16(entry.zip64_sizes ? 20 : 0);
+    header.text(name);
+    if (entry.zip64_sizes) {
+        header.u16(kZip64ExtraId);
+        header.u16(16);
+        header.u64(sizes.uncompressed_size);
+        header.u64(sizes.compressed_size);
+    }
+    out_.write(header.data().data(), header.data().size());
+    entries_.push_back(std::move(entry));
+}
+
+void ZipWriter::add_entry(std::string_view name, const DeflatedPart& part) {
+    begin_entry(name, {part.crc, part.data.size(), part.uncompressed_size});
+    out_.write(part.data.data(), part.data.size());
+}
+
+void ZipWriter::finish() {
+    const uint64_t directory_offset = out_.size();
+    Bytes directory;
+    for (const Entry& entry : entries_) {
+        const bool zip64_offset = entry.local_header_offset >= size_threshold_;
+        Bytes extra;
+        if (entry.zip64_sizes) {
+            extra.u64(entry.sizes.uncompressed_size);
+            extra.u64(entry.sizes.compressed_size);
+        }
+        if (zip64_offset)
+            extra.u64(entry.local_header_offset);
+        const bool zip64 = entry.zip64_sizes || zip64_offset;
+
+        directory.u32(kCentralHeaderSignature);
+        directory.u16(kMadeByUnix | (zip64 ? kVersionZip64 : kVersionDeflate));
+        directory.u16(zip64 ? kVersionZip64 : kVersionDeflate);
+        directory.u16(0);
+        directory.u16(kMethodDeflate);
+        directory.u16(kDosTime);
+        directory.u16(kDosDate);
+        directory.u32(entry.sizes.crc);
+        directory.u32(entry.zip64_sizes ? kMax32
+                                        : static_cast<uint32_t>(entry.sizes.compressed_size));
+        directory.u32(entry.zip64_sizes ? kMax32
+                                        : static_cast<uint32_t>(entry.sizes.uncompressed_size));
+        directory.u16(static_cast<uint16_t>(entry.name.size()));
+        directory.u16(static_cast<uint16_t>(zip64 ? extra.data().size() + 4 : 0));
+        directory.u16(0);  // comment
+        directory.u16(0);  // disk
+        directory.u16(0);  // internal attributes
+        directory.u32(kUnixFileMode);
+        directory.u32(zip64_offset ? kMax32 : static_cast<uint32_t>(entry.local_header_offset));
+        directory.text(entry.name);
+        if (zip64) {
+            directory.u16(kZip64ExtraId);
+            directory.u16(static_cast<uint16_t>(extra.data().size()));
+            directory.text(extra.data());
+        }
+    }
+    out_.write(directory.data().data(), directory.data().size());
+
+    const uint64_t directory_size = directory.data().size();
+    const uint64_t count = entries_.size();
+    const bool zip64_count = count >= entry_threshold_;
+    const bool zip64_directory_size = directory_size >= size_threshold_;
+    const bool zip64_directory_offset = directory_offset >= size_threshold_;
+    Bytes end;
+    if (zip64_count || zip64_directory_size || zip64_directory_offset) {
+        const uint64_t zip64_end_offset = out_.size();
+        end.u32(kZip64EndSignature);
+        end.u64(44);  // size of the rest of this record
+        end.u16(kMadeByUnix | kVersionZip64);
+        end.u16(kVersionZip64);
+        end.u32(0);  // this disk
+        end.u32(0);  // disk of the directory
+        end.u64(count);
+        end.u64(count);
+        end.u64(directory_size);
+        end.u64(directory_offset);
+        end.u32(kZip64LocatorSignature);
+        end.u32(0);
+        end.u64(zip64_end_offset);
+        end.u32(1);  // disks
+    }
+    end.u32(kEndSignature);
+    end.u16(0);
+    end.u16(0);
+    end.u16(zip64_count ? kMax16 : static_cast<uint16_t>(count));
+    end.u16(zip64_count ? kMax16 : static_cast<uint16_t>(count));
+    end.u32(zip64_directory_size ? kMax32 : static_cast<uint32_t>(directory_size));
+    end.u32(zip64_directory_offset ? kMax32 : static_cast<uint32_t>(directory_offset));
+    end.u16(0);  // comment
+    out_.write(end.data().data(), end.data().size());
+}
+
+}  // namespace xlsx::detail
