@@ -13,16 +13,19 @@ uint64_t count_line_ends(std::string_view bytes, bool& ends_with_cr) {
         } else if (bytes[i] == '\n') {
             // A LF right after a CR belongs to that CR's line end.
             const bool after_cr = i > 0 ? bytes[i - 1] == '\r' : ends_with_cr;
-            if (!after_cr) ++count;
+            if (!after_cr)
+                ++count;
         }
     }
-    if (!bytes.empty()) ends_with_cr = bytes.back() == '\r';
+    if (!bytes.empty())
+        ends_with_cr = bytes.back() == '\r';
     return count;
 }
 
 size_t MemorySource::read(char* buffer, size_t size) {
     const size_t count = std::min(size, bytes_.size() - position_);
-    if (count > 0) std::memcpy(buffer, bytes_.data() + position_, count);
+    if (count > 0)
+        std::memcpy(buffer, bytes_.data() + position_, count);
     position_ += count;
     return count;
 }

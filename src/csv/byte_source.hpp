@@ -10,7 +10,7 @@
 namespace csv {
 
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
     // The name errors carry (the path for files).
     virtual const std::string& name() const = 0;
@@ -27,7 +27,7 @@ public:
 uint64_t count_line_ends(std::string_view bytes, bool& ends_with_cr);
 
 class MemorySource : public ByteSource {
-public:
+  public:
     MemorySource(std::string_view bytes, std::string name)
         : bytes_(bytes), name_(std::move(name)) {}
     const std::string& name() const override { return name_; }
@@ -35,7 +35,7 @@ public:
     size_t read(char* buffer, size_t size) override;
     uint64_t line_at(uint64_t byte_offset) const override;
 
-private:
+  private:
     std::string_view bytes_;
     std::string name_;
     size_t position_ = 0;

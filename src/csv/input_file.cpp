@@ -16,7 +16,9 @@ std::filesystem::path native_path(const std::string& utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-std::string system_message(int error) { return std::generic_category().message(error); }
+std::string system_message(int error) {
+    return std::generic_category().message(error);
+}
 
 std::FILE* open_for_reading(const std::filesystem::path& native) {
 #ifdef _WIN32
@@ -43,8 +45,8 @@ InputFile::InputFile(const std::string& path) : path_(path) {
                                ? "Leserechte der Datei prüfen oder die Datei schließen, falls ein "
                                  "anderes Programm sie sperrt."
                                : "";
-        throw ReadError(path, 0, 0, "Die Datei kann nicht geöffnet werden (" +
-                                        system_message(cause) + ").",
+        throw ReadError(path, 0, 0,
+                        "Die Datei kann nicht geöffnet werden (" + system_message(cause) + ").",
                         hint);
     }
     std::setvbuf(file_, nullptr, _IONBF, 0);  // reads go straight into the caller's buffer
@@ -53,7 +55,8 @@ InputFile::InputFile(const std::string& path) : path_(path) {
 }
 
 InputFile::~InputFile() {
-    if (file_ != nullptr) std::fclose(file_);
+    if (file_ != nullptr)
+        std::fclose(file_);
 }
 
 size_t InputFile::read(char* buffer, size_t size) {
@@ -77,7 +80,8 @@ size_t InputFile::read(char* buffer, size_t size) {
 
 uint64_t InputFile::line_at(uint64_t byte_offset) const {
     std::FILE* again = open_for_reading(native_path(path_));
-    if (again == nullptr) return 0;
+    if (again == nullptr)
+        return 0;
     std::string buffer(1 << 16, '\0');
     uint64_t line_ends = 0;
     uint64_t remaining = byte_offset;
@@ -85,7 +89,8 @@ uint64_t InputFile::line_at(uint64_t byte_offset) const {
     while (remaining > 0) {
         const size_t want = static_cast<size_t>(std::min<uint64_t>(remaining, buffer.size()));
         const size_t got = std::fread(buffer.data(), 1, want, again);
-        if (got == 0) break;
+        if (got == 0)
+            break;
         line_ends += count_line_ends(std::string_view(buffer.data(), got), ends_with_cr);
         remaining -= got;
     }

@@ -13,7 +13,7 @@
 namespace csv {
 
 class InputFile : public ByteSource {
-public:
+  public:
     // `path` is UTF-8 text. Throws ReadError.
     explicit InputFile(const std::string& path);
     ~InputFile() override;
@@ -26,7 +26,7 @@ public:
     // Reads the file again from its start up to byte_offset.
     uint64_t line_at(uint64_t byte_offset) const override;
 
-private:
+  private:
     std::string path_;
     std::FILE* file_ = nullptr;
     uint64_t size_hint_ = 0;

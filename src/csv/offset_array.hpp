@@ -13,24 +13,28 @@
 namespace csv {
 
 class OffsetArray {
-public:
+  public:
     void push_back(uint64_t value) {
-        if (size_ == capacity_) add_block();
+        if (size_ == capacity_)
+            add_block();
         locate(size_) = value;
         ++size_;
     }
-    uint64_t operator[](size_t index) const { return const_cast<OffsetArray*>(this)->locate(index); }
+    uint64_t operator[](size_t index) const {
+        return const_cast<OffsetArray*>(this)->locate(index);
+    }
     uint64_t back() const { return (*this)[size_ - 1]; }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
 
-private:
+  private:
     // Block 0 holds indices [0, 1024); block k >= 1 holds [1024 << (k-1), 1024 << k).
     static constexpr size_t kFirstBits = 10;
     static constexpr size_t kFirstSize = size_t{1} << kFirstBits;
 
     uint64_t& locate(size_t index) {
-        if (index < kFirstSize) return blocks_[0][index];
+        if (index < kFirstSize)
+            return blocks_[0][index];
         const size_t block = std::bit_width(index >> kFirstBits);
         return blocks_[block][index - (kFirstSize << (block - 1))];
     }

@@ -12,7 +12,8 @@ Parser::Parser(char delimiter, std::optional<size_t> row_limit)
 }
 
 bool Parser::feed(TableBuilder& builder, size_t read, size_t end) {
-    if (stopped_) return true;
+    if (stopped_)
+        return true;
     TextArena& arena = builder.arena();
     char* const data = arena.data();
     size_t write = arena.size();
@@ -39,7 +40,8 @@ bool Parser::feed(TableBuilder& builder, size_t read, size_t end) {
                 while (read < end && !ends_unquoted_[static_cast<unsigned char>(data[read])]) {
                     data[write++] = data[read++];
                 }
-                if (read == end) continue;
+                if (read == end)
+                    continue;
                 const char c = data[read++];
                 builder.end_cell(write);
                 if (c == delimiter_) {
@@ -58,7 +60,8 @@ bool Parser::feed(TableBuilder& builder, size_t read, size_t end) {
             case State::kQuoted: {
                 const void* quote = std::memchr(data + read, '"', end - read);
                 const size_t stop = quote ? static_cast<const char*>(quote) - data : end;
-                if (write != read) std::memmove(data + write, data + read, stop - read);
+                if (write != read)
+                    std::memmove(data + write, data + read, stop - read);
                 write += stop - read;
                 read = stop;
                 if (quote) {
@@ -83,7 +86,8 @@ bool Parser::feed(TableBuilder& builder, size_t read, size_t end) {
 }
 
 void Parser::finish(TableBuilder& builder) {
-    if (stopped_ || state_ == State::kRecordStart) return;
+    if (stopped_ || state_ == State::kRecordStart)
+        return;
     builder.end_cell(builder.arena().size());
     builder.end_record();
     state_ = State::kRecordStart;

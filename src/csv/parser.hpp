@@ -21,7 +21,7 @@
 namespace csv {
 
 class Parser {
-public:
+  public:
     // row_limit: stop after that many records below the header record.
     Parser(char delimiter, std::optional<size_t> row_limit);
 
@@ -31,7 +31,7 @@ public:
     // The input has ended: closes an open field and record (an unterminated quote included).
     void finish(TableBuilder& builder);
 
-private:
+  private:
     enum class State { kRecordStart, kFieldStart, kUnquoted, kQuoted, kQuoteInQuoted };
 
     bool limit_reached(const TableBuilder& builder) const {

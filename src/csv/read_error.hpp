@@ -11,22 +11,29 @@
 namespace csv {
 
 class ReadError : public std::runtime_error {
-public:
-    ReadError(std::string file, uint64_t line, uint64_t byte_offset, std::string problem,
-              std::string hint);
+  public:
+    enum class Kind {
+        kAccess,    // the file cannot be opened or read
+        kDecoding,  // a byte sequence is not valid in the encoding
+    };
 
+    ReadError(std::string file, uint64_t line, uint64_t byte_offset, std::string problem,
+              std::string hint, Kind kind = Kind::kAccess);
+
+    Kind kind() const { return kind_; }
     const std::string& file() const { return file_; }
     uint64_t line() const { return line_; }
     uint64_t byte_offset() const { return byte_offset_; }
     const std::string& problem() const { return problem_; }
     const std::string& hint() const { return hint_; }
 
-private:
+  private:
     std::string file_;
     uint64_t line_;
     uint64_t byte_offset_;
     std::string problem_;
     std::string hint_;
+    Kind kind_;
 };
 
 }  // namespace csv

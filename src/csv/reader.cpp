@@ -22,12 +22,13 @@ constexpr size_t kFirstLimitedChunk = 16 * 1024;
 
 std::string hex_byte(char byte) {
     char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(byte)));
+    std::snprintf(text, sizeof text, "0x%02X",
+                  static_cast<unsigned>(static_cast<unsigned char>(byte)));
     return text;
 }
 
-[[noreturn]] void throw_decoding_error(const ByteSource& source, Encoding encoding,
-                                       uint64_t offset, char byte) {
+[[noreturn]] void throw_decoding_error(const ByteSource& source, Encoding encoding, uint64_t offset,
+                                       char byte) {
     std::string problem;
     std::string hint;
     switch (encoding) {
@@ -46,11 +47,12 @@ std::string hex_byte(char byte) {
             hint = "Eine andere Kodierung wählen.";
             break;
     }
-    throw ReadError(source.name(), source.line_at(offset), offset, problem, hint);
+    throw ReadError(source.name(), source.line_at(offset), offset, problem, hint,
+                    ReadError::Kind::kDecoding);
 }
 
 class ChunkedReader {
-public:
+  public:
     ChunkedReader(ByteSource& source, const ReadSpec& spec)
         : source_(source), spec_(spec), parser_(spec.delimiter, spec.row_limit) {}
 
@@ -59,18 +61,19 @@ public:
         const bool single_byte = is_single_byte(spec_.encoding);
         size_t chunk = spec_.row_limit ? kFirstLimitedChunk : kChunk;
         std::unique_ptr<char[]> raw;
-        if (single_byte) raw = std::make_unique_for_overwrite<char[]>(kChunk);
+        if (single_byte)
+            raw = std::make_unique_for_overwrite<char[]>(kChunk);
         for (;;) {
-            const bool at_end = single_byte ? feed_single_byte(raw.get(), chunk)
-                                            : feed_utf8(chunk);
-            if (stopped_ || at_end) break;
+            const bool at_end = single_byte ? feed_single_byte(raw.get(), chunk) : feed_utf8(chunk);
+            if (stopped_ || at_end)
+                break;
             chunk = kChunk;
         }
         parser_.finish(builder_);
         return builder_.finish();
     }
 
-private:
+  private:
     void reserve_arena() {
         const uint64_t hint = source_.size_hint();
         if (spec_.row_limit) {

@@ -12,9 +12,12 @@ namespace csv {
 namespace {
 
 size_t utf8_sequence_length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead < 0xE0) return 2;
-    if (lead < 0xF0) return 3;
+    if (lead < 0x80)
+        return 1;
+    if (lead < 0xE0)
+        return 2;
+    if (lead < 0xF0)
+        return 3;
     return 4;
 }
 
@@ -28,7 +31,8 @@ size_t take_characters(std::string_view text, size_t max_characters, std::string
         if (c == '\r') {
             out += '\n';
             ++i;
-            if (i < text.size() && text[i] == '\n') ++i;
+            if (i < text.size() && text[i] == '\n')
+                ++i;
         } else {
             const size_t length = utf8_sequence_length(static_cast<unsigned char>(c));
             out.append(text.substr(i, length));
@@ -66,7 +70,8 @@ Sample read_sample(ByteSource& source, Encoding encoding, size_t max_characters)
     size_t failure_offset = 0;
     if (is_single_byte(encoding)) {
         decoded.resize(got * 3 + 2);
-        const SingleByteDecode result = decode_single_byte(encoding, raw.data(), got, decoded.data());
+        const SingleByteDecode result =
+            decode_single_byte(encoding, raw.data(), got, decoded.data());
         decoded.resize(result.written);
         failed = result.invalid;
         failure_offset = result.consumed;
@@ -91,7 +96,7 @@ Sample read_sample(ByteSource& source, Encoding encoding, size_t max_characters)
         throw ReadError(source.name(), source.line_at(failure_offset), failure_offset,
                         std::string("Der Textanfang ist nicht als ") +
                             std::string(encoding_name(encoding)) + " lesbar (Byte " + hex + ").",
-                        "Eine andere Kodierung wählen.");
+                        "Eine andere Kodierung wählen.", ReadError::Kind::kDecoding);
     }
     sample.truncated = used < decoded.size() || failed || !at_end;
     return sample;

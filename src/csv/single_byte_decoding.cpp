@@ -12,10 +12,10 @@ constexpr char32_t kUndefined = 0xFFFFFFFF;
 
 // Code points of the bytes 0x80..0x9F in Windows-1252; the rest of the page is ISO-8859-1.
 constexpr char32_t kCp1252High[32] = {
-    0x20AC, kUndefined, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030,     0x0160, 0x2039, 0x0152, kUndefined, 0x017D, kUndefined,
-    kUndefined, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122,     0x0161, 0x203A, 0x0153, kUndefined, 0x017E, 0x0178,
+    0x20AC,     kUndefined, 0x201A, 0x0192, 0x201E, 0x2026,     0x2020, 0x2021,
+    0x02C6,     0x2030,     0x0160, 0x2039, 0x0152, kUndefined, 0x017D, kUndefined,
+    kUndefined, 0x2018,     0x2019, 0x201C, 0x201D, 0x2022,     0x2013, 0x2014,
+    0x02DC,     0x2122,     0x0161, 0x203A, 0x0153, kUndefined, 0x017E, 0x0178,
 };
 
 // Code points of the bytes 0x80..0xFF in Mac OS Roman (Apple's mapping with the euro sign).
@@ -39,7 +39,8 @@ constexpr char32_t kMacRomanHigh[128] = {
 };
 
 char32_t code_point(Encoding encoding, unsigned char byte) {
-    if (byte < 0x80) return byte;
+    if (byte < 0x80)
+        return byte;
     switch (encoding) {
         case Encoding::kCp1252:
             return byte < 0xA0 ? kCp1252High[byte - 0x80] : byte;
@@ -106,15 +107,18 @@ SingleByteDecode decode_single_byte(Encoding encoding, const char* input, size_t
         while (read + 8 <= size) {
             uint64_t word;
             std::memcpy(&word, in + read, 8);
-            if (word & 0x8080808080808080ULL) break;
+            if (word & 0x8080808080808080ULL)
+                break;
             std::memcpy(output + written, &word, 8);
             read += 8;
             written += 8;
         }
-        if (read >= size) break;
+        if (read >= size)
+            break;
         const uint32_t entry = table[in[read]];
         const uint32_t length = entry >> 24;
-        if (length == 0) return {read, written, true};
+        if (length == 0)
+            return {read, written, true};
         output[written] = static_cast<char>(entry & 0xFF);
         output[written + 1] = static_cast<char>((entry >> 8) & 0xFF);
         output[written + 2] = static_cast<char>((entry >> 16) & 0xFF);

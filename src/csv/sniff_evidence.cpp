@@ -6,7 +6,9 @@ namespace csv {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -32,7 +34,8 @@ DelimiterEvidence collect_evidence(const Sample& sample, char delimiter) {
             continue;
         }
         if (c == '\n' || c == '\r') {
-            if (in_record) evidence.field_counts.push_back(fields);
+            if (in_record)
+                evidence.field_counts.push_back(fields);
             in_record = false;
             at_field_start = true;
             fields = 1;
@@ -42,14 +45,16 @@ DelimiterEvidence collect_evidence(const Sample& sample, char delimiter) {
         if (c == delimiter) {
             ++fields;
             ++evidence.occurrences;
-            const bool between_digits = i > 0 && is_digit(text[i - 1]) && i + 1 < text.size() &&
-                                        is_digit(text[i + 1]);
+            const bool between_digits =
+                i > 0 && is_digit(text[i - 1]) && i + 1 < text.size() && is_digit(text[i + 1]);
             const bool before_blank = i + 1 < text.size() && text[i + 1] == ' ';
-            if (between_digits || before_blank) ++evidence.value_like_occurrences;
+            if (between_digits || before_blank)
+                ++evidence.value_like_occurrences;
             at_field_start = true;
             continue;
         }
-        if (c == '"' && at_field_start) in_quotes = true;
+        if (c == '"' && at_field_start)
+            in_quotes = true;
         at_field_start = false;
     }
     if (in_record && (!sample.truncated || evidence.field_counts.empty())) {

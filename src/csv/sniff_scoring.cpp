@@ -8,10 +8,12 @@ CandidateScore score_candidate(const DelimiterEvidence& evidence) {
     CandidateScore score;
     score.delimiter = evidence.delimiter;
     const auto& counts = evidence.field_counts;
-    if (counts.empty()) return score;
+    if (counts.empty())
+        return score;
 
     std::map<size_t, size_t> frequency;
-    for (size_t count : counts) ++frequency[count];
+    for (size_t count : counts)
+        ++frequency[count];
     size_t best_frequency = 0;
     for (const auto& [fields, times] : frequency) {
         if (times >= best_frequency) {  // ascending keys: a tie goes to the larger count
@@ -30,8 +32,10 @@ CandidateScore score_candidate(const DelimiterEvidence& evidence) {
 }
 
 bool is_plausible(const CandidateScore& score) {
-    if (score.typical_fields < 2) return false;
-    if (score.splits_header) return true;
+    if (score.typical_fields < 2)
+        return false;
+    if (score.splits_header)
+        return true;
     // A header that the candidate does not split: a single-column file whose values hold the
     // character, unless the rest of the sample is clearly delimited by it (a title line above
     // the table).
@@ -39,10 +43,14 @@ bool is_plausible(const CandidateScore& score) {
 }
 
 bool ranks_higher(const CandidateScore& a, const CandidateScore& b) {
-    if (a.splits_header != b.splits_header) return a.splits_header;
-    if (a.consistency != b.consistency) return a.consistency > b.consistency;
-    if (a.header_is_typical != b.header_is_typical) return a.header_is_typical;
-    if (a.value_like_share != b.value_like_share) return a.value_like_share < b.value_like_share;
+    if (a.splits_header != b.splits_header)
+        return a.splits_header;
+    if (a.consistency != b.consistency)
+        return a.consistency > b.consistency;
+    if (a.header_is_typical != b.header_is_typical)
+        return a.header_is_typical;
+    if (a.value_like_share != b.value_like_share)
+        return a.value_like_share < b.value_like_share;
     return a.typical_fields > b.typical_fields;
 }
 

@@ -11,22 +11,27 @@ namespace csv {
 std::string_view Table::record_cell(size_t record, size_t column) const {
     const uint64_t first = record_starts_[record];
     const uint64_t end = record_starts_[record + 1];
-    if (column >= end - first) return {};
+    if (column >= end - first)
+        return {};
     const uint64_t cell = first + column;
     const uint64_t begin = cell == 0 ? 0 : cell_ends_[cell - 1];
     return text_.view(begin, cell_ends_[cell] - begin);
 }
 
 std::string_view Table::column_name(size_t column) const {
-    if (column >= column_count_) throw std::out_of_range("csv::Table: column out of range");
+    if (column >= column_count_)
+        throw std::out_of_range("csv::Table: column out of range");
     const NameRef& name = names_[column];
-    if (name.in_names_text) return std::string_view(names_text_).substr(name.offset, name.length);
+    if (name.in_names_text)
+        return std::string_view(names_text_).substr(name.offset, name.length);
     return text_.view(name.offset, name.length);
 }
 
 void Table::set_column_name(size_t column, std::string name) {
-    if (column >= column_count_) throw std::out_of_range("csv::Table: column out of range");
-    if (column_name(column) == name) return;
+    if (column >= column_count_)
+        throw std::out_of_range("csv::Table: column out of range");
+    if (column_name(column) == name)
+        return;
     names_[column] = {names_text_.size(), name.size(), true};
     names_text_ += name;
 }
@@ -42,7 +47,8 @@ namespace {
 
 Table copy_part(const Table& table, size_t rows, size_t columns) {
     TableBuilder builder;
-    if (columns == 0) return builder.finish();
+    if (columns == 0)
+        return builder.finish();
     for (size_t column = 0; column < columns; ++column) {
         builder.append_cell(table.column_name(column));
     }
@@ -50,9 +56,12 @@ Table copy_part(const Table& table, size_t rows, size_t columns) {
     for (size_t row = 0; row < rows; ++row) {
         // Trailing empty cells are left out: a short record reads as empty values anyway.
         size_t width = columns;
-        while (width > 0 && table.value(row, width - 1).empty()) --width;
-        for (size_t column = 0; column < width; ++column) builder.append_cell(table.value(row, column));
-        if (width == 0) builder.append_cell({});  // keeps the row: records without cells are dropped
+        while (width > 0 && table.value(row, width - 1).empty())
+            --width;
+        for (size_t column = 0; column < width; ++column)
+            builder.append_cell(table.value(row, column));
+        if (width == 0)
+            builder.append_cell({});  // keeps the row: records without cells are dropped
         builder.end_record();
     }
     return builder.finish();
@@ -76,11 +85,14 @@ size_t Table::memory_bytes() const {
 Table make_table(const std::vector<std::string>& column_names,
                  const std::vector<std::vector<std::string>>& rows) {
     TableBuilder builder;
-    for (const auto& name : column_names) builder.append_cell(name);
+    for (const auto& name : column_names)
+        builder.append_cell(name);
     builder.end_record();
     for (const auto& row : rows) {
-        for (const auto& value : row) builder.append_cell(value);
-        if (row.empty()) builder.append_cell({});
+        for (const auto& value : row)
+            builder.append_cell(value);
+        if (row.empty())
+            builder.append_cell({});
         builder.end_record();
     }
     return builder.finish();
@@ -97,14 +109,17 @@ Table stack_tables(std::vector<Table> tables) {
             std::string name(tables[t].column_name(column));
             const size_t occurrence = seen[name]++;
             auto [it, added] = column_of.try_emplace({name, occurrence}, names.size());
-            if (added) names.push_back(std::move(name));
+            if (added)
+                names.push_back(std::move(name));
             placement[t].push_back(it->second);
         }
     }
 
     TableBuilder builder;
-    if (names.empty()) return builder.finish();
-    for (const auto& name : names) builder.append_cell(name);
+    if (names.empty())
+        return builder.finish();
+    for (const auto& name : names)
+        builder.append_cell(name);
     builder.end_record();
     std::vector<std::string_view> row(names.size());
     for (size_t t = 0; t < tables.size(); ++t) {
@@ -114,12 +129,15 @@ Table stack_tables(std::vector<Table> tables) {
             size_t width = 0;
             for (size_t column = 0; column < input.column_count(); ++column) {
                 const std::string_view text = input.value(r, column);
-                if (text.empty()) continue;
+                if (text.empty())
+                    continue;
                 row[placement[t][column]] = text;
                 width = std::max(width, placement[t][column] + 1);
             }
-            for (size_t column = 0; column < width; ++column) builder.append_cell(row[column]);
-            if (width == 0) builder.append_cell({});
+            for (size_t column = 0; column < width; ++column)
+                builder.append_cell(row[column]);
+            if (width == 0)
+                builder.append_cell({});
             builder.end_record();
         }
         tables[t] = Table();  // frees each input as soon as it is copied

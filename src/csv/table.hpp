@@ -28,7 +28,7 @@ namespace csv {
 class TableBuilder;
 
 class Table {
-public:
+  public:
     // A table without columns and rows: what an empty file reads as.
     Table() = default;
     Table(Table&&) noexcept = default;
@@ -37,7 +37,7 @@ public:
     Table& operator=(const Table&) = delete;
 
     size_t column_count() const { return column_count_; }
-    size_t row_count() const { return record_starts_.empty() ? 0 : record_starts_.size() - 1; }
+    size_t row_count() const { return record_starts_.size() < 2 ? 0 : record_starts_.size() - 2; }
 
     // Precondition for the accessors below: column < column_count(), row < row_count();
     // std::out_of_range otherwise.
@@ -54,7 +54,7 @@ public:
     // Bytes held by the table (arena capacity and index blocks), for memory measurements.
     size_t memory_bytes() const;
 
-private:
+  private:
     friend class TableBuilder;
 
     struct NameRef {
@@ -66,8 +66,8 @@ private:
     std::string_view record_cell(size_t record, size_t column) const;
 
     TextArena text_;
-    OffsetArray cell_ends_;       // end offset in text_ of every cell, header cells first
-    OffsetArray record_starts_;   // index of the first cell of every record (record 0: header)
+    OffsetArray cell_ends_;      // end offset in text_ of every cell, header cells first
+    OffsetArray record_starts_;  // first cell of every record (0: header), then the cell count
     size_t column_count_ = 0;
     std::vector<NameRef> names_;  // one per column
     std::string names_text_;      // generated and replaced column names

@@ -6,17 +6,21 @@ namespace csv {
 
 void TableBuilder::end_record() {
     const size_t cells = cells_in_open_record();
-    if (cells == 0) return;
-    if (table_.record_starts_.empty()) header_width_ = cells;
+    if (cells == 0)
+        return;
+    if (table_.record_starts_.empty())
+        header_width_ = cells;
     table_.record_starts_.push_back(open_record_start_);
-    if (cells > table_.column_count_) table_.column_count_ = cells;
+    if (cells > table_.column_count_)
+        table_.column_count_ = cells;
     open_record_start_ = table_.cell_ends_.size();
 }
 
 Table TableBuilder::finish() {
     end_record();
     Table& t = table_;
-    if (!t.record_starts_.empty()) t.record_starts_.push_back(t.cell_ends_.size());
+    if (!t.record_starts_.empty())
+        t.record_starts_.push_back(t.cell_ends_.size());
     t.names_.resize(t.column_count_);
     uint64_t start = 0;
     for (size_t column = 0; column < header_width_; ++column) {

@@ -13,7 +13,7 @@
 namespace csv {
 
 class TableBuilder {
-public:
+  public:
     TableBuilder() = default;
 
     TextArena& arena() { return table_.text_; }
@@ -32,7 +32,7 @@ public:
     // Ends an open record, names the columns and hands the table over. The builder is spent.
     Table finish();
 
-private:
+  private:
     Table table_;
     size_t open_record_start_ = 0;
     size_t header_width_ = 0;

@@ -7,7 +7,9 @@
 
 namespace csv {
 
-TextArena::~TextArena() { std::free(data_); }
+TextArena::~TextArena() {
+    std::free(data_);
+}
 
 TextArena::TextArena(TextArena&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
@@ -25,30 +27,36 @@ TextArena& TextArena::operator=(TextArena&& other) noexcept {
 }
 
 void TextArena::reserve(size_t capacity) {
-    if (capacity <= capacity_) return;
+    if (capacity <= capacity_)
+        return;
     void* grown = std::realloc(data_, capacity);
-    if (grown == nullptr) throw std::bad_alloc();
+    if (grown == nullptr)
+        throw std::bad_alloc();
     data_ = static_cast<char*>(grown);
     capacity_ = capacity;
 }
 
 void TextArena::ensure_room(size_t extra) {
-    if (capacity_ - size_ >= extra) return;
+    if (capacity_ - size_ >= extra)
+        return;
     size_t wanted = size_ + extra;
-    if (wanted < size_) throw std::bad_alloc();  // overflow
+    if (wanted < size_)
+        throw std::bad_alloc();  // overflow
     const size_t grown = capacity_ + capacity_ / 2;
     reserve(wanted > grown ? wanted : grown);
 }
 
 void TextArena::append(std::string_view text) {
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     ensure_room(text.size());
     std::memcpy(data_ + size_, text.data(), text.size());
     size_ += text.size();
 }
 
 void TextArena::shrink_to_fit() {
-    if (size_ == capacity_) return;
+    if (size_ == capacity_)
+        return;
     if (size_ == 0) {
         std::free(data_);
         data_ = nullptr;

@@ -10,7 +10,7 @@
 namespace csv {
 
 class TextArena {
-public:
+  public:
     TextArena() = default;
     ~TextArena();
     TextArena(TextArena&& other) noexcept;
@@ -35,7 +35,7 @@ public:
     size_t capacity() const { return capacity_; }
     std::string_view view(size_t offset, size_t length) const { return {data_ + offset, length}; }
 
-private:
+  private:
     char* data_ = nullptr;
     size_t size_ = 0;
     size_t capacity_ = 0;

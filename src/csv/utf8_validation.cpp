@@ -14,10 +14,12 @@ Utf8Scan scan_utf8(const char* text, size_t size, bool at_end) {
             uint64_t first, second;
             std::memcpy(&first, data + i, 8);
             std::memcpy(&second, data + i + 8, 8);
-            if ((first | second) & 0x8080808080808080ULL) break;
+            if ((first | second) & 0x8080808080808080ULL)
+                break;
             i += 16;
         }
-        if (i >= size) break;
+        if (i >= size)
+            break;
         const unsigned char lead = data[i];
         if (lead < 0x80) {
             ++i;
@@ -48,11 +50,13 @@ Utf8Scan scan_utf8(const char* text, size_t size, bool at_end) {
             return {i, true};
         }
         for (size_t k = 1; k <= continuation; ++k) {
-            if (i + k >= size) return {i, at_end};
+            if (i + k >= size)
+                return {i, at_end};
             const unsigned char byte = data[i + k];
             const unsigned char lo = k == 1 ? low : 0x80;
             const unsigned char hi = k == 1 ? high : 0xBF;
-            if (byte < lo || byte > hi) return {i, true};
+            if (byte < lo || byte > hi)
+                return {i, true};
         }
         i += continuation + 1;
     }

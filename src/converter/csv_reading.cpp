@@ -1,0 +1,216 @@
+#include "converter/csv_reading.hpp"
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "config/config.hpp"
+#include "csv/encoding.hpp"
+#include "csv/input_file.hpp"
+#include "csv/read_error.hpp"
+#include "csv/reader.hpp"
+#include "csv/sample.hpp"
+#include "csv/sniffer.hpp"
+
+namespace {
+
+// The settings view stores the option text shown at the time, in either interface language;
+// values are compared exactly. Anything else means automatic.
+struct DelimiterOption {
+    std::string_view value;
+    char delimiter;
+};
+constexpr DelimiterOption delims_map[] = {
+    {"Komma (,)", ','},     {"Comma (,)", ','},  {"Semikolon (;)", ';'},
+    {"Semicolon (;)", ';'}, {"Tab (TSV)", '\t'},
+};
+
+struct EncodingOption {
+    std::string_view value;
+    std::string_view encoding;
+};
+constexpr EncodingOption encodings_map[] = {
+    {"UTF-8", "utf-8"},
+    {"Latin-1 (ISO)", "latin1"},
+    {"Windows-1252 (CP1252)", "cp1252"},
+    {"Mac-Roman", "mac_roman"},
+};
+
+constexpr std::string_view kAutomaticTrials[] = {"utf-8-sig", "utf-8", "cp1252", "latin1"};
+constexpr char kFallbackDelimiter = ';';
+
+std::optional<char> chosen_delimiter(const std::string& value) {
+    for (const auto& option : delims_map) {
+        if (option.value == value)
+            return option.delimiter;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> chosen_encoding(const std::string& value) {
+    for (const auto& option : encodings_map) {
+        if (option.value == value)
+            return option.encoding;
+    }
+    return std::nullopt;
+}
+
+// `error` with the failures so far nested under it, as one exception.
+template <class Error>
+std::exception_ptr chain_failure(const Error& error, const std::exception_ptr& earlier) {
+    if (!earlier)
+        return std::make_exception_ptr(error);
+    try {
+        std::rethrow_exception(earlier);
+    } catch (...) {
+        try {
+            std::throw_with_nested(error);
+        } catch (...) {
+            return std::current_exception();
+        }
+    }
+}
+
+csv::Table read_trial(const std::string& input_file, std::string_view encoding_name,
+                      std::optional<char> delimiter, const ReadOptions& options) {
+    const auto encoding = csv::encoding_from_name(encoding_name);
+    if (!encoding)
+        throw std::invalid_argument("unknown encoding");
+    const char used =
+        delimiter ? *delimiter : detect_delimiter(input_file, std::string(encoding_name))[0];
+    return csv::read_csv(input_file, csv::ReadSpec{used, *encoding, options.row_limit});
+}
+
+}  // namespace
+
+csv::Table read_csv_robust(const std::string& input_file, const Settings* config,
+                           const ReadOptions& options) {
+    Settings loaded;
+    if (config == nullptr) {
+        loaded = get_config();
+        config = &loaded;
+    }
+    const auto encoding = chosen_encoding(setting_text(*config, "encoding_override", "Auto"));
+    const auto delimiter = chosen_delimiter(setting_text(*config, "delimiter_override", "Auto"));
+
+    std::vector<std::string_view> trials;
+    if (encoding) {
+        trials.push_back(*encoding);
+    } else {
+        trials.assign(std::begin(kAutomaticTrials), std::end(kAutomaticTrials));
+    }
+
+    std::exception_ptr failures;
+    bool utf8_invalid = false;
+    for (const std::string_view trial : trials) {
+        // "utf-8" differs from "utf-8-sig" only in keeping a byte-order mark as text: bytes that
+        // failed the one fail the other, so that verdict is not fetched twice.
+        if (trial == "utf-8" && utf8_invalid)
+            continue;
+        try {
+            return read_trial(input_file, trial, delimiter, options);
+        } catch (const csv::ReadError& error) {
+            if (trial == "utf-8-sig" && error.kind() == csv::ReadError::Kind::kDecoding) {
+                utf8_invalid = true;
+            }
+            failures = chain_failure(error, failures);
+        } catch (const std::exception& error) {
+            failures = chain_failure(
+                std::runtime_error(input_file + " (" + std::string(trial) + "): " + error.what()),
+                failures);
+        }
+    }
+    try {
+        if (failures)
+            std::rethrow_exception(failures);
+    } catch (...) {
+        std::throw_with_nested(std::runtime_error(kEncodingFailureMessage));
+    }
+    throw std::runtime_error(kEncodingFailureMessage);
+}
+
+std::string detect_delimiter(const std::string& file_path, const std::string& encoding) {
+    const std::string fallback(1, kFallbackDelimiter);
+    try {
+        const auto decoding = csv::encoding_from_name(encoding);
+        if (!decoding)
+            return fallback;
+        csv::InputFile file(file_path);
+        const csv::Sample sample = csv::read_sample(file, *decoding);
+        if (sample.text.empty())
+            return fallback;
+        const auto sniffed = csv::sniff_delimiter(sample);
+        return sniffed ? std::string(1, *sniffed) : fallback;
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+namespace {
+
+// Header cleaning trims by the Unicode white-space set the program has always used.
+
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 ||
+           c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
+           c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// The code point starting at text[i] and its length in bytes; a malformed sequence reads as one
+// byte that is not white space.
+std::pair<char32_t, size_t> code_point_at(std::string_view text, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || i + length > text.size())
+        return {0xFFFD, 1};
+    if (length == 1)
+        return {lead, 1};
+    char32_t c = lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return {0xFFFD, 1};
+        c = (c << 6) | (byte(i + k) & 0x3F);
+    }
+    return {c, length};
+}
+
+std::string clean_name(std::string_view name) {
+    size_t begin = 0;
+    while (begin < name.size()) {
+        const auto [c, length] = code_point_at(name, begin);
+        if (!is_white_space(c))
+            break;
+        begin += length;
+    }
+    size_t end = name.size();
+    while (end > begin) {
+        size_t start = end - 1;
+        while (start > begin && end - start < 4 &&
+               (static_cast<unsigned char>(name[start]) & 0xC0) == 0x80) {
+            --start;
+        }
+        const auto [c, length] = code_point_at(name, start);
+        if (start + length != end || !is_white_space(c))
+            break;
+        end = start;
+    }
+    std::string cleaned(name.substr(begin, end - begin));
+    for (char& c : cleaned) {
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+    }
+    return cleaned;
+}
+
+}  // namespace
+
+csv::Table& clean_headers(csv::Table& table) {
+    for (size_t column = 0; column < table.column_count(); ++column) {
+        table.set_column_name(column, clean_name(table.column_name(column)));
+    }
+    return table;
+}
