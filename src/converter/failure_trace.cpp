@@ -12,13 +12,25 @@
 
 namespace {
 
+// std::throw_with_nested throws a library wrapper around the given failure; the log reader
+// wants the type that was thrown, so the wrapper's name is peeled off.
+std::string without_nesting_wrapper(std::string name) {
+    for (std::string_view wrapper : {"std::_Nested_exception<", "std::__nested<"}) {
+        if (name.size() > wrapper.size() && name.compare(0, wrapper.size(), wrapper) == 0 &&
+            name.back() == '>') {
+            return name.substr(wrapper.size(), name.size() - wrapper.size() - 1);
+        }
+    }
+    return name;
+}
+
 std::string readable_type_name(const std::type_info& type) {
 #if defined(__GNUG__) || defined(__clang__)
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     if (status == 0 && demangled) {
-        return demangled.get();
+        return without_nesting_wrapper(demangled.get());
     }
 #endif
     return type.name();

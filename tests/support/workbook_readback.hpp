@@ -1,0 +1,77 @@
+// Reading a written workbook back with independent readers: Debian's python3 with openpyxl, and
+// Gnumeric's ssconvert. Both are started with an argument vector through the platform layer.
+// Header-only test helper; not thread-safe (use from the test's thread).
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/process.hpp"
+
+namespace test_support {
+
+// openpyxl's view of a workbook as JSON:
+// {"sheets": [{"name", "cells": [[[value, type], ...], ...] (type "n", "s" or null for empty),
+//   "tables": [{"name", "ref", "style", "autofilter", "columns"}], "widths": {"A": w, ...},
+//   "freeze": "A2" or null}]}
+inline const char* kOpenpyxlDump = R"PY(
+import json, sys, warnings
+warnings.simplefilter("error")
+import openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+sheets = []
+for ws in book.worksheets:
+    cells = []
+    for row in ws.iter_rows():
+        cells.append([[c.value, None if c.value is None else c.data_type] for c in row])
+    tables = []
+    for name, table in ws.tables.items():
+        tables.append({"name": name, "ref": table.ref,
+                       "style": table.tableStyleInfo.name if table.tableStyleInfo else None,
+                       "autofilter": table.autoFilter is not None,
+                       "columns": [c.name for c in table.tableColumns]})
+    widths = {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth}
+    sheets.append({"name": ws.title, "cells": cells, "tables": tables, "widths": widths,
+                   "freeze": ws.freeze_panes})
+print(json.dumps({"sheets": sheets}))
+)PY";
+
+inline nlohmann::json read_with_openpyxl(const std::filesystem::path& workbook) {
+    platform::ProcessOptions options;
+    options.capture_output = true;
+    auto result = platform::run_process("/usr/bin/python3",
+                                        {"-c", kOpenpyxlDump, workbook.string()}, options);
+    if (!result.started || result.exit_code != 0) {
+        throw std::runtime_error("openpyxl could not read " + workbook.string() + ": " +
+                                 result.error + result.output);
+    }
+    return nlohmann::json::parse(result.output);
+}
+
+// The first sheet as CSV text, as Gnumeric reads it.
+inline std::string read_with_ssconvert(const std::filesystem::path& workbook,
+                                       const std::filesystem::path& scratch_folder) {
+    auto target = scratch_folder / "ssconvert-readback.csv";
+    platform::ProcessOptions options;
+    options.capture_output = true;
+    options.timeout = std::chrono::seconds(60);
+    auto result = platform::run_process(
+        "ssconvert", {"--export-type=Gnumeric_stf:stf_csv", workbook.string(), target.string()},
+        options);
+    if (!result.started || result.exit_code != 0) {
+        throw std::runtime_error("ssconvert could not read " + workbook.string() + ": " +
+                                 result.error + result.output);
+    }
+    std::ifstream in(target, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(target);
+    return text;
+}
+
+}  // namespace test_support
