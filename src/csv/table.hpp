@@ -73,7 +73,8 @@ class Table {
     std::string names_text_;      // generated and replaced column names
 };
 
-// A table from ready-made texts (tests, sample content, small built tables).
+// A table from ready-made texts (tests, sample content, small built tables). Rows longer than
+// the names get generated names; rows without any column name throw std::invalid_argument.
 Table make_table(const std::vector<std::string>& column_names,
                  const std::vector<std::vector<std::string>>& rows);
 
