@@ -31,8 +31,8 @@ for ws in book.worksheets:
     for row in ws.iter_rows():
         cells.append([[c.value, None if c.value is None else c.data_type] for c in row])
     tables = []
-    for name, table in ws.tables.items():
-        tables.append({"name": name, "ref": table.ref,
+    for table in ws.tables.values():
+        tables.append({"name": table.displayName, "ref": table.ref,
                        "style": table.tableStyleInfo.name if table.tableStyleInfo else None,
                        "autofilter": table.autoFilter is not None,
                        "columns": [c.name for c in table.tableColumns]})

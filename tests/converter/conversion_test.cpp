@@ -1,0 +1,345 @@
+#include "converter/conversion.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "config/test_support.hpp"
+#include "converter/csv_reading.hpp"
+#include "platform/recording_desktop.hpp"
+#include "support/workbook_readback.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using test_support::read_file;
+using test_support::write_file;
+using Call = platform::RecordingDesktop::Call;
+using Kind = platform::RecordingDesktop::Kind;
+
+const Settings kNoOpening = Settings::parse(R"({"auto_open_explorer": false})");
+
+bool starts_with(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Every conversion runs in a scratch working directory with a private log and a recording
+// desktop, so nothing reaches the real desktop.
+class ConversionTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        fs::current_path(work_.path());
+    }
+    void TearDown() override { fs::current_path(previous_); }
+
+    std::string path(const std::string& name) const { return (work_ / name).string(); }
+
+    // The log entries that are not the reader's own INFO lines.
+    std::vector<std::string> warnings_and_errors() const {
+        std::vector<std::string> entries;
+        for (const auto& entry : base_.log_entries()) {
+            if (!starts_with(entry, "INFO")) {
+                entries.push_back(entry);
+            }
+        }
+        return entries;
+    }
+
+    test_support::IsolatedBase base_;
+    test_support::TempFolder work_;
+    platform::RecordingDesktop desktop_;
+    platform::ScopedDesktop scoped_{desktop_};
+    fs::path previous_;
+};
+
+const char* kSalesCsv =
+    "Kunde;Betrag;Code;Datum;Formel;Notiz\n"
+    "Müller GmbH;1250.5;004711;03.01.2024;=SUM(A1);\"Rechnung \"\"Januar\"\"\"\n"
+    "Bäckerei;-42.75;1.250,00;;+49 30;\n"
+    "Öko;15000;1234567890123456;2024-02-28;@home;\"Zeile1\nZeile2\"\n";
+
+TEST_F(ConversionTest, WritesTheStyledSheetAndRevealsIt) {
+    write_file(work_ / "umsatz.csv", kSalesCsv);
+    const Settings config = Settings::parse(R"({"design_id": "green"})");
+    auto result = run_conversion(path("umsatz.csv"), &config);
+    ASSERT_EQ(result, path("umsatz.xlsx"));
+    EXPECT_EQ(base_.log_entries().back(), "INFO - Excel-Datei erstellt: " + path("umsatz.xlsx"));
+    EXPECT_TRUE(warnings_and_errors().empty());
+    EXPECT_EQ(desktop_.calls(), (std::vector<Call>{{Kind::Reveal, path("umsatz.xlsx"), ""}}));
+
+    auto book = test_support::read_with_openpyxl(*result);
+    ASSERT_EQ(book["sheets"].size(), 1u);
+    const json& sheet = book["sheets"][0];
+    EXPECT_EQ(sheet["name"], "Daten-Export");
+    // Numbers only where the text is a plain number; codes, dates, formulas stay text exactly.
+    const json expected_cells = json::parse(R"J([
+        [["Kunde","s"],["Betrag","s"],["Code","s"],["Datum","s"],["Formel","s"],["Notiz","s"]],
+        [["Müller GmbH","s"],[1250.5,"n"],["004711","s"],["03.01.2024","s"],["=SUM(A1)","s"],
+         ["Rechnung \"Januar\"","s"]],
+        [["Bäckerei","s"],[-42.75,"n"],["1.250,00","s"],[null,null],["+49 30","s"],[null,null]],
+        [["Öko","s"],[15000,"n"],["1234567890123456","s"],["2024-02-28","s"],["@home","s"],
+         ["Zeile1\nZeile2","s"]]
+    ])J");
+    EXPECT_EQ(sheet["cells"], expected_cells);
+    ASSERT_EQ(sheet["tables"].size(), 1u);
+    EXPECT_EQ(sheet["tables"][0]["ref"], "A1:F4");
+    EXPECT_EQ(sheet["tables"][0]["style"], "TableStyleMedium4");
+    EXPECT_EQ(sheet["tables"][0]["autofilter"], true);
+    EXPECT_EQ(sheet["freeze"], "A2");
+    // Stored widths carry Excel's padding; the whole characters are the set width.
+    const std::map<std::string, int> widths = {{"A", 15}, {"B", 10}, {"C", 20},
+                                               {"D", 14}, {"E", 12}, {"F", 21}};
+    for (const auto& [column, width] : widths) {
+        ASSERT_TRUE(sheet["widths"].contains(column)) << column;
+        EXPECT_EQ(std::floor(sheet["widths"][column].get<double>()), width) << column;
+    }
+
+    // Gnumeric reads the same values.
+    EXPECT_EQ(test_support::read_with_ssconvert(*result, work_.path()),
+              "Kunde,Betrag,Code,Datum,Formel,Notiz\n"
+              "\"Müller GmbH\",1250.5,004711,03.01.2024,=SUM(A1),\"Rechnung \"\"Januar\"\"\"\n"
+              "Bäckerei,-42.75,\"1.250,00\",,\"+49 30\",\n"
+              "Öko,15000,1234567890123456,2024-02-28,@home,\"Zeile1\nZeile2\"\n");
+}
+
+TEST_F(ConversionTest, SwitchesAndDesignsReachTheWorkbook) {
+    write_file(work_ / "a.csv", "ID;Name\n1;x\n");
+    struct Case {
+        const char* config;
+        json tables;
+        json freeze;
+    };
+    const Case cases[] = {
+        {R"({"design_id": "none"})", json::array(), "A2"},
+        {R"({"design_id": "custom_input", "custom_design": "TableStyleMedium 17",
+             "filtering": false, "freeze_top_row": false})",
+         json::parse(R"([{"ref": "A1:B2", "style": "TableStyleMedium17", "autofilter": false}])"),
+         nullptr},
+        {R"({"design_id": "custom_input", "custom_design": "Mein Stil"})",
+         json::parse(R"([{"ref": "A1:B2", "style": "MeinStil", "autofilter": true}])"), "A2"},
+    };
+    for (const auto& c : cases) {
+        Settings config = Settings::parse(c.config);
+        config["auto_open_explorer"] = false;
+        ASSERT_TRUE(run_conversion("a.csv", &config)) << c.config;
+        const json sheet = test_support::read_with_openpyxl(work_ / "a.xlsx")["sheets"][0];
+        json tables = json::array();
+        for (const auto& table : sheet["tables"]) {
+            tables.push_back({{"ref", table["ref"]},
+                              {"style", table["style"]},
+                              {"autofilter", table["autofilter"]}});
+        }
+        EXPECT_EQ(tables, c.tables) << c.config;
+        EXPECT_EQ(sheet["freeze"], c.freeze) << c.config;
+        EXPECT_EQ(sheet["widths"].size(), 2u) << c.config;
+    }
+}
+
+TEST_F(ConversionTest, HeaderOnlyFileGivesAPlainHeaderRow) {
+    write_file(work_ / "leer.csv", "A;B;C\n");
+    ASSERT_TRUE(run_conversion(path("leer.csv"), &kNoOpening));
+    const json sheet = test_support::read_with_openpyxl(work_ / "leer.xlsx")["sheets"][0];
+    EXPECT_EQ(sheet["cells"], json::parse(R"([[["A","s"],["B","s"],["C","s"]]])"));
+    EXPECT_TRUE(sheet["tables"].empty());
+    EXPECT_TRUE(sheet["widths"].empty());
+    EXPECT_TRUE(sheet["freeze"].is_null());
+}
+
+TEST_F(ConversionTest, RelativeOutputFolderStaysRelativeExceptForTheReveal) {
+    fs::create_directory(work_ / "exports");
+    write_file(work_ / "a.csv", "x\n1\n");
+    const Settings config = Settings::parse(R"({"output_directory": "exports"})");
+    auto result = run_conversion("a.csv", &config);
+    ASSERT_EQ(result, "exports/a.xlsx");
+    EXPECT_EQ(base_.log_entries().back(), "INFO - Excel-Datei erstellt: exports/a.xlsx");
+    EXPECT_EQ(desktop_.calls(), (std::vector<Call>{{Kind::Reveal, path("exports/a.xlsx"), ""}}));
+    EXPECT_TRUE(fs::exists(work_ / "exports/a.xlsx"));
+}
+
+TEST_F(ConversionTest, PathChecksOnlyLog) {
+    write_file(work_ / "notes.txt", "a;b\n1;2\n");
+    struct Case {
+        std::string input;
+        std::string entry;
+    };
+    const Case cases[] = {
+        {"notes.txt", "WARNING - Keine CSV-Datei: notes.txt"},
+        {"notes.csv.bak", "WARNING - Keine CSV-Datei: notes.csv.bak"},
+        {"missing.csv", "ERROR - Datei nicht gefunden: missing.csv"},
+        {path("gone/X.CSV"), "ERROR - Datei nicht gefunden: " + path("gone/X.CSV")},
+    };
+    for (const auto& c : cases) {
+        const Settings config = Settings::object();
+        EXPECT_EQ(run_conversion(c.input, &config), std::nullopt);
+        EXPECT_EQ(base_.log_entries().back(), c.entry);
+    }
+    EXPECT_TRUE(desktop_.calls().empty());
+    EXPECT_EQ(test_support::folder_listing(work_.path()), std::vector<std::string>{"notes.txt"});
+}
+
+TEST_F(ConversionTest, WithoutSettingsTheFileIsLoaded) {
+    write_file(work_ / "a.csv", "x\n1\n");
+    ASSERT_TRUE(run_conversion(path("a.csv")));
+    EXPECT_TRUE(fs::exists(base_ / "config.json"));
+    // The defaults reveal the file and choose blue_prem.
+    EXPECT_EQ(desktop_.calls(), (std::vector<Call>{{Kind::Reveal, path("a.xlsx"), ""}}));
+    const json sheet = test_support::read_with_openpyxl(work_ / "a.xlsx")["sheets"][0];
+    EXPECT_EQ(sheet["tables"][0]["style"], "TableStyleMedium2");
+}
+
+TEST_F(ConversionTest, LongCellIsCutWithAWarning) {
+    write_file(work_ / "lang.csv", "kurz;lang\nx;" + std::string(40000, 'y') + "\n");
+    ASSERT_TRUE(run_conversion(path("lang.csv"), &kNoOpening));
+    EXPECT_EQ(warnings_and_errors(),
+              std::vector<std::string>{"WARNING - Zelle B2 im Blatt \"Daten-Export\" auf 32767 "
+                                       "Zeichen gekürzt (ursprünglich 40000 Zeichen): " +
+                                       path("lang.csv")});
+    const json sheet = test_support::read_with_openpyxl(work_ / "lang.xlsx")["sheets"][0];
+    EXPECT_EQ(sheet["cells"][1][1][0].get<std::string>().size(), 32767u);
+}
+
+// The failure road: the trace first (one entry naming the step and the input), then the line of
+// show_error, the box, and no reveal.
+struct FailureCase {
+    std::string name;
+    std::function<void(const fs::path& folder)> prepare;
+    std::string step;
+    std::string message_part;  // part of the failure's message
+};
+
+TEST_F(ConversionTest, FailuresTakeTheRoadInItsOrder) {
+    const std::string too_many_columns = [] {
+        std::string header;
+        for (int i = 0; i < 16385; ++i) {
+            header += (i ? ";c" : "c") + std::to_string(i);
+        }
+        return header + "\n";
+    }();
+    const FailureCase cases[] = {
+        {"folder named like a CSV file",
+         [](const fs::path& folder) { fs::create_directory(folder / "in.csv"); },
+         "CSV-Datei lesen (read_csv_robust)", kEncodingFailureMessage},
+        {"output path is a folder",
+         [](const fs::path& folder) {
+             write_file(folder / "in.csv", "a;b\n1;2\n");
+             fs::create_directories(folder / "in.xlsx" / "inside");
+         },
+         "Arbeitsmappe anlegen", ""},
+        {"more columns than a sheet holds",
+         [&](const fs::path& folder) { write_file(folder / "in.csv", too_many_columns + "1\n"); },
+         "Tabelle ins Blatt schreiben", "16385 Spalten"},
+        {"more rows than a sheet holds",
+         [](const fs::path& folder) {
+             std::string rows = "n\n";
+             for (int i = 0; i < 1048576; ++i) {
+                 rows += "1\n";
+             }
+             write_file(folder / "in.csv", rows);
+         },
+         "Tabelle ins Blatt schreiben", "1048576 Datenzeilen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::TempFolder folder;
+        c.prepare(folder.path());
+        const std::string input = (folder / "in.csv").string();
+        const size_t entries_before = base_.log_entries().size();
+        desktop_.clear();
+
+        EXPECT_EQ(run_conversion(input, &kNoOpening), std::nullopt);
+
+        auto calls = desktop_.calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].kind, Kind::ErrorBox);
+        EXPECT_EQ(calls[0].title, "Fehler");
+        EXPECT_TRUE(starts_with(calls[0].text, "Fehler: ")) << calls[0].text;
+        EXPECT_NE(calls[0].text.find(c.message_part), std::string::npos) << calls[0].text;
+        if (!c.message_part.empty() && c.message_part != kEncodingFailureMessage) {
+            EXPECT_NE(calls[0].text.find(input), std::string::npos) << "names the file";
+        }
+
+        auto entries = base_.log_entries();
+        entries.erase(entries.begin(), entries.begin() + static_cast<long>(entries_before));
+        std::vector<std::string> own;
+        for (const auto& entry : entries) {
+            if (starts_with(entry, "ERROR") || starts_with(entry, "WARNING")) {
+                own.push_back(entry);
+            }
+        }
+        ASSERT_EQ(own.size(), 2u);
+        EXPECT_EQ(own[0],
+                  "ERROR - Konvertierung abgebrochen beim Schritt \"" + c.step + "\": " + input);
+        EXPECT_EQ(own[1], "ERROR - Fehler: " + calls[0].text);
+        // The trace's further lines follow its first line without a time stamp of their own.
+        auto trace = std::find(entries.begin(), entries.end(), own[0]);
+        ASSERT_NE(trace + 1, entries.end());
+        EXPECT_FALSE(starts_with(*(trace + 1), "ERROR")) << *(trace + 1);
+    }
+}
+
+TEST_F(ConversionTest, SecondCloseKeepsWhatTheWriterHeld) {
+    std::string header;
+    for (int i = 0; i < 16385; ++i) {
+        header += (i ? ";c" : "c") + std::to_string(i);
+    }
+    write_file(work_ / "breit.csv", header + "\n1\n");
+    EXPECT_EQ(run_conversion(path("breit.csv"), &kNoOpening), std::nullopt);
+    // Nothing was written before the failure; the closed writer left a valid, empty sheet.
+    const json book = test_support::read_with_openpyxl(work_ / "breit.xlsx");
+    EXPECT_EQ(book["sheets"][0]["name"], "Daten-Export");
+    EXPECT_TRUE(book["sheets"][0]["cells"].empty());
+}
+
+// A file system that fills up while the workbook is written: the failure road runs, and the
+// workbook that was there before is left as it was, with no temporary file beside it.
+TEST_F(ConversionTest, FullDiskLeavesTheOlderWorkbookIntact) {
+    fs::create_directory(work_ / "small");
+    platform::ProcessOptions quiet;
+    quiet.capture_output = true;
+    auto mounted = platform::run_process(
+        "mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", path("small")}, quiet);
+    if (!mounted.started || mounted.exit_code != 0) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    struct Unmount {
+        std::string where;
+        ~Unmount() {
+            platform::ProcessOptions quiet;
+            quiet.capture_output = true;
+            platform::run_process("umount", {where}, quiet);
+        }
+    } unmount{path("small")};
+
+    Settings config = kNoOpening;
+    config["output_directory"] = path("small");
+    write_file(work_ / "daten.csv", "a;b\n1;2\n");
+    ASSERT_TRUE(run_conversion(path("daten.csv"), &config));
+    const std::string older = read_file(work_ / "small/daten.xlsx");
+
+    // About 3 MB of text that compresses poorly.
+    std::string big = "a;b\n";
+    uint64_t state = 88172645463325252ull;
+    for (int row = 0; row < 40000; ++row) {
+        for (int i = 0; i < 2; ++i) {
+            std::string value;
+            for (int k = 0; k < 36; ++k) {
+                state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+                value += static_cast<char>('a' + state % 26);
+            }
+            big += value + (i ? "\n" : ";");
+        }
+    }
+    write_file(work_ / "daten.csv", big);
+    EXPECT_EQ(run_conversion(path("daten.csv"), &config), std::nullopt);
+
+    auto calls = desktop_.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].kind, Kind::ErrorBox);
+    EXPECT_EQ(read_file(work_ / "small/daten.xlsx"), older);
+    EXPECT_EQ(test_support::folder_listing(work_ / "small"),
+              std::vector<std::string>{"daten.xlsx"});
+}
+
+}  // namespace
