@@ -38,9 +38,14 @@ std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
 
 std::string read_whole_file(const std::filesystem::path& path) {
     const auto name = path_to_utf8(path);
+    // A folder, a pipe or a device would fail late, block or never end.
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status)) {
         throw JsonFileError(fmt::format("{}: ist ein Ordner, keine Datei", name));
+    }
+    if (!error && !std::filesystem::is_regular_file(status)) {
+        throw JsonFileError(fmt::format("{}: ist keine gewöhnliche Datei", name));
     }
     std::FILE* file = open_file(path, "rb");
     if (!file) {

@@ -248,6 +248,24 @@ TEST(GetConfig, ConfigFolderIsReportedAndLeftAlone) {
     EXPECT_TRUE(log[1].starts_with("ERROR - Fehler beim Laden der Konfiguration: ")) << log[1];
 }
 
+TEST(GetConfig, SpecialFilesAreRefusedWithoutBlocking) {
+    IsolatedBase base;
+    ASSERT_EQ(mkfifo((base / "config.json").c_str(), 0600), 0);
+    EXPECT_EQ(get_config().dump(), Settings::parse(DEFAULTS_COMPACT).dump());
+    EXPECT_TRUE(std::filesystem::is_fifo(base / "config.json"));
+
+    std::filesystem::remove(base / "config.json");
+    std::filesystem::create_symlink("/dev/zero", base / "config.json");
+    EXPECT_EQ(get_config().dump(), Settings::parse(DEFAULTS_COMPACT).dump());
+
+    const auto log = base.log_entries();
+    ASSERT_EQ(log.size(), 4u);
+    for (std::size_t i : {1u, 3u}) {
+        EXPECT_TRUE(log[i].starts_with("ERROR - Fehler beim Laden der Konfiguration: ")) << log[i];
+        EXPECT_NE(log[i].find("config.json"), std::string::npos) << log[i];
+    }
+}
+
 TEST(GetConfig, DanglingLinkIsNotReplacedByDefaults) {
     IsolatedBase base;
     std::filesystem::create_symlink(base / "elsewhere.json", base / "config.json");
@@ -268,6 +286,27 @@ TEST(GetConfig, UncreatableDefaultsAreLoggedAndServeTheRun) {
     const auto log = base.log_entries();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_TRUE(log[1].starts_with("ERROR - Konnte Standard-Konfig nicht erstellen: ")) << log[1];
+    EXPECT_NE(log[1].find("config.json"), std::string::npos) << log[1];
+}
+
+TEST(GetConfig, UnreadableFileIsReportedAndLeftAlone) {
+    IsolatedBase base;
+    write_file(base / "config.json", R"({"language": "en"})");
+    open_for_others(base.dir().parent_path());
+    open_for_others(base.dir());
+    std::filesystem::permissions(base / "config.json", std::filesystem::perms::none);
+
+    auto result = run_with_enforced_permissions(
+        [] { return get_config().dump() == Settings::parse(DEFAULTS_COMPACT).dump(); });
+    if (!result) {
+        GTEST_SKIP() << "cannot run without read permission here";
+    }
+    EXPECT_TRUE(*result);
+    std::filesystem::permissions(base / "config.json", std::filesystem::perms::owner_read);
+    EXPECT_EQ(read_file(base / "config.json"), R"({"language": "en"})");
+    const auto log = base.log_entries();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_TRUE(log[1].starts_with("ERROR - Fehler beim Laden der Konfiguration: ")) << log[1];
     EXPECT_NE(log[1].find("config.json"), std::string::npos) << log[1];
 }
 
