@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "config/paths.hpp"
+#include "converter/conversion.hpp"
 
 namespace cli {
 
@@ -31,8 +32,14 @@ std::string merge_target(const std::string& output_directory, std::string_view f
     return output_directory;
 }
 
-int run_single_mode(const std::vector<std::string>&, const Settings&) {
-    return report_unavailable("the single-file conversion");
+int run_single_mode(const std::vector<std::string>& paths, const Settings& run_settings) {
+    bool all_succeeded = true;
+    for (const auto& path : paths) {
+        if (!run_conversion(path, &run_settings)) {
+            all_succeeded = false;
+        }
+    }
+    return all_succeeded ? EXIT_ALL_SUCCEEDED : EXIT_SOME_FAILED;
 }
 
 int run_batch_mode(const std::vector<std::string>&, const Settings&) {
