@@ -1,0 +1,99 @@
+// The built program run as a whole: a copy of the executable in a folder of its own (its base
+// directory), started in another working directory without a display and with a throw-away HOME,
+// so nothing reaches the real desktop. Header-only test helper; not thread-safe.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/test_support.hpp"
+
+extern char** environ;
+
+namespace test_support {
+
+struct ProgramOutcome {
+    int exit_code = -1;  // -1 when the process did not exit normally
+    std::string out;
+    std::string err;
+};
+
+class ProgramCopy {
+  public:
+    ProgramCopy() {
+        for (const char* sub : {"app", "work", "home", "capture"}) {
+            std::filesystem::create_directory(root_ / sub);
+        }
+        std::filesystem::copy_file(ORVANTA_BINARY, root_ / "app" / "orvanta");
+    }
+
+    std::filesystem::path app_dir() const { return root_ / "app"; }
+    std::filesystem::path work_dir() const { return root_ / "work"; }
+
+    ProgramOutcome run(const std::vector<std::string>& arguments) const {
+        const auto out_path = root_ / "capture" / "out";
+        const auto err_path = root_ / "capture" / "err";
+        const std::string program = (app_dir() / "orvanta").string();
+        std::vector<std::string> argv_text = {program};
+        argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
+        std::vector<std::string> env_text = {"HOME=" + (root_ / "home").string()};
+        for (char** entry = environ; *entry; ++entry) {
+            std::string_view variable(*entry);
+            if (!variable.starts_with("DISPLAY=") && !variable.starts_with("WAYLAND_DISPLAY=") &&
+                !variable.starts_with("HOME=")) {
+                env_text.emplace_back(variable);
+            }
+        }
+        std::vector<char*> argv;
+        for (auto& text : argv_text) {
+            argv.push_back(text.data());
+        }
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (auto& text : env_text) {
+            envp.push_back(text.data());
+        }
+        envp.push_back(nullptr);
+
+        pid_t child = fork();
+        if (child == 0) {
+            int in = open("/dev/null", O_RDONLY);
+            int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
+                dup2(err, 2) < 0 || chdir(work_dir().c_str()) != 0) {
+                _exit(120);
+            }
+            execve(program.c_str(), argv.data(), envp.data());
+            _exit(121);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ProgramOutcome outcome;
+        outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        outcome.out = read_file(out_path);
+        outcome.err = read_file(err_path);
+        return outcome;
+    }
+
+    // The log's entries as "LEVEL - message", time stamps cut off; continuation lines as they are.
+    std::vector<std::string> log_entries() const {
+        std::vector<std::string> entries;
+        for (const auto& line : split_lines(read_file(app_dir() / "Orvanta.log"))) {
+            bool stamped = line.size() > 26 && line[4] == '-' && line[23] == ' ';
+            entries.push_back(stamped ? line.substr(26) : line);
+        }
+        return entries;
+    }
+
+  private:
+    TempFolder root_;
+};
+
+}  // namespace test_support
