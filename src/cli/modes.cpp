@@ -1,9 +1,16 @@
 #include "cli/modes.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "batch/batch_conversion.hpp"
+#include "batch/merge_append.hpp"
+#include "batch/merge_tabs.hpp"
+#include "cli/args.hpp"
+#include "cli/terminal_progress.hpp"
 #include "config/paths.hpp"
 #include "converter/conversion.hpp"
 
@@ -42,13 +49,41 @@ int run_single_mode(const std::vector<std::string>& paths, const Settings& run_s
     return all_succeeded ? EXIT_ALL_SUCCEEDED : EXIT_SOME_FAILED;
 }
 
-int run_batch_mode(const std::vector<std::string>&, const Settings&) {
-    return report_unavailable("the batch conversion");
+int run_batch_mode(const std::vector<std::string>& paths, const Settings& run_settings) {
+    TerminalProgress progress = TerminalProgress::on_stderr();
+    FileFinishedCallback on_file_finished;
+    if (progress.active()) {
+        on_file_finished = [&progress](const FinishedFile& file) {
+            progress.show(file.completed, file.total, file.input);
+        };
+    }
+    const BatchResult result = convert_batch_reporting_files(paths, run_settings, on_file_finished);
+    const auto succeeded =
+        std::count_if(result.begin(), result.end(), [](const auto& entry) { return entry.second; });
+    progress.summary(batch_summary(static_cast<int>(result.size()), static_cast<int>(succeeded)));
+    return static_cast<size_t>(succeeded) == result.size() ? EXIT_ALL_SUCCEEDED : EXIT_SOME_FAILED;
 }
 
-int run_merge_mode(const std::vector<std::string>&, const std::string&, const std::string&,
-                   const Settings&) {
-    return report_unavailable("merging");
+int run_merge_mode(const std::vector<std::string>& paths, const std::string& mode,
+                   const std::string& target, const Settings& run_settings) {
+    TerminalProgress progress = TerminalProgress::on_stderr();
+    int finished = 0;
+    // Merges report in list order, so the n-th report is about the n-th path.
+    const ProgressCallback on_progress = [&](int completed, int total) {
+        finished = completed;
+        progress.show(completed, total, paths[static_cast<size_t>(completed - 1)]);
+    };
+    std::optional<std::string> written;
+    if (mode == MODE_MERGE_TABS) {
+        written = merge_to_tabs(paths, target, run_settings, on_progress);
+    } else if (mode == MODE_MERGE_APPEND) {
+        written = merge_append(paths, target, run_settings, on_progress);
+    } else {
+        return report_unavailable(("the mode " + mode).c_str());
+    }
+    progress.summary(
+        merge_summary(static_cast<int>(paths.size()), finished, written.has_value(), target));
+    return written ? EXIT_ALL_SUCCEEDED : EXIT_SOME_FAILED;
 }
 
 }  // namespace cli

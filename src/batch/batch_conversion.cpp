@@ -1,0 +1,118 @@
+#include "batch/batch_conversion.hpp"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+
+#include "batch/conversion_chains.hpp"
+#include "batch/thread_pool.hpp"
+#include "config/log.hpp"
+#include "converter/conversion.hpp"
+#include "converter/failure_trace.hpp"
+
+namespace {
+
+struct Completion {
+    std::string input;
+    bool succeeded = false;
+    std::exception_ptr failure;
+};
+
+// Finished conversions on their way from the workers to the calling thread.
+class CompletionQueue {
+  public:
+    void push(Completion completion) {
+        {
+            std::lock_guard lock(mutex_);
+            completions_.push_back(std::move(completion));
+        }
+        ready_.notify_one();
+    }
+
+    Completion pop() {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return !completions_.empty(); });
+        Completion completion = std::move(completions_.front());
+        completions_.pop_front();
+        return completion;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<Completion> completions_;
+};
+
+Settings batch_settings_from(const Settings& config) {
+    // Every reader treats a dictionary that is no object as empty; so does the batch.
+    Settings settings = config.is_object() ? config : Settings::object();
+    settings["auto_open_explorer"] = false;
+    settings["auto_open_file"] = false;
+    return settings;
+}
+
+}  // namespace
+
+BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_list,
+                                          const Settings& config,
+                                          const FileFinishedCallback& on_file_finished) {
+    const Settings settings = batch_settings_from(config);
+    auto chains = plan_conversion_chains(file_list, settings);
+    size_t input_count = 0;
+    for (const auto& chain : chains) {
+        input_count += chain.size();
+    }
+    const int total = static_cast<int>(input_count);
+
+    BatchResult result;
+    result.reserve(input_count);
+    if (chains.empty()) {
+        return result;
+    }
+
+    // Declared before the pool, so that it outlives the workers even when a callback throws.
+    CompletionQueue completions;
+    ThreadPool pool(std::min(ThreadPool::default_size(), chains.size()));
+    for (auto& chain : chains) {
+        pool.submit([&completions, &settings, chain = std::move(chain)] {
+            for (const auto& input : chain) {
+                Completion completion;
+                completion.input = input;
+                try {
+                    completion.succeeded = run_conversion(input, &settings).has_value();
+                } catch (...) {
+                    completion.failure = std::current_exception();
+                }
+                completions.push(std::move(completion));
+            }
+        });
+    }
+
+    for (int completed = 1; completed <= total; ++completed) {
+        Completion completion = completions.pop();
+        if (completion.failure) {
+            log_error("Batch Fehler " + completion.input + ": " +
+                      failure_message(completion.failure));
+        }
+        result.emplace_back(std::move(completion.input), completion.succeeded);
+        if (on_file_finished) {
+            on_file_finished({completed, total, result.back().first, completion.succeeded});
+        }
+    }
+    pool.shut_down();
+    return result;
+}
+
+BatchResult convert_batch(const std::vector<std::string>& file_list, const Settings& config,
+                          const ProgressCallback& progress_callback) {
+    if (!progress_callback) {
+        return convert_batch_reporting_files(file_list, config, {});
+    }
+    return convert_batch_reporting_files(file_list, config,
+                                         [&progress_callback](const FinishedFile& file) {
+                                             progress_callback(file.completed, file.total);
+                                         });
+}

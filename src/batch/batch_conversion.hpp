@@ -1,0 +1,44 @@
+// Converting many CSV files at once, one workbook per file, each exactly as a single conversion
+// makes it, on a pool of worker threads.
+//
+// - The conversions use a copy of the caller's settings with `auto_open_explorer` and
+//   `auto_open_file` switched off; the caller's dictionary is only read, once, at the start.
+// - Inputs whose workbooks would land on the same path never run at the same time: they run in
+//   list order, so that path ends as a sequential run would leave it. Other files run in parallel.
+// - An input text given more than once is converted once; `total` counts distinct inputs.
+// - A failure that escapes a conversion is logged as "Batch Fehler {path}: {e}" and counts false.
+//
+// Thread-safety: blocks the calling thread until every conversion has finished (and every error
+// box has been dismissed). Results and progress reports are handed over on the calling thread,
+// in order of completion; callbacks never run on a worker and need no locking.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "batch/progress.hpp"
+#include "config/settings.hpp"
+
+// One entry per distinct input text (the text handed to the conversion) with whether it produced
+// a workbook, in the order the conversions finished. A list rather than a map: the keys are unique
+// by construction, callers only walk or count it, and the order of completion stays visible.
+using BatchResult = std::vector<std::pair<std::string, bool>>;
+
+BatchResult convert_batch(const std::vector<std::string>& file_list, const Settings& config,
+                          const ProgressCallback& progress_callback = {});
+
+// What a finished file reports to a caller that wants names, such as a terminal progress line.
+struct FinishedFile {
+    int completed;
+    int total;
+    const std::string& input;
+    bool succeeded;
+};
+using FileFinishedCallback = std::function<void(const FinishedFile&)>;
+
+// convert_batch with a report naming each file as it finishes.
+BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_list,
+                                          const Settings& config,
+                                          const FileFinishedCallback& on_file_finished);

@@ -1,0 +1,29 @@
+// Merging CSV files into one workbook whose single sheet "Merged Data" holds the rows of every
+// input, in list order, under one header row. Inputs whose columns differ are lined up by column
+// name (csv::stack_tables); a row gets empty cells in the columns its input lacks, and each such
+// input is named in a WARNING.
+//
+// The merge works on a copy of the settings taken when it starts. Its progress callback is called
+// on the calling thread with (n, total) once input n has been read; the sheet is written after the
+// last report. All tables are held in memory until the sheet is written.
+//
+// Failure: the merge stops at the first failing step, logs and shows "Fehler bei Merge-Append:
+// {e}", and returns nothing. A failure while reading comes before the target is opened, so the
+// target is not touched; a later one leaves whatever the writer held when it was closed.
+//
+// Thread-safety: runs entirely on the calling thread and starts no threads; blocks it while an
+// error box is shown. Never throws.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/progress.hpp"
+#include "config/settings.hpp"
+
+// Returns output_file after the workbook has been written, logged and revealed/opened as the
+// settings say; nothing for an empty list (then nothing is opened, written or logged) or a failure.
+std::optional<std::string> merge_append(const std::vector<std::string>& file_list,
+                                        const std::string& output_file, const Settings& config,
+                                        const ProgressCallback& progress_callback = {});

@@ -1,0 +1,74 @@
+#include "batch/merge_tabs.hpp"
+
+#include <exception>
+#include <memory>
+
+#include "batch/merge_failure.hpp"
+#include "batch/sheet_names.hpp"
+#include "config/log.hpp"
+#include "config/paths.hpp"
+#include "converter/csv_reading.hpp"
+#include "converter/post_processing.hpp"
+#include "converter/sheet_writing.hpp"
+#include "converter/styling.hpp"
+#include "xlsx/workbook.hpp"
+
+namespace {
+
+std::string input_place(size_t number, size_t total, const std::string& input) {
+    return "Eingabe " + std::to_string(number) + " von " + std::to_string(total) + ": " + input;
+}
+
+}  // namespace
+
+std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_list,
+                                         const std::string& output_file, const Settings& config,
+                                         const ProgressCallback& progress_callback) {
+    if (file_list.empty()) {
+        return std::nullopt;
+    }
+    std::string where = "Arbeitsmappe anlegen: " + output_file;
+    std::unique_ptr<xlsx::Workbook> writer;
+    bool writer_closed = false;
+    size_t sheets_finished = 0;
+    try {
+        const Settings settings = config;
+        writer = std::make_unique<xlsx::Workbook>(path_from_utf8(output_file));
+        SheetNamer sheet_names;
+        const size_t total = file_list.size();
+        for (size_t index = 0; index < total; ++index) {
+            const std::string& input = file_list[index];
+            where = input_place(index + 1, total, input);
+            csv::Table table = read_csv_robust(input, &settings);
+            if (setting_bool(settings, "header_cleaning", true)) {
+                clean_headers(table);
+            }
+            const std::string sheet_name = sheet_names.name_for(input);
+            write_table_to_sheet(writer->add_worksheet(sheet_name), table, input);
+            xlsx::Worksheet* worksheet = writer->get_worksheet_by_name(sheet_name);
+            if (worksheet == nullptr) {
+                throw std::logic_error("Tabellenblatt fehlt: " + sheet_name);
+            }
+            apply_excel_style(*worksheet, table, settings);
+            ++sheets_finished;
+            if (progress_callback) {
+                progress_callback(static_cast<int>(index + 1), static_cast<int>(total));
+            }
+        }
+        where = "Arbeitsmappe schreiben: " + output_file;
+        writer->close();
+        writer_closed = true;
+        where = "Ergebnis melden: " + output_file;
+        log_info("Merged (Tabs) Excel-Datei erstellt: " + output_file);
+        post_process_output(output_file, settings);
+        return output_file;
+    } catch (...) {
+        report_merge_failure("Fehler bei Merge-Tabs", where, std::current_exception());
+        // Closing keeps the sheets finished so far. Without any, closing would only replace
+        // whatever the target held with an empty workbook, so the target is left alone.
+        if (writer && !writer_closed && sheets_finished > 0) {
+            close_after_failure(*writer);
+        }
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,26 @@
+// Merging CSV files into one workbook with one styled sheet per input, in list order, named after
+// the inputs (see sheet_names.hpp for how names Excel would refuse are mended).
+//
+// The merge works on a copy of the settings taken when it starts. Its progress callback is called
+// on the calling thread with (n, total) once input n's sheet has been written and styled.
+//
+// Failure: the merge stops at the first failing step, logs and shows "Fehler bei Merge-Tabs: {e}",
+// and returns nothing; the target then holds the sheets of the inputs finished before the failing
+// one. When no sheet was finished the target is left as it was (no empty workbook replaces it).
+//
+// Thread-safety: runs entirely on the calling thread and starts no threads; blocks it while an
+// error box is shown. Never throws.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/progress.hpp"
+#include "config/settings.hpp"
+
+// Returns output_file after the workbook has been written, logged and revealed/opened as the
+// settings say; nothing for an empty list (then nothing is opened, written or logged) or a failure.
+std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_list,
+                                         const std::string& output_file, const Settings& config,
+                                         const ProgressCallback& progress_callback = {});

@@ -1,0 +1,70 @@
+#include "cli/terminal_progress.hpp"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "config/paths.hpp"
+
+namespace cli {
+
+namespace {
+
+// Carriage return, then "erase to the end of the line".
+constexpr const char* kClearLine = "\r\x1b[K";
+
+std::string files(int count) {
+    return std::to_string(count) + (count == 1 ? " Datei" : " Dateien");
+}
+
+bool stderr_is_terminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(STDERR_FILENO) == 1;
+#endif
+}
+
+}  // namespace
+
+std::string progress_line(int completed, int total, const std::string& input) {
+    return "[" + std::to_string(completed) + "/" + std::to_string(total) + "] " +
+           path_to_utf8(path_from_utf8(input).filename());
+}
+
+std::string batch_summary(int total, int succeeded) {
+    return files(total) + ": " + std::to_string(succeeded) + " konvertiert, " +
+           std::to_string(total - succeeded) + " fehlgeschlagen";
+}
+
+std::string merge_summary(int total, int finished, bool succeeded, const std::string& target) {
+    if (succeeded) {
+        return files(total) + " zusammengeführt: " + target;
+    }
+    return files(total) + ": Merge fehlgeschlagen nach " + std::to_string(finished) + " von " +
+           std::to_string(total);
+}
+
+TerminalProgress TerminalProgress::on_stderr() {
+    return TerminalProgress(stderr, stderr_is_terminal());
+}
+
+void TerminalProgress::show(int completed, int total, const std::string& input) {
+    write(kClearLine + progress_line(completed, total, input) + "\r");
+}
+
+void TerminalProgress::summary(const std::string& text) {
+    write(kClearLine + text + "\n");
+}
+
+void TerminalProgress::write(const std::string& text) {
+    if (!active_) {
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), stream_);
+    std::fflush(stream_);
+}
+
+}  // namespace cli
