@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace csv {
@@ -42,11 +43,15 @@ class OffsetArray {
         const size_t block_size = blocks_.empty() ? kFirstSize : capacity_;
         blocks_.push_back(std::make_unique_for_overwrite<uint64_t[]>(block_size));
         capacity_ += block_size;
+        cursor_ = blocks_.back().get();
+        block_end_ = cursor_ + block_size;
     }
 
     std::vector<std::unique_ptr<uint64_t[]>> blocks_;
     size_t size_ = 0;
     size_t capacity_ = 0;
+    uint64_t* cursor_ = nullptr;  // next free slot of the last block
+    uint64_t* block_end_ = nullptr;
 };
 
 }  // namespace csv

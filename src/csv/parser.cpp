@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "csv/word_scan.hpp"
+
 namespace csv {
 
 Parser::Parser(char delimiter, std::optional<size_t> row_limit)
@@ -37,6 +39,24 @@ bool Parser::feed(TableBuilder& builder, size_t read, size_t end) {
                 }
                 continue;
             case State::kUnquoted: {
+                // Eight bytes at a time while none of them ends the field. Storing a whole word at
+                // `write` is safe: it only overwrites input already consumed (write <= read).
+                while (read + 8 <= end) {
+                    const uint64_t word = word_scan::load(data + read);
+                    const uint64_t stops = word_scan::match(word, delimiter_) |
+                                           word_scan::match(word, '\n') |
+                                           word_scan::match(word, '\r');
+                    if (stops != 0) {
+                        const size_t length = word_scan::first_marked(stops);
+                        std::memmove(data + write, data + read, length);
+                        write += length;
+                        read += length;
+                        break;
+                    }
+                    std::memcpy(data + write, &word, 8);
+                    write += 8;
+                    read += 8;
+                }
                 while (read < end && !ends_unquoted_[static_cast<unsigned char>(data[read])]) {
                     data[write++] = data[read++];
                 }

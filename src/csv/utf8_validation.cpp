@@ -1,7 +1,8 @@
 #include "csv/utf8_validation.hpp"
 
 #include <cstdint>
-#include <cstring>
+
+#include "csv/word_scan.hpp"
 
 namespace csv {
 
@@ -9,14 +10,15 @@ Utf8Scan scan_utf8(const char* text, size_t size, bool at_end) {
     const auto* data = reinterpret_cast<const unsigned char*>(text);
     size_t i = 0;
     while (i < size) {
-        // Exported tables are mostly ASCII: check eight bytes at a time.
-        while (i + 16 <= size) {
-            uint64_t first, second;
-            std::memcpy(&first, data + i, 8);
-            std::memcpy(&second, data + i + 8, 8);
-            if ((first | second) & 0x8080808080808080ULL)
+        // Exported tables are mostly ASCII: check eight bytes at a time and jump straight to the
+        // first byte with its high bit set.
+        while (i + 8 <= size) {
+            const uint64_t high = word_scan::load(text + i) & word_scan::kHighBits;
+            if (high != 0) {
+                i += word_scan::first_marked(high);
                 break;
-            i += 16;
+            }
+            i += 8;
         }
         if (i >= size)
             break;
