@@ -235,7 +235,11 @@ void Worksheet::write_number(uint32_t row, uint16_t column, double value) {
                     ": Excel cannot store infinite or undefined numbers");
     }
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Whole numbers as plain digits ("200000", not the shorter "2e+05") as Excel writes them.
+    const auto result =
+        std::abs(value) < 1e15 && value == std::trunc(value)
+            ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<int64_t>(value))
+            : std::to_chars(buffer, buffer + sizeof buffer, value);
     impl_->write_cell(row, column, true, std::string_view(buffer, result.ptr - buffer));
 }
 

@@ -1,0 +1,120 @@
+"""Reads a workbook with an independent reader and prints what the tests compare, as JSON.
+
+usage: read_workbook.py openpyxl|gnumeric FILE
+
+Both readers print the same shape, so a test can hold the two to the same expectations:
+{"sheets": [{"name": str, "cells": {"A1": ["n"|"s", value]}, "widths_px": {"A": int},
+             "freeze": "A2"|null, "tables": [{"name", "ref", "style", "autofilter",
+             "row_stripes", "columns"}]}]}
+Gnumeric does not read Excel tables, so its "tables" is always empty. Neither reader decodes
+the _xHHHH_ escapes of the format, so string values are decoded here the way Excel reads them.
+"""
+import gzip
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import re
+import xml.etree.ElementTree as ET
+
+ESCAPE = re.compile("_x([0-9A-Fa-f]{4})_")
+
+
+def decode(text):
+    return ESCAPE.sub(lambda match: chr(int(match.group(1), 16)), text)
+
+
+def read_with_openpyxl(path):
+    import openpyxl
+    from openpyxl.utils import get_column_letter
+
+    book = openpyxl.load_workbook(path)
+    sheets = []
+    for ws in book.worksheets:
+        cells = {}
+        # Only the stored cells: iterating the grid would walk every empty cell up to the last.
+        for _, cell in sorted(ws._cells.items()):
+            if cell.value is None:
+                continue
+            if cell.data_type == "n":
+                cells[cell.coordinate] = ["n", cell.value]
+            else:
+                cells[cell.coordinate] = ["s", decode(str(cell.value))]
+        widths = {}
+        for dimension in ws.column_dimensions.values():
+            if dimension.customWidth and dimension.min:
+                for column in range(dimension.min, dimension.max + 1):
+                    widths[get_column_letter(column)] = round(dimension.width * 7)
+        tables = []
+        for name in ws.tables:
+            table = ws.tables[name]
+            tables.append({
+                "name": table.displayName,
+                "ref": table.ref,
+                "style": table.tableStyleInfo.name if table.tableStyleInfo else None,
+                "autofilter": table.autoFilter is not None,
+                "row_stripes": bool(table.tableStyleInfo.showRowStripes),
+                "columns": [decode(column.name) for column in table.tableColumns],
+            })
+        pane = ws.sheet_view.pane
+        freeze = ws.freeze_panes if pane is not None and pane.state == "frozen" else None
+        sheets.append({"name": ws.title, "cells": cells, "widths_px": widths,
+                       "freeze": freeze, "tables": tables})
+    return {"sheets": sheets}
+
+
+def column_letter(index):
+    letters = ""
+    index += 1
+    while index:
+        index, remainder = divmod(index - 1, 26)
+        letters = chr(65 + remainder) + letters
+    return letters
+
+
+def read_with_gnumeric(path):
+    with tempfile.TemporaryDirectory() as folder:
+        out = os.path.join(folder, "book.gnumeric")
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        subprocess.run(["ssconvert", path, out], check=True, env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with gzip.open(out) as handle:
+            root = ET.parse(handle).getroot()
+    ns = {"gnm": "http://www.gnumeric.org/v10.dtd"}
+    sheets = []
+    for sheet in root.findall("gnm:Sheets/gnm:Sheet", ns):
+        cells = {}
+        for cell in sheet.findall("gnm:Cells/gnm:Cell", ns):
+            ref = column_letter(int(cell.get("Col"))) + str(int(cell.get("Row")) + 1)
+            value_type = int(cell.get("ValueType", "60"))
+            text = cell.text or ""
+            if value_type in (30, 40):
+                number = float(text)
+                cells[ref] = ["n", int(number) if number.is_integer() and "." not in text else number]
+            else:
+                cells[ref] = ["s", decode(text)]
+        widths = {}
+        for info in sheet.findall("gnm:Cols/gnm:ColInfo", ns):
+            if info.get("HardSize") != "1":
+                continue
+            first = int(info.get("No"))
+            for column in range(first, first + int(info.get("Count", "1"))):
+                widths[column_letter(column)] = round(float(info.get("Unit")) * 96 / 72)
+        freeze = None
+        panes = sheet.find("gnm:SheetLayout/gnm:FreezePanes", ns)
+        if panes is not None:
+            freeze = panes.get("UnfrozenTopLeft")
+        sheets.append({"name": sheet.findtext("gnm:Name", namespaces=ns), "cells": cells,
+                       "widths_px": widths, "freeze": freeze, "tables": []})
+    return {"sheets": sheets}
+
+
+def main():
+    reader, path = sys.argv[1], sys.argv[2]
+    result = read_with_openpyxl(path) if reader == "openpyxl" else read_with_gnumeric(path)
+    json.dump(result, sys.stdout, ensure_ascii=False, default=str)
+
+
+if __name__ == "__main__":
+    main()

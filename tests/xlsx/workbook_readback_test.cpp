@@ -1,0 +1,108 @@
+// Whole workbooks written through the public interface and read back by independent readers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "xlsx/workbook.hpp"
+#include "xlsx_test_support.hpp"
+
+namespace {
+
+using nlohmann::json;
+using xlsx_test::ScratchFolder;
+
+// One workbook that exercises what the conversions produce: a styled table with names Excel
+// would refuse, every kind of awkward text, widths and a frozen header; and a second sheet with
+// an unknown style, no filter and no frozen pane.
+void write_sample(const std::filesystem::path& path) {
+    xlsx::Workbook book(path);
+    xlsx::Worksheet& sheet = book.add_worksheet("Daten-Export");
+    const char* header[] = {"ID", "", "Name", "name", "Betrag"};
+    for (uint16_t c = 0; c < 5; ++c)
+        sheet.write_string(0, c, header[c]);
+    sheet.write_number(1, 0, "1");
+    sheet.write_string(1, 1, "004711");
+    sheet.write_string(1, 2, "Jürgen Müller");
+    sheet.write_string(1, 3, "=SUM(A1:A3)");
+    sheet.write_number(1, 4, "-1250.75");
+    sheet.write_number(2, 0, 2.5);
+    sheet.write_string(2, 1, "line one\r\nline two");
+    sheet.write_string(2, 2, "_x0041_ stays");
+    sheet.write_string(2, 3, std::string("bell\x07") + " and tab\t");
+    sheet.write_string(2, 4, "+5");
+    // Row 3 is left empty between cells: only B4 and E4 are written.
+    sheet.write_string(3, 1, "  leading blanks");
+    sheet.write_number(3, 4, "1e5");
+    sheet.add_table(0, 0, 3, 4, {{"ID", "", "Name", "name", "Betrag"}, "TableStyleMedium 2", true});
+    sheet.set_column_width(0, 0, 8);
+    sheet.set_column_width(1, 3, 16);
+    sheet.set_column_width(4, 4, 60);
+    sheet.freeze_panes(1, 0);
+
+    xlsx::Worksheet& second = book.add_worksheet("Zweite Tabelle");
+    second.write_string(0, 0, "Spalte");
+    second.write_string(1, 0, "Wert");
+    second.add_table(0, 0, 1, 0, {{"Spalte"}, "CUSTOM", false});
+    book.close();
+}
+
+class ReadBackTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(ReadBackTest, ValuesTypesTablesWidthsAndPanesSurvive) {
+    const std::string reader = GetParam();
+    if (!xlsx_test::reader_available(reader))
+        GTEST_SKIP() << reader << " is not installed";
+    ScratchFolder folder;
+    write_sample(folder / "report.xlsx");
+    const json book = xlsx_test::read_back(reader, folder / "report.xlsx");
+    ASSERT_FALSE(book.is_null()) << reader << " could not read the workbook";
+    ASSERT_EQ(book["sheets"].size(), 2u);
+
+    const json& sheet = book["sheets"][0];
+    EXPECT_EQ(sheet["name"], "Daten-Export");
+    const json expected_cells = json::parse(R"json({
+        "A1": ["s", "ID"], "B1": ["s", "Column2"], "C1": ["s", "Name"], "D1": ["s", "name2"],
+        "E1": ["s", "Betrag"],
+        "A2": ["n", 1], "B2": ["s", "004711"], "C2": ["s", "Jürgen Müller"],
+        "D2": ["s", "=SUM(A1:A3)"], "E2": ["n", -1250.75],
+        "A3": ["n", 2.5], "B3": ["s", "line one\r\nline two"], "C3": ["s", "_x0041_ stays"],
+        "D3": ["s", "bell\u0007 and tab\t"], "E3": ["s", "+5"],
+        "B4": ["s", "  leading blanks"], "E4": ["n", 100000]
+    })json");
+    EXPECT_EQ(sheet["cells"], expected_cells);
+    EXPECT_EQ(sheet["widths_px"],
+              json::parse(R"({"A": 61, "B": 117, "C": 117, "D": 117, "E": 425})"));
+    EXPECT_EQ(sheet["freeze"], "A2");
+
+    const json& second = book["sheets"][1];
+    EXPECT_EQ(second["name"], "Zweite Tabelle");
+    EXPECT_EQ(second["cells"], json::parse(R"({"A1": ["s", "Spalte"], "A2": ["s", "Wert"]})"));
+    EXPECT_TRUE(second["freeze"].is_null());
+
+    if (reader != "openpyxl")
+        return;  // Gnumeric does not read Excel tables
+    EXPECT_EQ(sheet["tables"], json::parse(R"([{"name": "Table1", "ref": "A1:E4",
+        "style": "TableStyleMedium2", "autofilter": true, "row_stripes": true,
+        "columns": ["ID", "Column2", "Name", "name2", "Betrag"]}])"));
+    EXPECT_EQ(second["tables"], json::parse(R"([{"name": "Table2", "ref": "A1:A2",
+        "style": "CUSTOM", "autofilter": false, "row_stripes": true, "columns": ["Spalte"]}])"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, ReadBackTest, testing::Values("openpyxl", "gnumeric"));
+
+TEST(WorkbookPackageTest, PassesUnzipTestAndHoldsTheExpectedParts) {
+    ScratchFolder folder;
+    write_sample(folder / "report.xlsx");
+    const auto quoted = xlsx_test::shell_quote((folder / "report.xlsx").string());
+    EXPECT_EQ(xlsx_test::run_command("unzip -tq " + quoted).exit_code, 0);
+    const std::string listing = xlsx_test::run_command("zipinfo -1 " + quoted).output;
+    EXPECT_EQ(listing,
+              "[Content_Types].xml\n_rels/.rels\nxl/workbook.xml\nxl/_rels/workbook.xml.rels\n"
+              "xl/styles.xml\nxl/worksheets/sheet1.xml\nxl/worksheets/_rels/sheet1.xml.rels\n"
+              "xl/tables/table1.xml\nxl/worksheets/sheet2.xml\n"
+              "xl/worksheets/_rels/sheet2.xml.rels\nxl/tables/table2.xml\n");
+    // Only the workbook remains: no temporary or spill files.
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"report.xlsx"});
+}
+
+}  // namespace

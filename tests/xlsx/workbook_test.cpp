@@ -1,0 +1,304 @@
+// Behaviour of the writer at its edges: Excel's limits, call order, failed writes, and the file
+// appearing only when complete.
+#include "xlsx/workbook.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "xlsx_test_support.hpp"
+
+namespace {
+
+using nlohmann::json;
+using testing::HasSubstr;
+using xlsx_test::ScratchFolder;
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+json cells_of(const std::filesystem::path& path, std::size_t sheet = 0) {
+    const json book = xlsx_test::read_back("openpyxl", path);
+    if (book.is_null())
+        return nullptr;
+    return book["sheets"][sheet]["cells"];
+}
+
+template <typename Call>
+std::string error_of(Call&& call) {
+    try {
+        call();
+    } catch (const xlsx::Error& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+TEST(WorkbookLimitsTest, RefusesCellsAndTablesPastExcelsGridButKeepsWhatWasWritten) {
+    ScratchFolder folder;
+    const auto path = folder / "limits.xlsx";
+    xlsx::Workbook book(path);
+    xlsx::Worksheet& sheet = book.add_worksheet("Sheet1");
+    sheet.write_string(0, 0, "first");
+    sheet.write_string(1048575, 16383, "last cell of the grid");
+
+    EXPECT_THAT(
+        error_of([&] { sheet.write_string(1048576, 0, "x"); }),
+        HasSubstr(
+            "row 1048577, column 1 of sheet \"Sheet1\": Excel sheets hold at most 1,048,576 rows"));
+    EXPECT_THAT(error_of([&] { sheet.write_number(1048575, 16384, "1"); }),
+                HasSubstr("at most 16,384 columns"));
+    EXPECT_THAT(error_of([&] { sheet.add_table(0, 0, 1048576, 1, {}); }),
+                HasSubstr("past Excel's 1,048,576 rows or 16,384 columns"));
+    EXPECT_THAT(error_of([&] { sheet.freeze_panes(1048576, 0); }), HasSubstr("outside the sheet"));
+
+    // The caller's failure road closes the workbook after such an error: it must be valid.
+    book.close();
+    EXPECT_EQ(cells_of(path), json::parse(R"({"A1": ["s", "first"],
+                                              "XFD1048576": ["s", "last cell of the grid"]})"));
+}
+
+TEST(WorkbookCellsTest, RefusesCellsOutOfOrderAndBadValuesWithoutDisturbingTheRow) {
+    ScratchFolder folder;
+    const auto path = folder / "order.xlsx";
+    xlsx::Workbook book(path);
+    xlsx::Worksheet& sheet = book.add_worksheet("Sheet1");
+    sheet.write_string(0, 0, "h");
+    sheet.write_string(1, 1, "b2");
+
+    EXPECT_THAT(
+        error_of([&] { sheet.write_string(1, 1, "again"); }),
+        HasSubstr("cell B2 of sheet \"Sheet1\" after B2: cells must be written row by row"));
+    EXPECT_THAT(error_of([&] { sheet.write_string(0, 5, "up"); }), HasSubstr("row by row"));
+    EXPECT_THAT(error_of([&] { sheet.write_number(1, 2, "004711"); }),
+                HasSubstr("\"004711\" is not a plain decimal number"));
+    EXPECT_THAT(error_of([&] { sheet.write_number(1, 2, std::nan("")); }), HasSubstr("infinite"));
+    // A bad cell that would have started a new row must not leave that row behind.
+    EXPECT_THAT(error_of([&] { sheet.write_string(2, 0, "bad \xC3("); }),
+                HasSubstr("cell A3 of sheet \"Sheet1\": text is not valid UTF-8"));
+    EXPECT_THAT(error_of([&] { sheet.write_string(0 + 1, 3, "\xFF"); }),
+                HasSubstr("not valid UTF-8"));
+    sheet.write_string(1, 2, "c2");
+    sheet.write_string(1, 3, "");  // empty text is an empty cell
+    sheet.write_number(2, 0, 0.1);
+    book.close();
+    EXPECT_EQ(cells_of(path), json::parse(R"({"A1": ["s", "h"], "B2": ["s", "b2"],
+                                              "C2": ["s", "c2"], "A3": ["n", 0.1]})"));
+}
+
+TEST(WorkbookCellsTest, CutsTextPastExcelsLengthAtACharacterBoundary) {
+    ScratchFolder folder;
+    const auto path = folder / "long.xlsx";
+    const std::string emoji = "\xF0\x9F\x98\x80";  // two UTF-16 units
+    xlsx::Workbook book(path);
+    xlsx::Worksheet& sheet = book.add_worksheet("Sheet1");
+    sheet.write_string(0, 0, std::string(32767, 'h'));          // exactly the limit: kept
+    sheet.write_string(1, 0, std::string(40000, 'a'));          // data row: cut
+    sheet.write_string(1, 1, std::string(32766, 'b') + emoji);  // the emoji would end past it
+    sheet.write_string(1, 2, std::string(16000, 'c') + std::string(20000, '\x01'));
+    EXPECT_EQ(sheet.truncated_cells().size(), 3u);
+    const auto& cut = sheet.truncated_cells();
+    EXPECT_EQ(std::make_tuple(cut[0].row, cut[0].column, cut[0].original_length),
+              std::make_tuple(1u, 0u, size_t{40000}));
+    EXPECT_EQ(std::make_tuple(cut[1].row, cut[1].column, cut[1].original_length),
+              std::make_tuple(1u, 1u, size_t{32768}));
+    EXPECT_EQ(cut[2].original_length, 36000u);
+    book.close();
+
+    const json cells = cells_of(path);
+    EXPECT_EQ(cells["A1"][1].get<std::string>().size(), 32767u);
+    EXPECT_EQ(cells["A2"][1].get<std::string>(), std::string(32767, 'a'));
+    EXPECT_EQ(cells["B2"][1].get<std::string>(), std::string(32766, 'b'));
+    EXPECT_EQ(cells["C2"][1].get<std::string>(),
+              std::string(16000, 'c') + std::string(16767, '\x01'));
+}
+
+TEST(WorkbookSheetsTest, NamesAreCheckedAndCellsGoToOneSheetAtATime) {
+    ScratchFolder folder;
+    const auto path = folder / "sheets.xlsx";
+    xlsx::Workbook book(path);
+    EXPECT_THAT(error_of([&] { book.add_worksheet("a/b"); }),
+                HasSubstr("cannot add the sheet \"a/b\""));
+    EXPECT_THAT(error_of([&] { book.add_worksheet(std::string(32, 'x')); }),
+                HasSubstr("31 characters"));
+    xlsx::Worksheet& first = book.add_worksheet("Übersicht");
+    EXPECT_THAT(error_of([&] { book.add_worksheet("ÜBERSICHT"); }),
+                HasSubstr("already has a sheet \"Übersicht\""));
+    first.write_string(0, 0, "Kopf");
+    first.write_string(1, 0, "Daten");
+    xlsx::Worksheet& second = book.add_worksheet("Zwei");
+    second.write_string(0, 0, "other");
+    EXPECT_THAT(error_of([&] { first.write_string(2, 0, "late"); }),
+                HasSubstr("another sheet was added after it"));
+    // Styling a finished sheet is still fine (the merge styles each sheet after writing it).
+    EXPECT_NO_THROW(first.add_table(0, 0, 1, 0, {{"Kopf"}, "TableStyleLight 9", true}));
+    EXPECT_EQ(book.get_worksheet_by_name("Zwei"), &second);
+    EXPECT_EQ(book.get_worksheet_by_name("zwei"), nullptr);
+    book.close();
+    const json read = xlsx_test::read_back("openpyxl", path);
+    ASSERT_FALSE(read.is_null());
+    EXPECT_EQ(read["sheets"][0]["tables"][0]["ref"], "A1:A2");
+    EXPECT_EQ(read["sheets"][1]["cells"], json::parse(R"({"A1": ["s", "other"]})"));
+}
+
+TEST(WorkbookTablesTest, RefusesTablesExcelWouldRepair) {
+    ScratchFolder folder;
+    xlsx::Workbook book(folder / "tables.xlsx");
+    xlsx::Worksheet& sheet = book.add_worksheet("Sheet1");
+    sheet.write_string(0, 0, "a");
+    sheet.write_string(0, 1, "b");
+    sheet.write_string(1, 0, "1");
+    sheet.write_string(2, 0, "2");
+    EXPECT_THAT(error_of([&] { sheet.add_table(0, 0, 0, 1, {}); }), HasSubstr("needs a data row"));
+    EXPECT_THAT(error_of([&] { sheet.add_table(1, 0, 2, 1, {}); }),
+                HasSubstr("header row must be the first row written"));
+    EXPECT_THAT(error_of([&] {
+                    sheet.add_table(0, 0, 2, 1, {{"only one"}, "", true});
+                }),
+                HasSubstr("1 column names given for 2 columns"));
+    EXPECT_THAT(error_of([&] {
+                    sheet.add_table(0, 0, 2, 1, {{}, std::string(300, 'S'), true});
+                }),
+                HasSubstr("longer than 255 characters"));
+    EXPECT_THAT(error_of([&] {
+                    sheet.add_table(0, 0, 2, 1, {{}, "Bad\x01Style", true});
+                }),
+                HasSubstr("control character"));
+    sheet.add_table(0, 0, 2, 0, {});
+    EXPECT_THAT(error_of([&] { sheet.add_table(0, 0, 2, 1, {}); }),
+                HasSubstr("overlaps another table"));
+}
+
+TEST(WorkbookTablesTest, TableOnAnEmptySheetWritesItsHeaderCells) {
+    ScratchFolder folder;
+    const auto path = folder / "empty.xlsx";
+    xlsx::Workbook book(path);
+    xlsx::Worksheet& sheet = book.add_worksheet("Sheet1");
+    sheet.add_table(0, 0, 1, 1, {{"x", "X"}, "Table Style <&> 1", true});
+    book.close();
+    const json read = xlsx_test::read_back("openpyxl", path);
+    ASSERT_FALSE(read.is_null());
+    EXPECT_EQ(read["sheets"][0]["cells"], json::parse(R"({"A1": ["s", "x"], "B1": ["s", "X2"]})"));
+    EXPECT_EQ(read["sheets"][0]["tables"][0]["style"], "TableStyle<&>1");
+}
+
+TEST(WorkbookFileTest, RefusesTargetsThatCannotBeWritten) {
+    ScratchFolder folder;
+    EXPECT_THAT(error_of([&] { xlsx::Workbook book(folder / "missing" / "a.xlsx"); }),
+                HasSubstr("the folder \"" + (folder / "missing").string() + "\" does not exist"));
+    std::filesystem::create_directory(folder / "taken.xlsx");
+    EXPECT_THAT(error_of([&] { xlsx::Workbook book(folder / "taken.xlsx"); }),
+                HasSubstr("it is a folder"));
+
+    // A folder that appears at the path while the workbook is open fails the close cleanly.
+    {
+        xlsx::Workbook book(folder / "late.xlsx");
+        book.add_worksheet("S").write_string(0, 0, "x");
+        std::filesystem::create_directory(folder / "late.xlsx");
+        const std::string first = error_of([&] { book.close(); });
+        EXPECT_THAT(first, HasSubstr("late.xlsx\": it is a folder"));
+        EXPECT_EQ(error_of([&] { book.close(); }), first);  // the failure road closes again
+    }
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"late.xlsx", "taken.xlsx"}));
+}
+
+TEST(WorkbookFileTest, ReadOnlyOlderFileIsLeftAlone) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write read-only files";
+    ScratchFolder folder;
+    const auto path = folder / "locked.xlsx";
+    std::ofstream(path) << "older workbook";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    EXPECT_THAT(error_of([&] { xlsx::Workbook book(path); }), HasSubstr("Permission denied"));
+    EXPECT_EQ(read_file(path), "older workbook");
+}
+
+TEST(WorkbookFileTest, UnclosedWorkbookLeavesNothingBehind) {
+    ScratchFolder folder;
+    {
+        xlsx::Workbook book(folder / "never.xlsx");
+        xlsx::Worksheet& sheet = book.add_worksheet("S");
+        for (uint32_t row = 0; row < 50000; ++row)
+            sheet.write_string(row, 0, "some text to spill");
+    }
+    EXPECT_TRUE(folder.entries().empty());
+}
+
+TEST(WorkbookFileTest, SecondCloseAfterSuccessChangesNothing) {
+    ScratchFolder folder;
+    const auto path = folder / "twice.xlsx";
+    xlsx::Workbook book(path);
+    book.add_worksheet("S").write_string(0, 0, "x");
+    book.close();
+    const std::string written = read_file(path);
+    EXPECT_NO_THROW(book.close());
+    EXPECT_EQ(read_file(path), written);
+    EXPECT_THAT(error_of([&] { book.add_worksheet("T"); }), HasSubstr("closed"));
+}
+
+// A disk that fills up: the child process may write only a little, so the sheet data cannot be
+// stored. The close must fail, remove its temporary files and leave the older workbook intact.
+TEST(WorkbookFileTest, FullDiskFailsTheCloseAndKeepsTheOlderFile) {
+    ScratchFolder folder;
+    const auto path = folder / "report.xlsx";
+    std::ofstream(path) << "older workbook";
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{256 * 1024, 256 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::mt19937 random(7);
+        std::string failure;
+        try {
+            xlsx::Workbook book(path);
+            xlsx::Worksheet& sheet = book.add_worksheet("S");
+            for (uint32_t row = 0; row < 200000; ++row) {
+                sheet.write_number(row, 0, static_cast<double>(random()));
+            }
+            book.close();
+        } catch (const xlsx::Error& error) {
+            failure = error.what();
+        }
+        _exit(failure.find("File too large") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the close did not fail with the system's message";
+    EXPECT_EQ(read_file(path), "older workbook");
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"report.xlsx"});
+}
+
+TEST(WorkbookFileTest, ReplacesAnOlderFileOnlyWhenComplete) {
+    ScratchFolder folder;
+    const auto path = folder / "report.xlsx";
+    std::ofstream(path) << "older workbook";
+    xlsx::Workbook book(path);
+    book.add_worksheet("S").write_string(0, 0, "new");
+    EXPECT_EQ(read_file(path), "older workbook");
+    book.close();
+    EXPECT_EQ(cells_of(path), json::parse(R"({"A1": ["s", "new"]})"));
+}
+
+TEST(WorkbookFileTest, WorkbookWithoutSheetsGetsAnEmptyOne) {
+    ScratchFolder folder;
+    const auto path = folder / "blank.xlsx";
+    xlsx::Workbook book(path);
+    book.close();
+    const json read = xlsx_test::read_back("openpyxl", path);
+    ASSERT_FALSE(read.is_null());
+    EXPECT_EQ(read["sheets"][0]["name"], "Sheet1");
+}
+
+}  // namespace

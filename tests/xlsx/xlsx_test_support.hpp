@@ -1,0 +1,99 @@
+// Helpers for the writer's tests: a scratch folder, running programs, and reading a workbook
+// back with an independent reader (openpyxl or Gnumeric) through read_workbook.py.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace xlsx_test {
+
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::random_device seed;
+        path_ = std::filesystem::temp_directory_path() /
+                ("orvanta-xlsx-test-" + std::to_string(seed()) + std::to_string(seed()));
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
+struct CommandResult {
+    int exit_code = -1;
+    std::string output;
+};
+
+// Runs `command` through /bin/sh with no display, capturing stdout (stderr is dropped).
+inline CommandResult run_command(const std::string& command) {
+    CommandResult result;
+    const std::string full = "env -u DISPLAY -u WAYLAND_DISPLAY " + command + " 2>/dev/null";
+    FILE* pipe = popen(full.c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    std::array<char, 4096> buffer;
+    std::size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        result.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+inline std::string shell_quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+// The independent readers. Debian's python3 carries openpyxl (a pyenv python3 may come first on
+// PATH, hence the full path).
+inline constexpr const char* kPython = "/usr/bin/python3";
+
+inline bool reader_available(const std::string& reader) {
+    if (reader == "openpyxl") {
+        return run_command(std::string(kPython) + " -c 'import openpyxl'").exit_code == 0;
+    }
+    return run_command("ssconvert --version").exit_code == 0;
+}
+
+inline nlohmann::json read_back(const std::string& reader, const std::filesystem::path& file) {
+    const std::string script = std::string(ORVANTA_SOURCE_DIR) + "/tests/xlsx/read_workbook.py";
+    const CommandResult result = run_command(std::string(kPython) + " " + shell_quote(script) +
+                                             " " + reader + " " + shell_quote(file.string()));
+    if (result.exit_code != 0)
+        return nullptr;
+    return nlohmann::json::parse(result.output);
+}
+
+}  // namespace xlsx_test

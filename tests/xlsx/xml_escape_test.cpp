@@ -1,0 +1,74 @@
+#include "xlsx/xml_escape.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using xlsx::detail::append_escaped_attribute;
+using xlsx::detail::append_escaped_text;
+
+std::string escaped_text(const std::string& text) {
+    std::string out(xlsx::detail::escaped_bound(text.size()), '\0');
+    char* end = out.data();
+    EXPECT_TRUE(xlsx::detail::write_escaped_text(end, text));
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return out;
+}
+
+struct EscapeCase {
+    std::string input;
+    std::string text;       // as cell text
+    std::string attribute;  // as an attribute value
+};
+
+class EscapeTest : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapeTest, WritesXmlAndOoxmlEscapes) {
+    EXPECT_EQ(escaped_text(GetParam().input), GetParam().text);
+    std::string attribute;
+    append_escaped_attribute(attribute, GetParam().input);
+    EXPECT_EQ(attribute, GetParam().attribute);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EscapeTest,
+    testing::Values(
+        EscapeCase{"plain Müller ß €", "plain Müller ß €", "plain Müller ß €"},
+        EscapeCase{"a<b>&\"c\"", "a&lt;b&gt;&amp;\"c\"", "a&lt;b&gt;&amp;&quot;c&quot;"},
+        // CR must survive XML line-end normalisation; LF and tab are fine in text only.
+        EscapeCase{"a\r\nb\tc", "a_x000D_\nb\tc", "a_x000D__x000A_b_x0009_c"},
+        // Characters XML 1.0 forbids.
+        EscapeCase{std::string("nul\0x", 5), "nul_x0000_x", "nul_x0000_x"},
+        EscapeCase{"\x01\x1F\x7F", "_x0001__x001F_\x7F", "_x0001__x001F_\x7F"},
+        EscapeCase{"\xEF\xBF\xBE|\xEF\xBF\xBF", "_xFFFE_|_xFFFF_", "_xFFFE_|_xFFFF_"},
+        // Literal escape sequences keep their meaning; near misses stay as they are.
+        EscapeCase{"_x0041_", "_x005F_x0041_", "_x005F_x0041_"},
+        EscapeCase{"_X00aF_", "_x005F_X00aF_", "_x005F_X00aF_"},
+        EscapeCase{"_x004_ _x00G1_ _x0041", "_x004_ _x00G1_ _x0041", "_x004_ _x00G1_ _x0041"},
+        EscapeCase{"__x0041__", "__x005F_x0041__", "__x005F_x0041__"},
+        // Characters beyond the BMP pass through as UTF-8.
+        EscapeCase{"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}));
+
+TEST(EscapeTest, RefusesInvalidUtf8) {
+    for (const std::string bad :
+         {"\xC3", "\xC3\x28", "\xC0\xAF", "\xED\xA0\x80", "\xF5\x80\x80\x80", "ok\xFF"}) {
+        std::string out(xlsx::detail::escaped_bound(bad.size()), '\0');
+        char* end = out.data();
+        EXPECT_FALSE(xlsx::detail::write_escaped_text(end, bad)) << testing::PrintToString(bad);
+    }
+}
+
+TEST(CellReferenceTest, NamesColumnsAndRangesAsExcelDoes) {
+    EXPECT_EQ(xlsx::detail::column_letters(0), "A");
+    EXPECT_EQ(xlsx::detail::column_letters(25), "Z");
+    EXPECT_EQ(xlsx::detail::column_letters(26), "AA");
+    EXPECT_EQ(xlsx::detail::column_letters(701), "ZZ");
+    EXPECT_EQ(xlsx::detail::column_letters(702), "AAA");
+    EXPECT_EQ(xlsx::detail::column_letters(16383), "XFD");
+    EXPECT_EQ(xlsx::detail::range_reference(0, 0, 10, 2), "A1:C11");
+    EXPECT_EQ(xlsx::detail::cell_reference(1048575, 16383), "XFD1048576");
+}
+
+}  // namespace
