@@ -8,6 +8,8 @@
 // with automatic encoding and delimiter (sniffing included).
 #include <sys/resource.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,12 @@
 #include "csv/reader.hpp"
 
 namespace {
+
+double cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 long peak_rss_kib() {
     rusage usage{};
@@ -67,24 +75,33 @@ int main(int argc, char** argv) {
     automatic["delimiter_override"] = "Auto";
 
     double best_seconds = 1e300;
+    double best_cpu_seconds = 1e300;
     size_t rows = 0, columns = 0;
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpu_start = cpu_seconds();
         csv::Table table = robust ? read_csv_robust(path, &automatic, ReadOptions{row_limit})
                                   : csv::read_csv(path, {delimiter, *encoding, row_limit});
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double cpu = cpu_seconds() - cpu_start;
         if (seconds < best_seconds)
             best_seconds = seconds;
+        if (cpu < best_cpu_seconds)
+            best_cpu_seconds = cpu;
         rows = table.row_count();
         columns = table.column_count();
     }
     const double cells = static_cast<double>(rows + 1) * static_cast<double>(columns);
     const double peak_mb = static_cast<double>(peak_rss_kib() - baseline_kib) * 1024 / 1e6;
     const double budget_mb = row_limit ? 0 : 1.5 * megabytes + 16 * cells / 1e6;
-    std::printf("%-22s %-9s %9.1f MB %9zu rows %4zu cols %8.3f ms %8.0f MB/s  peak +%7.1f MB",
-                std::filesystem::path(path).filename().c_str(), encoding_name.c_str(), megabytes,
-                rows, columns, best_seconds * 1e3, megabytes / best_seconds, peak_mb);
+    // CPU time is shown beside wall time: on a busy machine it is the steadier figure.
+    std::printf(
+        "%-18s %-9s %7.1f MB %8zu rows %4zu cols %9.3f ms %6.0f MB/s (cpu %6.0f MB/s) peak +%6.1f "
+        "MB",
+        std::filesystem::path(path).filename().c_str(), encoding_name.c_str(), megabytes, rows,
+        columns, best_seconds * 1e3, megabytes / best_seconds, megabytes / best_cpu_seconds,
+        peak_mb);
     if (budget_mb > 0) {
         std::printf("  budget %7.1f MB %s", budget_mb, peak_mb <= budget_mb ? "ok" : "EXCEEDED");
     }

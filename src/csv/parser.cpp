@@ -40,7 +40,9 @@ bool Parser::feed(TableBuilder& builder, size_t read, size_t end) {
                 continue;
             case State::kUnquoted: {
                 // Eight bytes at a time while none of them ends the field. Storing a whole word at
-                // `write` is safe: it only overwrites input already consumed (write <= read).
+                // `write` only overwrites input already consumed, as long as write + 8 <= read + 8
+                // covers no unread byte: always when the word is consumed whole, and for a
+                // partial word when the gap between write and read is at least eight bytes.
                 while (read + 8 <= end) {
                     const uint64_t word = word_scan::load(data + read);
                     const uint64_t stops = word_scan::match(word, delimiter_) |
@@ -48,7 +50,12 @@ bool Parser::feed(TableBuilder& builder, size_t read, size_t end) {
                                            word_scan::match(word, '\r');
                     if (stops != 0) {
                         const size_t length = word_scan::first_marked(stops);
-                        std::memmove(data + write, data + read, length);
+                        if (read - write >= 8) {
+                            std::memcpy(data + write, &word, 8);
+                        } else {
+                            for (size_t k = 0; k < length; ++k)
+                                data[write + k] = data[read + k];
+                        }
                         write += length;
                         read += length;
                         break;
@@ -78,14 +85,35 @@ bool Parser::feed(TableBuilder& builder, size_t read, size_t end) {
                 continue;
             }
             case State::kQuoted: {
-                const void* quote = std::memchr(data + read, '"', end - read);
-                const size_t stop = quote ? static_cast<const char*>(quote) - data : end;
-                if (write != read)
-                    std::memmove(data + write, data + read, stop - read);
-                write += stop - read;
-                read = stop;
-                if (quote) {
-                    ++read;
+                // Same word-wise copy as above, up to the next quote.
+                size_t stop = end;
+                while (read + 8 <= end) {
+                    const uint64_t word = word_scan::load(data + read);
+                    const uint64_t quotes = word_scan::match(word, '"');
+                    if (quotes != 0) {
+                        const size_t length = word_scan::first_marked(quotes);
+                        if (read - write >= 8) {
+                            std::memcpy(data + write, &word, 8);
+                        } else {
+                            for (size_t k = 0; k < length; ++k)
+                                data[write + k] = data[read + k];
+                        }
+                        write += length;
+                        read += length;
+                        stop = read;
+                        break;
+                    }
+                    std::memcpy(data + write, &word, 8);
+                    write += 8;
+                    read += 8;
+                }
+                if (stop == end) {
+                    while (read < end && data[read] != '"')
+                        data[write++] = data[read++];
+                    stop = read;
+                }
+                if (stop < end) {
+                    read = stop + 1;
                     state_ = State::kQuoteInQuoted;
                 }
                 continue;

@@ -121,7 +121,7 @@ class ChunkedReader {
     bool feed_single_byte(char* raw, size_t chunk) {
         const size_t got = source_.read(raw, chunk);
         TextArena& arena = builder_.arena();
-        arena.ensure_room(got * 3 + 2);
+        arena.ensure_room(got * 3 + 8);
         const size_t begin = arena.size();
         const SingleByteDecode result =
             decode_single_byte(spec_.encoding, raw, got, arena.data() + begin);

@@ -69,7 +69,7 @@ Sample read_sample(ByteSource& source, Encoding encoding, size_t max_characters)
     bool failed = false;
     size_t failure_offset = 0;
     if (is_single_byte(encoding)) {
-        decoded.resize(got * 3 + 2);
+        decoded.resize(got * 3 + 8);
         const SingleByteDecode result =
             decode_single_byte(encoding, raw.data(), got, decoded.data());
         decoded.resize(result.written);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "csv/word_scan.hpp"
+
 namespace csv {
 
 namespace {
@@ -103,13 +105,18 @@ SingleByteDecode decode_single_byte(Encoding encoding, const char* input, size_t
     size_t read = 0;
     size_t written = 0;
     while (read < size) {
-        // ASCII runs copy eight bytes at a time.
+        // ASCII runs copy eight bytes at a time; a word with a high byte is still stored whole
+        // (the output has room), then the decoding resumes at that byte.
         while (read + 8 <= size) {
-            uint64_t word;
-            std::memcpy(&word, in + read, 8);
-            if (word & 0x8080808080808080ULL)
-                break;
+            const uint64_t word = word_scan::load(input + read);
             std::memcpy(output + written, &word, 8);
+            const uint64_t high = word & word_scan::kHighBits;
+            if (high != 0) {
+                const size_t ascii = word_scan::first_marked(high);
+                read += ascii;
+                written += ascii;
+                break;
+            }
             read += 8;
             written += 8;
         }

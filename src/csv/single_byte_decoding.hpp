@@ -17,7 +17,7 @@ struct SingleByteDecode {
 // Whether the encoding is decoded here (cp1252, latin1, mac_roman).
 bool is_single_byte(Encoding encoding);
 
-// Decodes `size` bytes of `input` into `output`, which must have room for 3 * size + 2 bytes.
+// Decodes `size` bytes of `input` into `output`, which must have room for 3 * size + 8 bytes.
 // Stops at the first undefined byte.
 SingleByteDecode decode_single_byte(Encoding encoding, const char* input, size_t size,
                                     char* output);

@@ -103,7 +103,7 @@ TEST(SingleByteDecoding, BoundaryBytesOfEveryCodePage) {
 
 std::string decode(Encoding encoding, const std::string& bytes, bool* invalid = nullptr,
                    size_t* consumed = nullptr) {
-    std::string out(bytes.size() * 3 + 2, '\0');
+    std::string out(bytes.size() * 3 + 8, '\0');
     const auto result = csv::decode_single_byte(encoding, bytes.data(), bytes.size(), out.data());
     if (invalid)
         *invalid = result.invalid;

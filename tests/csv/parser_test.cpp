@@ -76,6 +76,13 @@ TEST(Parser, ReadsEveryCaseTheSameWhereverTheInputIsSplit) {
          "a;b;\n1;2;\n",
          {{"a", "b", ""}, {{"1", "2", ""}}}},
         {"header only", "a;b\n", {{"a", "b"}, {}}},
+        {"long values are copied word-wise",
+         "erste_lange_spalte;zweite_lange_spalte\n"
+         "ein recht langer Wert ohne Anführung;\"ein \"\"langer\"\" Wert; mit Trenner\"\r\n"
+         "x;\"0123456789abcdefghij\"\"\"rest danach\n",
+         {{"erste_lange_spalte", "zweite_lange_spalte"},
+          {{"ein recht langer Wert ohne Anführung", "ein \"langer\" Wert; mit Trenner"},
+           {"x", "0123456789abcdefghij\"rest danach"}}}},
         {"NUL bytes are text", std::string("a\n\0x\0\n", 6), {{"a"}, {{std::string("\0x\0", 3)}}}},
         {"empty input", "", {}},
         {"only line ends", "\r\n\n\r", {}},
