@@ -1,0 +1,186 @@
+#include "batch/batch_conversion.hpp"
+
+#include <map>
+
+#include "batch/conversion_chains.hpp"
+#include "merge_fixture.hpp"
+
+namespace {
+
+using namespace batch_test;
+using test_support::write_file;
+
+std::map<std::string, bool> as_map(const BatchResult& result) {
+    return std::map<std::string, bool>(result.begin(), result.end());
+}
+
+TEST_F(BatchModuleTest, MixedInputsConvertAsSingleConversionsWouldAndOpenNothing) {
+    const auto good_a = write_csv("a.csv", "Name;Wert\nEins;1\nZwei;2\n").string();
+    const auto good_b = write_csv("b.csv", "x,y\n3,drei\n").string();
+    write_file(files_ / "notes.txt", "x,y\n1,2\n");
+    fs::create_directory(files_ / "ordner.csv");
+    const std::string missing = (files_ / "missing.csv").string();
+    const std::string text_file = (files_ / "notes.txt").string();
+    const std::string folder = (files_ / "ordner.csv").string();
+
+    Settings config = Settings::parse(
+        R"({"design_id": "darkblue", "auto_open_explorer": true, "auto_open_file": true})");
+    const Settings config_before = config;
+    ProgressRecord progress;
+
+    const auto result = convert_batch({good_a, missing, text_file, good_b, folder, good_a}, config,
+                                      progress.callback());
+
+    EXPECT_EQ(result.size(), 5u) << "the repeated input is converted once";
+    EXPECT_EQ(as_map(result), (std::map<std::string, bool>{{good_a, true},
+                                                           {good_b, true},
+                                                           {missing, false},
+                                                           {text_file, false},
+                                                           {folder, false}}));
+    EXPECT_EQ(progress.calls,
+              (std::vector<std::pair<int, int>>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
+    EXPECT_TRUE(progress.all_on_caller_thread);
+    EXPECT_EQ(config, config_before);
+
+    // Only the folder fails from the read onwards, so it alone gets an error box; nothing is
+    // revealed or opened although the caller's settings ask for both.
+    EXPECT_EQ(desktop_kinds(), std::vector<Kind>{Kind::ErrorBox});
+    EXPECT_TRUE(logged("ERROR - Datei nicht gefunden: " + missing));
+    EXPECT_TRUE(logged("WARNING - Keine CSV-Datei: " + text_file));
+    const auto entries = base_.log_entries();
+    const std::string created_a = "INFO - Excel-Datei erstellt: " + (files_ / "a.xlsx").string();
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), created_a), 1);
+
+    const auto sheets = sheets_of(files_ / "a.xlsx");
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0]["name"], "Daten-Export");
+    EXPECT_EQ(values_of(sheets[0]), (std::vector<std::vector<std::string>>{
+                                        {"Name", "Wert"}, {"Eins", "1"}, {"Zwei", "2"}}));
+    EXPECT_EQ(sheets[0]["tables"][0]["style"], "TableStyleDark2");
+    EXPECT_EQ(values_of(sheets_of(files_ / "b.xlsx")[0]),
+              (std::vector<std::vector<std::string>>{{"x", "y"}, {"3", "drei"}}));
+}
+
+TEST_F(BatchModuleTest, ProgressCountsUpOnTheCallingThreadWhateverFinishesFirst) {
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 8; ++i) {
+        // Sizes differ a lot so that files finish out of list order.
+        std::string content = "n;text\n";
+        for (int row = 0; row < (i % 2 == 0 ? 4000 : 3); ++row) {
+            content += std::to_string(row) + ";Zeile\n";
+        }
+        inputs.push_back(write_csv("f" + std::to_string(i) + ".csv", content).string());
+    }
+    ProgressRecord progress;
+    const auto result = convert_batch(inputs, Settings::object(), progress.callback());
+
+    std::vector<std::pair<int, int>> expected;
+    for (int i = 1; i <= 8; ++i) {
+        expected.emplace_back(i, 8);
+    }
+    EXPECT_EQ(progress.calls, expected);
+    EXPECT_TRUE(progress.all_on_caller_thread);
+    EXPECT_EQ(as_map(result).size(), 8u);
+    for (const auto& [input, succeeded] : result) {
+        EXPECT_TRUE(succeeded) << input;
+    }
+}
+
+TEST_F(BatchModuleTest, EmptyListReturnsNothingAndNeverReports) {
+    ProgressRecord progress;
+    EXPECT_TRUE(convert_batch({}, Settings::object(), progress.callback()).empty());
+    EXPECT_TRUE(progress.calls.empty());
+    EXPECT_TRUE(desktop_.calls().empty());
+    EXPECT_TRUE(base_.log_entries().empty());
+}
+
+// Both inputs write out/data.xlsx. The first is large and the second tiny, so run side by side the
+// first would finish last and leave its content; in list order the second one's content stays.
+TEST_F(BatchModuleTest, InputsSharingAnOutputPathRunInListOrder) {
+    fs::create_directory(files_ / "out");
+    std::string large = "Quelle;n\n";
+    for (int row = 0; row < 40000; ++row) {
+        large += "erste;" + std::to_string(row) + "\n";
+    }
+    const auto first = write_csv("d1/data.csv", large).string();
+    const auto second = write_csv("d2/data.csv", "Quelle;n\nzweite;1\n").string();
+    const auto other = write_csv("d1/other.csv", "Quelle;n\nandere;1\n").string();
+    Settings config = Settings::object();
+    config["output_directory"] = (files_ / "out").string();
+
+    const auto result = convert_batch({first, second, other}, config);
+
+    EXPECT_EQ(as_map(result),
+              (std::map<std::string, bool>{{first, true}, {second, true}, {other, true}}));
+    EXPECT_EQ(values_of(sheets_of(files_ / "out" / "data.xlsx")[0]),
+              (std::vector<std::vector<std::string>>{{"Quelle", "n"}, {"zweite", "1"}}));
+    EXPECT_TRUE(fs::exists(files_ / "out" / "other.xlsx"));
+    EXPECT_EQ(test_support::folder_listing(files_ / "out"),
+              (std::vector<std::string>{"data.xlsx", "other.xlsx"}))
+        << "no temporary file left behind";
+}
+
+TEST_F(BatchModuleTest, ChainsGroupInputsByTheirWorkbookPath) {
+    for (const char* name : {"d1/data.csv", "d2/data.csv", "d1/other.csv", "d1/data.CSV"}) {
+        write_csv(name, "a\n1\n");
+    }
+    fs::create_directory(files_ / "out");
+    fs::create_directory_symlink(files_ / "d1", files_ / "link");
+    const auto p = [this](const char* relative) { return (files_ / relative).string(); };
+    const std::string out = p("out");
+
+    struct Case {
+        const char* label;
+        std::string output_directory;
+        std::vector<std::string> inputs;
+        std::vector<std::vector<std::string>> chains;
+    };
+    const std::vector<Case> cases = {
+        {"beside their inputs",
+         "",
+         {p("d1/data.csv"), p("d2/data.csv"), p("d1/other.csv")},
+         {{p("d1/data.csv")}, {p("d2/data.csv")}, {p("d1/other.csv")}}},
+        {"one output folder",
+         out,
+         {p("d1/data.csv"), p("d2/data.csv"), p("d1/other.csv"), p("d1/data.csv")},
+         {{p("d1/data.csv"), p("d2/data.csv")}, {p("d1/other.csv")}}},
+        {"an output folder that does not exist means beside the inputs",
+         p("nowhere"),
+         {p("d1/data.csv"), p("d2/data.csv")},
+         {{p("d1/data.csv")}, {p("d2/data.csv")}}},
+        {"spellings of one folder and another extension's case",
+         "",
+         {p("d1/data.csv"), p("d2/../d1/./data.csv"), p("link/data.csv"), p("d1/data.CSV")},
+         {{p("d1/data.csv"), p("d2/../d1/./data.csv"), p("link/data.csv"), p("d1/data.CSV")}}},
+        {"a missing input and a text file still get their own place",
+         out,
+         {p("d1/missing.csv"), p("notes.txt"), p("d2/missing.csv")},
+         {{p("d1/missing.csv"), p("d2/missing.csv")}, {p("notes.txt")}}},
+    };
+    for (const auto& c : cases) {
+        Settings config = Settings::object();
+        config["output_directory"] = c.output_directory;
+        EXPECT_EQ(plan_conversion_chains(c.inputs, config), c.chains) << c.label;
+    }
+}
+
+// Root reads any file, so the check runs in a child that has dropped its privileges.
+TEST_F(BatchModuleTest, UnreadableInputFailsAloneAndTheOthersAreConverted) {
+    const auto locked = write_csv("locked.csv", "a;b\n1;2\n").string();
+    const auto good = write_csv("good.csv", "a;b\n3;4\n").string();
+    fs::permissions(locked, fs::perms::none);
+    fs::permissions(files_.path(), fs::perms::all);
+
+    const auto outcome = test_support::run_with_enforced_permissions([&] {
+        const auto result = as_map(convert_batch({locked, good}, Settings::object()));
+        return result == std::map<std::string, bool>{{locked, false}, {good, true}} &&
+               desktop_kinds() == std::vector<Kind>{Kind::ErrorBox} &&
+               fs::exists(files_ / "good.xlsx") && !fs::exists(files_ / "locked.xlsx");
+    });
+    if (!outcome.has_value()) {
+        GTEST_SKIP() << "cannot drop privileges here";
+    }
+    EXPECT_TRUE(*outcome);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "batch/merge_append.hpp"
+
+#include "merge_fixture.hpp"
+
+namespace {
+
+using namespace batch_test;
+using Call = platform::RecordingDesktop::Call;
+using Rows = std::vector<std::vector<std::string>>;
+
+TEST_F(BatchModuleTest, AppendOfEqualColumnsStacksAllRowsInListOrderUnderOneHeader) {
+    const std::vector<std::string> inputs = {
+        write_csv("jan.csv", "Datum;Betrag\n2024-01-02;10\n2024-01-05;20\n").string(),
+        write_csv("feb.csv", "Datum,Betrag\n2024-02-01,30\n").string(),
+        write_csv("mar.csv", "Datum;Betrag\n2024-03-09;40\n2024-03-10;1.250,00\n").string(),
+    };
+    const auto target = (files_ / "alle.xlsx").string();
+    ProgressRecord progress;
+
+    EXPECT_EQ(merge_append(inputs, target, Settings::object(), progress.callback()), target);
+
+    EXPECT_EQ(progress.calls, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_TRUE(progress.all_on_caller_thread);
+    EXPECT_EQ(desktop_.calls(), (std::vector<Call>{{Kind::Reveal, target, ""}}));
+    EXPECT_EQ(base_.log_entries(),
+              std::vector<std::string>{"INFO - Merged (Append) Excel-Datei erstellt: " + target});
+    const auto sheets = sheets_of(target);
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0]["name"], "Merged Data");
+    EXPECT_EQ(values_of(sheets[0]), (Rows{{"Datum", "Betrag"},
+                                          {"2024-01-02", "10"},
+                                          {"2024-01-05", "20"},
+                                          {"2024-02-01", "30"},
+                                          {"2024-03-09", "40"},
+                                          {"2024-03-10", "1.250,00"}}));
+    EXPECT_EQ(sheets[0]["tables"][0]["ref"], "A1:B6");
+    EXPECT_EQ(sheets[0]["freeze"], "A2");
+}
+
+TEST_F(BatchModuleTest, AppendLinesUpDifferingColumnsByNameAndWarnsAboutEachOddInput) {
+    const std::vector<std::string> inputs = {
+        write_csv("a.csv", "id;name\n1;Anna\n").string(),
+        write_csv("b.csv", "name;stadt\nBen;Bonn\n").string(),
+        write_csv("c.csv", "ganz;anders\nx;y\n").string(),
+        write_csv("d.csv", "id;name\n2;Dora\n").string(),
+    };
+    const auto target = (files_ / "alle.xlsx").string();
+
+    EXPECT_EQ(merge_append(inputs, target, Settings::parse(R"({"auto_open_explorer": false})")),
+              target);
+
+    EXPECT_EQ(values_of(sheets_of(target)[0]), (Rows{{"id", "name", "stadt", "ganz", "anders"},
+                                                     {"1", "Anna", "", "", ""},
+                                                     {"", "Ben", "Bonn", "", ""},
+                                                     {"", "", "", "x", "y"},
+                                                     {"2", "Dora", "", "", ""}}));
+    const std::string warning =
+        "WARNING - Spalten weichen von der ersten Datei ab, nach Spaltennamen ausgerichtet: ";
+    EXPECT_TRUE(logged(warning + inputs[1]));
+    EXPECT_TRUE(logged(warning + inputs[2]));
+    EXPECT_FALSE(logged(warning + inputs[3]));
+}
+
+// Cleaning happens per input before the stacking, so " id" and "id" become one column.
+TEST_F(BatchModuleTest, AppendStacksTheCleanedColumnNames) {
+    const std::vector<std::string> inputs = {
+        write_csv("a.csv", " id;wert\n1;x\n").string(),
+        write_csv("b.csv", "id;wert\n2;y\n").string(),
+    };
+    const auto target = (files_ / "alle.xlsx").string();
+    struct Case {
+        const char* config;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {R"({"auto_open_explorer": false})", {{"id", "wert"}, {"1", "x"}, {"2", "y"}}},
+        {R"({"auto_open_explorer": false, "header_cleaning": false})",
+         {{" id", "wert", "id"}, {"1", "x", ""}, {"", "y", "2"}}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(merge_append(inputs, target, Settings::parse(c.config)), target) << c.config;
+        EXPECT_EQ(values_of(sheets_of(target)[0]), c.rows) << c.config;
+    }
+}
+
+TEST_F(BatchModuleTest, AppendWithAnUnreadableSecondInputLeavesTheTargetUntouched) {
+    const std::vector<std::string> inputs = {
+        write_csv("a.csv", "x\n1\n").string(),
+        (files_ / "fehlt.csv").string(),
+        write_csv("c.csv", "x\n3\n").string(),
+    };
+    const auto old_target = files_ / "alt.xlsx";
+    test_support::write_file(old_target, "alter Inhalt");
+
+    for (const auto& target : {old_target, files_ / "neu.xlsx"}) {
+        ProgressRecord progress;
+        desktop_.clear();
+        EXPECT_EQ(merge_append(inputs, target.string(), Settings::object(), progress.callback()),
+                  std::nullopt);
+        EXPECT_EQ(progress.calls, (std::vector<std::pair<int, int>>{{1, 3}}));
+        EXPECT_EQ(desktop_kinds(), std::vector<Kind>{Kind::ErrorBox});
+    }
+    EXPECT_EQ(test_support::read_file(old_target), "alter Inhalt");
+    EXPECT_FALSE(fs::exists(files_ / "neu.xlsx"));
+    EXPECT_TRUE(logged(
+        "ERROR - Fehler bei Merge-Append: Encoding-Erkennung fehlgeschlagen \u2013 keine lesbare "
+        "Kodierung gefunden."));
+}
+
+}  // namespace

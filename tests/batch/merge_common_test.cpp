@@ -1,0 +1,86 @@
+// What both merges share: the empty list, bad targets and the copy of the settings.
+#include "batch/merge_append.hpp"
+#include "batch/merge_tabs.hpp"
+#include "merge_fixture.hpp"
+
+namespace {
+
+using namespace batch_test;
+
+using Merge = std::optional<std::string> (*)(const std::vector<std::string>&, const std::string&,
+                                             const Settings&, const ProgressCallback&);
+
+struct MergeKind {
+    const char* name;
+    Merge merge;
+    const char* failure_title;
+};
+
+const MergeKind kMerges[] = {
+    {"tabs", &merge_to_tabs, "Fehler bei Merge-Tabs"},
+    {"append", &merge_append, "Fehler bei Merge-Append"},
+};
+
+TEST_F(BatchModuleTest, EmptyListOpensWritesAndLogsNothing) {
+    for (const auto& kind : kMerges) {
+        ProgressRecord progress;
+        const auto target = (files_ / "leer.xlsx").string();
+        EXPECT_EQ(kind.merge({}, target, Settings::object(), progress.callback()), std::nullopt)
+            << kind.name;
+        EXPECT_TRUE(progress.calls.empty()) << kind.name;
+    }
+    EXPECT_TRUE(fs::is_empty(files_.path()));
+    EXPECT_TRUE(base_.log_entries().empty());
+    EXPECT_TRUE(desktop_.calls().empty());
+}
+
+TEST_F(BatchModuleTest, TargetInAMissingFolderOrATargetThatIsAFolderTakesTheFailureRoad) {
+    const std::vector<std::string> inputs = {write_csv("in/a.csv", "x\n1\n").string(),
+                                             write_csv("in/b.csv", "x\n2\n").string()};
+    fs::create_directory(files_ / "ordner.xlsx");
+    const std::string targets[] = {(files_ / "fehlt" / "m.xlsx").string(),
+                                   (files_ / "ordner.xlsx").string()};
+    for (const auto& kind : kMerges) {
+        for (const auto& target : targets) {
+            desktop_.clear();
+            EXPECT_EQ(kind.merge(inputs, target, Settings::object(), {}), std::nullopt)
+                << kind.name << " " << target;
+            const auto calls = desktop_.calls();
+            ASSERT_EQ(calls.size(), 1u) << kind.name << " " << target;
+            EXPECT_EQ(calls[0].kind, Kind::ErrorBox);
+            EXPECT_TRUE(calls[0].text.starts_with(std::string(kind.failure_title) + ": "))
+                << calls[0].text;
+        }
+    }
+    EXPECT_FALSE(fs::exists(files_ / "fehlt"));
+    EXPECT_TRUE(fs::is_directory(files_ / "ordner.xlsx"));
+    EXPECT_TRUE(fs::is_empty(files_ / "ordner.xlsx"));
+    EXPECT_EQ(test_support::folder_listing(files_.path()),
+              (std::vector<std::string>{"in", "ordner.xlsx"}));
+}
+
+// The dashboard changes its settings while a merge runs; the merge keeps the ones it started with.
+// The progress callback runs between two inputs, so a change made there stands for such a write.
+TEST_F(BatchModuleTest, SettingsChangedDuringTheMergeDoNotReachIt) {
+    const std::vector<std::string> inputs = {write_csv("a.csv", "x\n1\n").string(),
+                                             write_csv("b.csv", "x\n2\n").string()};
+    for (const auto& kind : kMerges) {
+        Settings config =
+            Settings::parse(R"({"design_id": "darkblue", "auto_open_explorer": false})");
+        const auto target = (files_ / (std::string(kind.name) + ".xlsx")).string();
+        const ProgressCallback change_settings = [&config](int, int) {
+            config["design_id"] = "none";
+            config["auto_open_explorer"] = true;
+        };
+
+        ASSERT_EQ(kind.merge(inputs, target, config, change_settings), target) << kind.name;
+
+        for (const auto& sheet : sheets_of(target)) {
+            ASSERT_EQ(sheet["tables"].size(), 1u) << kind.name;
+            EXPECT_EQ(sheet["tables"][0]["style"], "TableStyleDark2") << kind.name;
+        }
+    }
+    EXPECT_TRUE(desktop_.calls().empty()) << "revealing stayed off";
+}
+
+}  // namespace
