@@ -1,0 +1,87 @@
+// libFuzzer target over the CSV library: sample, sniff and parse the input in every encoding and
+// check the table's invariants. The first input byte picks the encoding and the row limit, so the
+// fuzzer explores them too.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "csv/byte_source.hpp"
+#include "csv/read_error.hpp"
+#include "csv/reader.hpp"
+#include "csv/sample.hpp"
+#include "csv/sniffer.hpp"
+
+namespace {
+
+void check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+// Every value must be made of input text: decoded bytes of a single-byte code page can differ
+// from the input, so the byte check applies to UTF-8 reads only.
+void check_table(const csv::Table& table, std::string_view input, bool utf8) {
+    const size_t columns = table.column_count();
+    if (columns == 0)
+        check(table.row_count() == 0);
+    for (size_t c = 0; c < columns; ++c)
+        (void)table.column_name(c);
+    for (size_t r = 0; r < table.row_count(); ++r) {
+        for (size_t c = 0; c < columns; ++c) {
+            const std::string_view value = table.value(r, c);
+            if (!utf8)
+                continue;
+            for (char byte : value)
+                check(input.find(byte) != std::string_view::npos);
+            check(value.size() <= input.size());
+        }
+    }
+    // Rectangular: the first rows and columns copies agree with the table.
+    const csv::Table top = table.first_rows(3);
+    check(top.column_count() == columns);
+    for (size_t r = 0; r < top.row_count(); ++r) {
+        for (size_t c = 0; c < columns; ++c)
+            check(top.value(r, c) == table.value(r, c));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return 0;
+    const unsigned control = data[0];
+    const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const csv::Encoding encodings[] = {csv::Encoding::kUtf8Sig, csv::Encoding::kUtf8,
+                                       csv::Encoding::kCp1252, csv::Encoding::kLatin1,
+                                       csv::Encoding::kMacRoman};
+    const csv::Encoding encoding = encodings[control % 5];
+    std::optional<size_t> row_limit;
+    if (control & 0x80)
+        row_limit = (control >> 3) & 0x7;
+
+    char delimiter = ';';
+    try {
+        csv::MemorySource sample_source(input, "fuzz.csv");
+        const csv::Sample sample = csv::read_sample(sample_source, encoding);
+        if (const auto sniffed = csv::sniff_delimiter(sample)) {
+            check(std::string_view(csv::kCandidateDelimiters).find(*sniffed) !=
+                  std::string_view::npos);
+            delimiter = *sniffed;
+        }
+    } catch (const csv::ReadError&) {
+    }
+    try {
+        csv::MemorySource source(input, "fuzz.csv");
+        const csv::Table table = csv::read_csv(source, {delimiter, encoding, row_limit});
+        if (row_limit)
+            check(table.row_count() <= *row_limit);
+        const bool utf8 = encoding == csv::Encoding::kUtf8 || encoding == csv::Encoding::kUtf8Sig;
+        check_table(table, input, utf8);
+    } catch (const csv::ReadError& error) {
+        check(error.byte_offset() <= input.size());
+    }
+    return 0;
+}
