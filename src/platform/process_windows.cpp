@@ -1,7 +1,5 @@
 #include <windows.h>
 
-#include <thread>
-
 #include "platform/process.hpp"
 #include "platform/windows_text.hpp"
 
@@ -77,34 +75,48 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
         return result;
     }
 
-    std::thread reader;
-    if (capture) {
-        reader = std::thread([&] {
-            char buffer[4096];
-            DWORD count = 0;
-            while (ReadFile(read_end.get(), buffer, sizeof buffer, &count, nullptr) && count > 0) {
+    // One loop drains the pipe while waiting, so a chatty child never blocks on a full pipe and
+    // no reader thread is needed.
+    const ULONGLONG deadline =
+        options.timeout ? GetTickCount64() + static_cast<ULONGLONG>(options.timeout->count()) : 0;
+    bool ended = false;
+    for (;;) {
+        if (capture) {
+            DWORD available = 0;
+            while (PeekNamedPipe(read_end.get(), nullptr, 0, nullptr, &available, nullptr) &&
+                   available > 0) {
+                char buffer[4096];
+                DWORD count = 0;
+                DWORD wanted = available < DWORD{sizeof buffer} ? available : DWORD{sizeof buffer};
+                if (!ReadFile(read_end.get(), buffer, wanted, &count, nullptr) || count == 0) {
+                    break;
+                }
                 result.output.append(buffer, count);
             }
-        });
-    }
-
-    DWORD wait_ms = options.timeout ? static_cast<DWORD>(options.timeout->count()) : INFINITE;
-    if (WaitForSingleObject(process_handle.get(), wait_ms) == WAIT_TIMEOUT) {
-        TerminateProcess(process_handle.get(), 1);
-        WaitForSingleObject(process_handle.get(), INFINITE);
-        result.timed_out = true;
-    } else {
-        DWORD exit_code = 0;
-        if (GetExitCodeProcess(process_handle.get(), &exit_code)) {
-            result.exit_code = static_cast<int>(exit_code);
+        }
+        if (ended) {
+            break;
+        }
+        DWORD slice = capture ? 10 : INFINITE;
+        if (options.timeout) {
+            ULONGLONG now = GetTickCount64();
+            DWORD left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+            slice = slice < left ? slice : left;
+        }
+        if (WaitForSingleObject(process_handle.get(), slice) == WAIT_OBJECT_0) {
+            ended = true;  // one more pass drains what is left in the pipe
+            continue;
+        }
+        if (options.timeout && GetTickCount64() >= deadline) {
+            TerminateProcess(process_handle.get(), 1);
+            WaitForSingleObject(process_handle.get(), INFINITE);
+            result.timed_out = true;
+            return result;
         }
     }
-    if (reader.joinable()) {
-        if (result.timed_out) {
-            // A grandchild may still hold the pipe open; cancel the read rather than hang.
-            CancelSynchronousIo(reader.native_handle());
-        }
-        reader.join();
+    DWORD exit_code = 0;
+    if (GetExitCodeProcess(process_handle.get(), &exit_code)) {
+        result.exit_code = static_cast<int>(exit_code);
     }
     return result;
 }
