@@ -117,8 +117,10 @@ TEST_F(ConversionTest, SwitchesAndDesignsReachTheWorkbook) {
              "filtering": false, "freeze_top_row": false})",
          json::parse(R"([{"ref": "A1:B2", "style": "TableStyleMedium17", "autofilter": false}])"),
          nullptr},
-        {R"({"design_id": "custom_input", "custom_design": "Mein Stil"})",
-         json::parse(R"([{"ref": "A1:B2", "style": "MeinStil", "autofilter": true}])"), "A2"},
+        // A name Excel does not know is written as given; markup characters stay characters.
+        {R"({"design_id": "custom_input", "custom_design": "Mein <Stil> & \"Co\" 1"})",
+         json::parse(R"([{"ref": "A1:B2", "style": "Mein<Stil>&\"Co\"1", "autofilter": true}])"),
+         "A2"},
     };
     for (const auto& c : cases) {
         Settings config = Settings::parse(c.config);
