@@ -21,18 +21,23 @@ std::string_view Table::record_cell(size_t record, size_t column) const {
 std::string_view Table::column_name(size_t column) const {
     if (column >= column_count_)
         throw std::out_of_range("csv::Table: column out of range");
-    const NameRef& name = names_[column];
-    if (name.in_names_text)
-        return std::string_view(names_text_).substr(name.offset, name.length);
-    return text_.view(name.offset, name.length);
+    if (!renamed_.empty()) {
+        const auto it = renamed_.find(column);
+        if (it != renamed_.end()) {
+            return std::string_view(names_text_).substr(it->second.first, it->second.second);
+        }
+    }
+    if (column < header_width_)
+        return record_cell(0, column);
+    const size_t generated = column - header_width_;
+    const uint64_t begin = generated == 0 ? 0 : generated_ends_[generated - 1];
+    return std::string_view(names_text_).substr(begin, generated_ends_[generated] - begin);
 }
 
 void Table::set_column_name(size_t column, std::string name) {
-    if (column >= column_count_)
-        throw std::out_of_range("csv::Table: column out of range");
     if (column_name(column) == name)
         return;
-    names_[column] = {names_text_.size(), name.size(), true};
+    renamed_[column] = {names_text_.size(), name.size()};
     names_text_ += name;
 }
 
@@ -79,7 +84,8 @@ Table Table::first_columns(size_t n) const {
 
 size_t Table::memory_bytes() const {
     return text_.capacity() + (cell_ends_.size() + record_starts_.size()) * sizeof(uint64_t) +
-           names_.capacity() * sizeof(NameRef) + names_text_.capacity();
+           generated_ends_.size() * sizeof(uint64_t) + names_text_.capacity() +
+           renamed_.size() * 48;
 }
 
 Table make_table(const std::vector<std::string>& column_names,

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "csv/offset_array.hpp"
@@ -57,20 +59,17 @@ class Table {
   private:
     friend class TableBuilder;
 
-    struct NameRef {
-        uint64_t offset = 0;
-        uint64_t length = 0;
-        bool in_names_text = false;  // else the header cell in the arena
-    };
-
     std::string_view record_cell(size_t record, size_t column) const;
 
     TextArena text_;
     OffsetArray cell_ends_;      // end offset in text_ of every cell, header cells first
     OffsetArray record_starts_;  // first cell of every record (0: header), then the cell count
     size_t column_count_ = 0;
-    std::vector<NameRef> names_;  // one per column
-    std::string names_text_;      // generated and replaced column names
+    // Names cost nothing per column unless generated or replaced: a header cell is its own name.
+    size_t header_width_ = 0;
+    std::string names_text_;      // generated names, then replacements
+    OffsetArray generated_ends_;  // end in names_text_ of the name of column header_width_ + i
+    std::unordered_map<size_t, std::pair<uint64_t, uint64_t>> renamed_;  // offset, length
 };
 
 // A table from ready-made texts (tests, sample content, small built tables). Rows longer than

@@ -21,17 +21,10 @@ Table TableBuilder::finish() {
     Table& t = table_;
     if (!t.record_starts_.empty())
         t.record_starts_.push_back(t.cell_ends_.size());
-    t.names_.resize(t.column_count_);
-    uint64_t start = 0;
-    for (size_t column = 0; column < header_width_; ++column) {
-        const uint64_t end = t.cell_ends_[column];
-        t.names_[column] = {start, end - start, false};
-        start = end;
-    }
+    t.header_width_ = header_width_;
     for (size_t column = header_width_; column < t.column_count_; ++column) {
-        const std::string generated = "Column" + std::to_string(column + 1);
-        t.names_[column] = {t.names_text_.size(), generated.size(), true};
-        t.names_text_ += generated;
+        t.names_text_ += "Column" + std::to_string(column + 1);
+        t.generated_ends_.push_back(t.names_text_.size());
     }
     t.text_.shrink_to_fit();
     return std::move(table_);
