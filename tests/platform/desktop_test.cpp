@@ -36,10 +36,10 @@ TEST(FileUri, EncodesEverythingThatCouldBreakTheDbusArgument) {
     };
     const Case cases[] = {
         {"/home/anna/report.xlsx", "file:///home/anna/report.xlsx"},
-        {"/tmp/my data/a,b.xlsx", "file:///tmp/my%20data/a%2Cb.xlsx"},
-        {"/tmp/it's \"x\"/100%.xlsx", "file:///tmp/it%27s%20%22x%22/100%25.xlsx"},
-        {"/tmp/Grüße/ä.xlsx", "file:///tmp/Gr%C3%BC%C3%9Fe/%C3%A4.xlsx"},
-        {"/tmp/a]b[c\\d.xlsx", "file:///tmp/a%5Db%5Bc%5Cd.xlsx"},
+        {"/data/my data/a,b.xlsx", "file:///data/my%20data/a%2Cb.xlsx"},
+        {"/data/it's \"x\"/100%.xlsx", "file:///data/it%27s%20%22x%22/100%25.xlsx"},
+        {"/data/Grüße/ä.xlsx", "file:///data/Gr%C3%BC%C3%9Fe/%C3%A4.xlsx"},
+        {"/data/a]b[c\\d.xlsx", "file:///data/a%5Db%5Bc%5Cd.xlsx"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::file_uri(c.path), c.uri);
