@@ -91,14 +91,21 @@ class ProgramCopy {
         return outcome;
     }
 
-    // The log's messages ("LEVEL - message"); every line must carry a well-formed time stamp.
+    // The log's entries ("LEVEL - message"). An entry starts with a well-formed time stamp; the
+    // unstamped lines of a multi-line entry (a failure trace) belong to the entry above them.
     std::vector<std::string> log_messages() const {
         static const std::regex stamp(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,\d{3} - (.*)$)");
         std::vector<std::string> messages;
         for (const auto& line : split_lines(read_file(app_dir_ / "Orvanta.log"))) {
             std::smatch parts;
-            EXPECT_TRUE(std::regex_match(line, parts, stamp)) << line;
-            messages.push_back(parts[1]);
+            if (std::regex_match(line, parts, stamp)) {
+                messages.push_back(parts[1]);
+            } else {
+                EXPECT_FALSE(messages.empty()) << "the log starts without a time stamp: " << line;
+                if (!messages.empty()) {
+                    messages.back() += "\n" + line;
+                }
+            }
         }
         return messages;
     }
