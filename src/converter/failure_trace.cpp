@@ -18,7 +18,13 @@ std::string without_nesting_wrapper(std::string name) {
     for (std::string_view wrapper : {"std::_Nested_exception<", "std::__nested<"}) {
         if (name.size() > wrapper.size() && name.compare(0, wrapper.size(), wrapper) == 0 &&
             name.back() == '>') {
-            return name.substr(wrapper.size(), name.size() - wrapper.size() - 1);
+            std::string inner = name.substr(wrapper.size(), name.size() - wrapper.size() - 1);
+            // A wrapper around a rethrown const reference names the type "T const".
+            constexpr std::string_view const_suffix = " const";
+            if (inner.ends_with(const_suffix)) {
+                inner.resize(inner.size() - const_suffix.size());
+            }
+            return inner;
         }
     }
     return name;

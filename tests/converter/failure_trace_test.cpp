@@ -18,7 +18,9 @@ std::exception_ptr nested_failure() {
             try {
                 throw reading::TrialFailed("utf-8: Zeile 3, Byte 17: ungültige Bytefolge");
             } catch (...) {
-                std::throw_with_nested(std::invalid_argument("cp1252: Byte 0x81 undefiniert"));
+                // Kept failures are rethrown from const references; the trace names the type alone.
+                const std::invalid_argument kept("cp1252: Byte 0x81 undefiniert");
+                std::throw_with_nested(kept);
             }
         } catch (...) {
             std::throw_with_nested(std::runtime_error("keine lesbare Kodierung"));
