@@ -128,6 +128,7 @@ void File::fail(std::string_view action, int error_number) const {
 void File::write(const void* data, std::size_t length) {
     if (length == 0)
         return;
+    errno = 0;  // so a short write without an error number reports EIO, not a stale one
     if (std::fwrite(data, 1, length, handle_) != length)
         fail("write", errno ? errno : EIO);
     written_ += length;
