@@ -1,118 +1,20 @@
 // The program run as a whole: a copy of the built executable in a folder of its own, started
 // from another working directory, without a display and with a throw-away HOME.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <regex>
 
-#include "config/test_support.hpp"
-
-extern char** environ;
+#include "support/program_copy.hpp"
 
 namespace {
 
 using namespace test_support;
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exit_code = -1;  // -1 when the process did not exit normally
-    std::string out;
-    std::string err;
-};
-
-class ProgramCopy {
+// The program's folder name holds blanks and a non-ASCII letter, as an installation may.
+class ProgramCopy : public test_support::ProgramCopy {
   public:
-    // folder_name may hold blanks and non-ASCII letters.
-    explicit ProgramCopy(const std::string& folder_name = "Orvanta Programm ü") {
-        app_dir_ = root_ / folder_name;
-        fs::create_directory(app_dir_);
-        fs::create_directory(root_ / "work");
-        fs::create_directory(root_ / "home");
-        fs::create_directory(root_ / "capture");
-        fs::copy_file(ORVANTA_BINARY, app_dir_ / "orvanta");
-        open_for_others(root_.path());
-        for (const char* sub : {"work", "home", "capture"}) {
-            fs::permissions(root_ / sub, fs::perms::all);
-        }
-    }
-
-    const fs::path& app_dir() const { return app_dir_; }
-    fs::path work_dir() const { return root_ / "work"; }
-
-    Outcome run(const std::vector<std::string>& arguments, bool unprivileged = false) const {
-        const auto out_path = root_ / "capture" / "out";
-        const auto err_path = root_ / "capture" / "err";
-        const std::string program = (app_dir_ / "orvanta").string();
-        std::vector<std::string> argv_text = {program};
-        argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
-        std::vector<std::string> env_text = {"HOME=" + (root_ / "home").string()};
-        for (char** entry = environ; *entry; ++entry) {
-            std::string_view variable(*entry);
-            if (!variable.starts_with("DISPLAY=") && !variable.starts_with("WAYLAND_DISPLAY=") &&
-                !variable.starts_with("HOME=")) {
-                env_text.emplace_back(variable);
-            }
-        }
-        std::vector<char*> argv;
-        for (auto& text : argv_text) {
-            argv.push_back(text.data());
-        }
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (auto& text : env_text) {
-            envp.push_back(text.data());
-        }
-        envp.push_back(nullptr);
-
-        pid_t child = fork();
-        if (child == 0) {
-            int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-            int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
-                _exit(120);
-            }
-            if (unprivileged && geteuid() == 0 &&
-                (setgroups(0, nullptr) != 0 || setgid(UNPRIVILEGED_ID) != 0 ||
-                 setuid(UNPRIVILEGED_ID) != 0)) {
-                _exit(121);
-            }
-            if (chdir(work_dir().c_str()) != 0) {
-                _exit(122);
-            }
-            execve(program.c_str(), argv.data(), envp.data());
-            _exit(123);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        Outcome outcome;
-        outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.out = read_file(out_path);
-        outcome.err = read_file(err_path);
-        return outcome;
-    }
-
-    // The log's entries ("LEVEL - message"). An entry starts with a well-formed time stamp; the
-    // unstamped lines of a multi-line entry (a failure trace) belong to the entry above them.
-    std::vector<std::string> log_messages() const {
-        static const std::regex stamp(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,\d{3} - (.*)$)");
-        std::vector<std::string> messages;
-        for (const auto& line : split_lines(read_file(app_dir_ / "Orvanta.log"))) {
-            std::smatch parts;
-            if (std::regex_match(line, parts, stamp)) {
-                messages.push_back(parts[1]);
-            } else {
-                EXPECT_FALSE(messages.empty()) << "the log starts without a time stamp: " << line;
-                if (!messages.empty()) {
-                    messages.back() += "\n" + line;
-                }
-            }
-        }
-        return messages;
-    }
-
-  private:
-    TempFolder root_;
-    fs::path app_dir_;
+    ProgramCopy() : test_support::ProgramCopy("Orvanta Programm ü") {}
 };
 
 const std::string START_LINE = "INFO - --- Programmstart (v2.0.0) ---";

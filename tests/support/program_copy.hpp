@@ -7,7 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <grp.h>
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,20 +30,30 @@ struct ProgramOutcome {
 
 class ProgramCopy {
   public:
-    ProgramCopy() {
-        for (const char* sub : {"app", "work", "home", "capture"}) {
+    // The program's folder name may hold blanks and non-ASCII letters.
+    explicit ProgramCopy(const std::string& folder_name = "app") {
+        app_dir_ = root_ / folder_name;
+        std::filesystem::create_directory(app_dir_);
+        for (const char* sub : {"work", "home", "capture"}) {
             std::filesystem::create_directory(root_ / sub);
         }
-        std::filesystem::copy_file(ORVANTA_BINARY, root_ / "app" / "orvanta");
+        std::filesystem::copy_file(ORVANTA_BINARY, app_dir_ / "orvanta");
+        // An unprivileged run must still reach its folders and write its captures.
+        open_for_others(root_.path());
+        for (const char* sub : {"work", "home", "capture"}) {
+            std::filesystem::permissions(root_ / sub, std::filesystem::perms::all);
+        }
     }
 
-    std::filesystem::path app_dir() const { return root_ / "app"; }
+    const std::filesystem::path& app_dir() const { return app_dir_; }
     std::filesystem::path work_dir() const { return root_ / "work"; }
 
-    ProgramOutcome run(const std::vector<std::string>& arguments) const {
+    // unprivileged: when run as root, the program runs as an unprivileged user so that file
+    // permissions hold for it.
+    ProgramOutcome run(const std::vector<std::string>& arguments, bool unprivileged = false) const {
         const auto out_path = root_ / "capture" / "out";
         const auto err_path = root_ / "capture" / "err";
-        const std::string program = (app_dir() / "orvanta").string();
+        const std::string program = (app_dir_ / "orvanta").string();
         std::vector<std::string> argv_text = {program};
         argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
         std::vector<std::string> env_text = {"HOME=" + (root_ / "home").string()};
@@ -67,7 +81,15 @@ class ProgramCopy {
             int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
             int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
             if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
-                dup2(err, 2) < 0 || chdir(work_dir().c_str()) != 0) {
+                dup2(err, 2) < 0) {
+                _exit(120);
+            }
+            if (unprivileged && geteuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(UNPRIVILEGED_ID) != 0 ||
+                 setuid(UNPRIVILEGED_ID) != 0)) {
+                _exit(122);
+            }
+            if (chdir(work_dir().c_str()) != 0) {
                 _exit(120);
             }
             execve(program.c_str(), argv.data(), envp.data());
@@ -82,18 +104,38 @@ class ProgramCopy {
         return outcome;
     }
 
-    // The log's entries as "LEVEL - message", time stamps cut off; continuation lines as they are.
+    // The log's lines as "LEVEL - message", time stamps cut off; continuation lines as they are.
     std::vector<std::string> log_entries() const {
         std::vector<std::string> entries;
-        for (const auto& line : split_lines(read_file(app_dir() / "Orvanta.log"))) {
+        for (const auto& line : split_lines(read_file(app_dir_ / "Orvanta.log"))) {
             bool stamped = line.size() > 26 && line[4] == '-' && line[23] == ' ';
             entries.push_back(stamped ? line.substr(26) : line);
         }
         return entries;
     }
 
+    // The log's entries as "LEVEL - message". An entry starts with a well-formed time stamp; the
+    // unstamped lines of a multi-line entry (a failure trace) belong to the entry above them.
+    std::vector<std::string> log_messages() const {
+        static const std::regex stamp(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,\d{3} - (.*)$)");
+        std::vector<std::string> messages;
+        for (const auto& line : split_lines(read_file(app_dir_ / "Orvanta.log"))) {
+            std::smatch parts;
+            if (std::regex_match(line, parts, stamp)) {
+                messages.push_back(parts[1]);
+            } else {
+                EXPECT_FALSE(messages.empty()) << "the log starts without a time stamp: " << line;
+                if (!messages.empty()) {
+                    messages.back() += "\n" + line;
+                }
+            }
+        }
+        return messages;
+    }
+
   private:
     TempFolder root_;
+    std::filesystem::path app_dir_;
 };
 
 }  // namespace test_support
