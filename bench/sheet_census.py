@@ -10,7 +10,7 @@ import re
 import sys
 import zipfile
 
-CELL = re.compile(rb'<c r="[A-Z]+[0-9]+"([^>]*)>')
+CELL = re.compile(rb"<c([ /][^>]*)?>")
 ROW = re.compile(rb"<row[ >]")
 TABLE_REF = re.compile(rb'<table [^>]*ref="([A-Z0-9:]+)"')
 
