@@ -22,39 +22,11 @@
 
 #include "config/log.hpp"
 #include "config/paths.hpp"
+#include "support/temp_folder.hpp"
 
 namespace test_support {
 
 namespace fs = std::filesystem;
-
-// A fresh folder under the system's temporary folder, removed with everything inside.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "orvanta-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code error;
-        for (auto it = fs::recursive_directory_iterator(path_, error);
-             it != fs::recursive_directory_iterator(); it.increment(error)) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-        }
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
-        fs::remove_all(path_, error);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-    fs::path operator/(std::string_view name) const { return path_ / name; }
-
-  private:
-    fs::path path_;
-};
 
 inline std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

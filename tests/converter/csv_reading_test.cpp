@@ -4,12 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "config/paths.hpp"
 #include "csv/read_error.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -18,24 +18,11 @@ const std::string kFailure =
 
 class CsvReading : public ::testing::Test {
   protected:
-    CsvReading() {
-        std::random_device random;
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("orvanta-csv-reading-" + std::to_string(random()) + std::to_string(random()));
-        std::filesystem::create_directories(folder_);
-    }
-    ~CsvReading() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-
     std::string write(const std::string& name, const std::string& bytes) {
-        const auto path = folder_ / name;
-        std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-        return path.string();
+        return folder_.write(name, bytes);
     }
 
-    std::filesystem::path folder_;
+    test_support::TempFolder folder_;
 };
 
 Settings overrides(const std::string& encoding, const std::string& delimiter) {
@@ -172,7 +159,7 @@ TEST_F(CsvReading, ChosenEncodingGetsExactlyOneTrial) {
 }
 
 TEST_F(CsvReading, UnreadablePathsEndInTheOneMessageWithEveryTrialBelow) {
-    for (const std::string& path : {(folder_ / "fehlt.csv").string(), folder_.string()}) {
+    for (const std::string& path : {(folder_ / "fehlt.csv").string(), folder_.path().string()}) {
         const auto chain = read_failure(path, overrides("Auto", "Auto"));
         ASSERT_EQ(chain.size(), 5u) << path;  // the message and four trials
         EXPECT_EQ(chain[0], kFailure);
@@ -221,11 +208,11 @@ TEST_F(CsvReading, DetectDelimiterNeverFails) {
         EXPECT_EQ(detect_delimiter(write("d.csv", c.bytes), c.encoding), c.expected) << c.what;
     }
     EXPECT_EQ(detect_delimiter((folder_ / "fehlt.csv").string(), "utf-8"), ";");
-    EXPECT_EQ(detect_delimiter(folder_.string(), "utf-8"), ";");
+    EXPECT_EQ(detect_delimiter(folder_.path().string(), "utf-8"), ";");
 }
 
 TEST_F(CsvReading, NoSettingsGivenLoadsConfigJsonFromTheBaseDirectory) {
-    set_base_dir_for_testing(folder_.string());
+    set_base_dir_for_testing(folder_.path().string());
     const std::string path = write("cp1252.csv", "Name;Ort\nA;K\xF6ln\n");
     std::ofstream(folder_ / "config.json") << R"({"encoding_override": "UTF-8"})";
     EXPECT_THROW(read_csv_robust(path, nullptr), std::runtime_error);

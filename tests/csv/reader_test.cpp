@@ -7,7 +7,7 @@
 #include "csv/read_error.hpp"
 #include "csv/reader.hpp"
 #include "table_text.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -122,7 +122,7 @@ TEST(ReadCsv, RowLimitStopsReadingEarly) {
 }
 
 TEST(ReadCsv, FilesThatCannotBeReadFailWithTheirPath) {
-    csv_test::TempFolder folder;
+    test_support::TempFolder folder;
     const std::string missing = (folder.path() / "fehlt.csv").string();
     const std::string locked = folder.write("gesperrt.csv", "a;b\n");
     std::filesystem::permissions(locked, std::filesystem::perms::none);
@@ -141,7 +141,7 @@ TEST(ReadCsv, FilesThatCannotBeReadFailWithTheirPath) {
 }
 
 TEST(ReadCsv, ReadsAFileFromDisk) {
-    csv_test::TempFolder folder;
+    test_support::TempFolder folder;
     const std::string path = folder.write("umsatz.csv", "\xEF\xBB\xBFName;Betrag\r\nA;1\r\n");
     EXPECT_EQ(csv_test::plain(csv::read_csv(path, {';', Encoding::kUtf8Sig, std::nullopt})),
               (Plain{{"Name", "Betrag"}, {{"A", "1"}}}));
