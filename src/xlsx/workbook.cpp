@@ -41,6 +41,11 @@ void check_target(const std::filesystem::path& path) {
 
 }  // namespace
 
+void WorkbookState::throw_if_broken() const {
+    if (!broken.empty())
+        throw Error(broken);
+}
+
 detail::File& WorkbookState::spill_file() {
     if (!spill.is_open())
         spill = detail::File::create_beside(path, ".spill");
@@ -146,6 +151,7 @@ Worksheet& Workbook::add_worksheet(std::string_view name) {
     if (book.phase != WorkbookState::Phase::open) {
         throw Error("cannot add the sheet " + quoted_name + ": the workbook is closed");
     }
+    book.throw_if_broken();
     if (!is_valid_sheet_name(name)) {
         throw Error("cannot add the sheet " + quoted_name +
                     ": Excel sheet names have 1 to 31 characters, none of [ ] : * ? / \\, do not "
@@ -186,8 +192,7 @@ void Workbook::close() {
         throw Error(book.failure);
     try {
         book.end_streaming();
-        if (!book.broken.empty())
-            throw Error(book.broken);
+        book.throw_if_broken();
         if (book.sheets.empty())
             add_worksheet("Sheet1");
         book.end_streaming();

@@ -8,7 +8,8 @@
 //   any older file at `path` untouched. A second close() after a failed one throws the same error
 //   again and does nothing else; a close() after a successful one does nothing.
 // - A close() after a failed write or add_table still produces a valid workbook of everything
-//   that was accepted before.
+//   that was accepted before, unless the write failed to store streamed cells (a full disk):
+//   then add_worksheet() and close() throw that failure, and close() removes the temporary files.
 // - The destructor never throws; a workbook that was never closed leaves no file behind.
 //
 // Thread-safety: one thread at a time per Workbook (and its Worksheets). Different Workbooks are

@@ -36,6 +36,9 @@ class WorkbookState {
     std::string failure;  // message of the failed close
     std::string broken;   // an I/O failure while streaming: the package cannot be completed
 
+    // Throws the I/O failure that lost streamed data, if there was one: nothing written after
+    // it could reach the file.
+    void throw_if_broken() const;
     detail::File& spill_file();
     void end_streaming();  // ends the cell stream of the current sheet
     void write_package();
@@ -85,6 +88,9 @@ struct Worksheet::Impl {
     void write_cell(uint32_t row, uint32_t column, bool is_number, std::string_view text);
     void write_body_cell(uint32_t row, uint32_t column, bool is_number, std::string_view text);
     void end_stream();
+    // After a failed submit to the compressor: records the failure and drops the stream and its
+    // chunk, so later calls neither write into a buffer the stream took nor wait for it.
+    void abandon_stream(const std::string& failure);
     std::string held_row_xml() const;
     detail::SheetLayout layout(bool selected) const;
     std::string cell_name(uint32_t row, uint32_t column) const;

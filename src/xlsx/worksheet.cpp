@@ -64,8 +64,7 @@ void Worksheet::Impl::write_cell(uint32_t row, uint32_t column, bool is_number,
                     detail::cell_reference(last_row, static_cast<uint32_t>(last_col)) +
                     ": cells must be written row by row, left to right");
     }
-    if (!book.broken.empty())
-        throw Error(book.broken);
+    book.throw_if_broken();
 
     std::optional<TruncatedCell> cut;
     if (!is_number && text.size() > kMaxCellCharacters) {
@@ -111,7 +110,9 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
             deflate->submit(std::move(chunk));
             chunk = deflate->take_empty();
         } catch (const Error& error) {
-            book.broken = error.what();
+            // The chunk went to the failed stream (a moved-from chunk keeps its capacity but not
+            // its buffer): drop the whole stream so no later call writes into it.
+            abandon_stream(error.what());
             throw;
         }
     }
@@ -153,6 +154,13 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
     body_row_open = true;
 }
 
+void Worksheet::Impl::abandon_stream(const std::string& failure) {
+    book.broken = failure;
+    deflate.reset();
+    chunk = {};
+    body_row_open = false;
+}
+
 void Worksheet::Impl::end_stream() {
     if (stream_ended)
         return;
@@ -171,7 +179,8 @@ void Worksheet::Impl::end_stream() {
         deflate->submit(std::move(chunk));
         body = deflate->finish();
     } catch (const Error& error) {
-        book.broken = error.what();
+        abandon_stream(error.what());
+        return;
     }
     deflate.reset();
     chunk = {};
@@ -249,6 +258,7 @@ void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_
     const std::string what = "cannot add a table to sheet \"" + sheet.name + "\"";
     if (sheet.book.phase != WorkbookState::Phase::open)
         throw Error(what + ": the workbook is closed");
+    sheet.book.throw_if_broken();
     if (first_row > last_row || first_col > last_col)
         throw Error(what + ": the range is reversed");
     if (last_row >= kMaxRows || last_col >= kMaxColumns) {

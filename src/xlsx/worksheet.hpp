@@ -13,7 +13,9 @@
 // - A table's header row must be the first row written to the sheet (or the sheet must be empty):
 //   that row is held back in memory so its cells can be made to match the table's column names,
 //   which Excel requires.
-// - A failed call leaves the sheet as it was before the call.
+// - A failed call leaves the sheet as it was before the call. The exception is a failure to store
+//   the streamed cells (a full disk): the workbook cannot be completed any more, so that call and
+//   every later cell write or add_table throw that failure (see Workbook for close()).
 //
 // Thread-safety: a Worksheet belongs to its Workbook; use both from one thread at a time.
 #pragma once

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -245,40 +246,131 @@ TEST(WorkbookFileTest, SecondCloseAfterSuccessChangesNothing) {
     EXPECT_THAT(error_of([&] { book.add_worksheet("T"); }), HasSubstr("closed"));
 }
 
-// A disk that fills up: the child process may write only a little, so the sheet data cannot be
-// stored. The close must fail, remove its temporary files and leave the older workbook intact.
-TEST(WorkbookFileTest, FullDiskFailsTheCloseAndKeepsTheOlderFile) {
+// A disk that fills up while cells are streamed: a child process may write only 256 KB per file,
+// so storing the sheet data fails during the writes. Whatever the caller does next must be safe
+// and report the disk's error; no temporary file stays behind and the older workbook is intact.
+struct AfterFailedWriteCase {
+    const char* name;
+    // The next call after the failed write; returns its error ("(no error)" when it succeeded).
+    std::function<std::string(xlsx::Workbook&, xlsx::Worksheet&, uint32_t next_row)> next_call;
+    bool next_call_fails;
+    bool closes;  // false: the workbook is only destroyed
+};
+
+void PrintTo(const AfterFailedWriteCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class AfterFailedWriteTest : public testing::TestWithParam<AfterFailedWriteCase> {};
+
+// Runs the case in the size-limited child; returns what went wrong there ("" when nothing did).
+std::string run_after_failed_write(const AfterFailedWriteCase& test, const std::string& path) {
+    const std::string disk_error = "File too large";
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{256 * 1024, 256 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+        xlsx::Workbook book(path);
+        xlsx::Worksheet& sheet = book.add_worksheet("S");
+        sheet.write_string(0, 0, "Kennung");
+        sheet.write_string(0, 1, "Text");
+        // Text that compresses poorly, far more than the limit allows.
+        uint64_t state = 88172645463325252ull;
+        std::string value(40, ' ');
+        std::string write_error = "(no error)";
+        uint32_t row = 1;
+        for (; row < 400000 && write_error == "(no error)"; ++row) {
+            for (char& c : value) {
+                state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+                c = static_cast<char>('a' + state % 26);
+            }
+            write_error = error_of([&] {
+                sheet.write_number(row, 0, static_cast<double>(row));
+                sheet.write_string(row, 1, value);
+            });
+        }
+        if (write_error.find(disk_error) == std::string::npos)
+            return "the writes ended with: " + write_error;
+        const std::string next_error = test.next_call(book, sheet, row);
+        if (test.next_call_fails && next_error.find(disk_error) == std::string::npos)
+            return "the next call ended with: " + next_error;
+        if (!test.next_call_fails && next_error != "(no error)")
+            return "the next call failed: " + next_error;
+        if (test.closes) {
+            for (const char* which : {"first", "second"}) {
+                const std::string close_error = error_of([&] { book.close(); });
+                if (close_error.find(disk_error) == std::string::npos)
+                    return std::string("the ") + which + " close ended with: " + close_error;
+            }
+        }
+    } catch (const std::exception& error) {
+        return std::string("unexpected error: ") + error.what();
+    }
+    return "";
+}
+
+TEST_P(AfterFailedWriteTest, IsSafeAndReportsTheDisksError) {
     ScratchFolder folder;
     const auto path = folder / "report.xlsx";
     std::ofstream(path) << "older workbook";
 
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{256 * 1024, 256 * 1024};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::mt19937 random(7);
-        std::string failure;
-        try {
-            xlsx::Workbook book(path);
-            xlsx::Worksheet& sheet = book.add_worksheet("S");
-            for (uint32_t row = 0; row < 200000; ++row) {
-                sheet.write_number(row, 0, static_cast<double>(random()));
-            }
-            book.close();
-        } catch (const xlsx::Error& error) {
-            failure = error.what();
-        }
-        _exit(failure.find("File too large") != std::string::npos ? 0 : 1);
+        close(report[0]);
+        const std::string problem = run_after_failed_write(GetParam(), path.string());
+        (void)!write(report[1], problem.data(), problem.size());
+        _exit(0);
     }
+    close(report[1]);
+    std::string problem;
+    char buffer[512];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
+        problem.append(buffer, static_cast<std::size_t>(n));
+    close(report[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the close did not fail with the system's message";
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(problem, "");
     EXPECT_EQ(read_file(path), "older workbook");
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"report.xlsx"});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AfterFailedWriteTest,
+    testing::Values(
+        AfterFailedWriteCase{
+            "Close", [](auto&, auto&, uint32_t) { return std::string("(no error)"); }, false, true},
+        AfterFailedWriteCase{"AnotherCell",
+                             [](auto&, xlsx::Worksheet& sheet, uint32_t row) {
+                                 return error_of([&] { sheet.write_string(row, 0, "more"); });
+                             },
+                             true, true},
+        AfterFailedWriteCase{"Table",
+                             [](auto&, xlsx::Worksheet& sheet, uint32_t row) {
+                                 return error_of([&] { sheet.add_table(0, 0, row - 1, 1, {}); });
+                             },
+                             true, true},
+        AfterFailedWriteCase{"AnotherSheet",
+                             [](xlsx::Workbook& book, auto&, uint32_t) {
+                                 return error_of([&] { book.add_worksheet("T"); });
+                             },
+                             true, true},
+        // Layout settings store no data; the close still reports the lost sheet data.
+        AfterFailedWriteCase{"WidthAndPane",
+                             [](auto&, xlsx::Worksheet& sheet, uint32_t) {
+                                 return error_of([&] {
+                                     sheet.set_column_width(0, 1, 20);
+                                     sheet.freeze_panes(1, 0);
+                                 });
+                             },
+                             false, true},
+        AfterFailedWriteCase{"NoClose",
+                             [](auto&, auto&, uint32_t) { return std::string("(no error)"); },
+                             false, false}),
+    [](const testing::TestParamInfo<AfterFailedWriteCase>& info) { return info.param.name; });
 
 TEST(WorkbookFileTest, ReplacesAnOlderFileOnlyWhenComplete) {
     ScratchFolder folder;
