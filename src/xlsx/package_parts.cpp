@@ -20,7 +20,7 @@ std::string relationship(std::size_t id, const char* type, const std::string& ta
 
 }  // namespace
 
-std::string content_types_xml(const std::vector<SheetEntry>& sheets) {
+std::string content_types_xml(const std::vector<SheetEntry>& sheets, bool shared_strings) {
     std::string xml = kDeclaration;
     xml +=
         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -36,6 +36,11 @@ std::string content_types_xml(const std::vector<SheetEntry>& sheets) {
         xml += "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i + 1) +
                ".xml\" ContentType=\"application/"
                "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    }
+    if (shared_strings) {
+        xml +=
+            "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
+            "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
     }
     for (const SheetEntry& sheet : sheets) {
         for (uint32_t id : sheet.table_ids) {
@@ -69,7 +74,7 @@ std::string workbook_xml(const std::vector<SheetEntry>& sheets) {
     return xml;
 }
 
-std::string workbook_relationships_xml(const std::vector<SheetEntry>& sheets) {
+std::string workbook_relationships_xml(const std::vector<SheetEntry>& sheets, bool shared_strings) {
     std::string xml =
         std::string(kDeclaration) + "<Relationships xmlns=\"" + kRelationshipsNamespace + "\">";
     for (std::size_t i = 0; i < sheets.size(); ++i) {
@@ -77,6 +82,8 @@ std::string workbook_relationships_xml(const std::vector<SheetEntry>& sheets) {
             relationship(i + 1, "worksheet", "worksheets/sheet" + std::to_string(i + 1) + ".xml");
     }
     xml += relationship(sheets.size() + 1, "styles", "styles.xml");
+    if (shared_strings)
+        xml += relationship(sheets.size() + 2, "sharedStrings", "sharedStrings.xml");
     xml += "</Relationships>";
     return xml;
 }

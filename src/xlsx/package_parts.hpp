@@ -14,10 +14,11 @@ struct SheetEntry {
     std::vector<uint32_t> table_ids;  // tables on this sheet, in order
 };
 
-std::string content_types_xml(const std::vector<SheetEntry>& sheets);
+// `shared_strings`: the package holds xl/sharedStrings.xml.
+std::string content_types_xml(const std::vector<SheetEntry>& sheets, bool shared_strings);
 std::string root_relationships_xml();
 std::string workbook_xml(const std::vector<SheetEntry>& sheets);
-std::string workbook_relationships_xml(const std::vector<SheetEntry>& sheets);
+std::string workbook_relationships_xml(const std::vector<SheetEntry>& sheets, bool shared_strings);
 std::string styles_xml();
 // Relationships of sheet part `sheet`: rId<k> is its k-th table. Empty when it has no tables.
 std::string sheet_relationships_xml(const SheetEntry& sheet);

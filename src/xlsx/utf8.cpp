@@ -35,6 +35,22 @@ std::size_t decode_utf8(std::string_view text, std::size_t pos, char32_t& code_p
     return length;
 }
 
+bool is_valid_utf8(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        char32_t code_point;
+        const std::size_t length = decode_utf8(text, pos, code_point);
+        if (length == 0)
+            return false;
+        pos += length;
+    }
+    return true;
+}
+
 Utf16Measure measure_utf16(std::string_view text, std::size_t limit) {
     Utf16Measure result;
     std::size_t pos = 0;

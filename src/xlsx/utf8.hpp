@@ -14,6 +14,8 @@ namespace xlsx::detail {
 // surrogate or truncated sequence. `code_point` receives the value.
 std::size_t decode_utf8(std::string_view text, std::size_t pos, char32_t& code_point);
 
+bool is_valid_utf8(std::string_view text);
+
 struct Utf16Measure {
     bool valid = true;          // the whole text is valid UTF-8
     std::size_t units = 0;      // total UTF-16 units of the text

@@ -12,6 +12,7 @@
 #include "xlsx/package_parts.hpp"
 #include "xlsx/utf8.hpp"
 #include "xlsx/workbook_state.hpp"
+#include "xlsx/xml_escape.hpp"
 #include "xlsx/zip_writer.hpp"
 
 namespace xlsx {
@@ -59,7 +60,52 @@ void WorkbookState::end_streaming() {
     }
 }
 
+// A streamed part is one deflate stream in three pieces: the head (known only at the end), the
+// body deflated earlier into the spill file, and the tail.
+void WorkbookState::write_streamed_entry(detail::ZipWriter& zip, const std::string& name,
+                                         const std::string& head_xml,
+                                         const std::optional<detail::DeflateStream::Result>& body,
+                                         const std::string& tail_xml) {
+    const detail::DeflatedPart head = detail::deflate_bytes(head_xml, false);
+    const detail::DeflatedPart tail = detail::deflate_bytes(tail_xml, true);
+    detail::ZipWriter::EntrySizes sizes;
+    sizes.crc = head.crc;
+    sizes.compressed_size = head.data.size() + tail.data.size();
+    sizes.uncompressed_size = head.uncompressed_size + tail.uncompressed_size;
+    if (body) {
+        sizes.crc = detail::crc32_join(sizes.crc, body->crc, body->uncompressed_size);
+        sizes.compressed_size += body->compressed_size;
+        sizes.uncompressed_size += body->uncompressed_size;
+    }
+    sizes.crc = detail::crc32_join(sizes.crc, tail.crc, tail.uncompressed_size);
+    zip.begin_entry(name, sizes);
+    package.write(head.data.data(), head.data.size());
+    if (body)
+        spill.copy_to(package, body->offset, body->compressed_size);
+    package.write(tail.data.data(), tail.data.size());
+}
+
+void WorkbookState::compress_shared_strings() {
+    if (shared_strings.unique_count() == 0)
+        return;
+    detail::DeflateStream stream(spill_file(), kChunkBytes, kChunksInFlight);
+    detail::Chunk chunk = stream.take_empty();
+    shared_strings.for_each([&](std::string_view text) {
+        const std::size_t needed =
+            detail::escaped_bound(text.size()) + detail::kSharedItemMarkupBytes;
+        if (chunk.capacity - chunk.used < needed) {
+            stream.submit(std::move(chunk));
+            chunk = stream.take_empty();
+        }
+        char* const start = chunk.data.get() + chunk.used;
+        chunk.used += static_cast<std::size_t>(detail::write_shared_item(start, text) - start);
+    });
+    stream.submit(std::move(chunk));
+    shared_strings_body = stream.finish();
+}
+
 void WorkbookState::write_package() {
+    const bool has_shared_strings = shared_strings_body.has_value();
     std::vector<detail::SheetEntry> entries;
     for (const auto& sheet : sheets) {
         detail::SheetEntry entry{sheet->impl_->name, {}};
@@ -69,39 +115,28 @@ void WorkbookState::write_package() {
     }
 
     detail::ZipWriter zip(package, options.zip64_size_threshold, options.zip64_entry_threshold);
-    zip.add_entry("[Content_Types].xml",
-                  detail::deflate_bytes(detail::content_types_xml(entries), true));
+    zip.add_entry(
+        "[Content_Types].xml",
+        detail::deflate_bytes(detail::content_types_xml(entries, has_shared_strings), true));
     zip.add_entry("_rels/.rels", detail::deflate_bytes(detail::root_relationships_xml(), true));
     zip.add_entry("xl/workbook.xml", detail::deflate_bytes(detail::workbook_xml(entries), true));
     zip.add_entry("xl/_rels/workbook.xml.rels",
-                  detail::deflate_bytes(detail::workbook_relationships_xml(entries), true));
+                  detail::deflate_bytes(
+                      detail::workbook_relationships_xml(entries, has_shared_strings), true));
     zip.add_entry("xl/styles.xml", detail::deflate_bytes(detail::styles_xml(), true));
+    if (has_shared_strings) {
+        write_streamed_entry(zip, "xl/sharedStrings.xml",
+                             detail::shared_strings_head_xml(shared_strings.reference_count(),
+                                                             shared_strings.unique_count()),
+                             shared_strings_body, std::string(detail::kSharedStringsTailXml));
+    }
 
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const Worksheet::Impl& sheet = *sheets[i]->impl_;
         const std::string number = std::to_string(i + 1);
-        // The sheet part is one deflate stream in three pieces: the head (known only now), the
-        // streamed rows from the spill file, and the tail.
-        const detail::DeflatedPart head = detail::deflate_bytes(
-            detail::sheet_head_xml(sheet.layout(i == 0)) + sheet.held_row_xml(), false);
-        const detail::DeflatedPart tail =
-            detail::deflate_bytes(detail::sheet_tail_xml(sheet.tables.size()), true);
-        detail::ZipWriter::EntrySizes sizes;
-        sizes.crc = head.crc;
-        sizes.compressed_size = head.data.size() + tail.data.size();
-        sizes.uncompressed_size = head.uncompressed_size + tail.uncompressed_size;
-        if (sheet.body) {
-            sizes.crc =
-                detail::crc32_join(sizes.crc, sheet.body->crc, sheet.body->uncompressed_size);
-            sizes.compressed_size += sheet.body->compressed_size;
-            sizes.uncompressed_size += sheet.body->uncompressed_size;
-        }
-        sizes.crc = detail::crc32_join(sizes.crc, tail.crc, tail.uncompressed_size);
-        zip.begin_entry("xl/worksheets/sheet" + number + ".xml", sizes);
-        package.write(head.data.data(), head.data.size());
-        if (sheet.body)
-            spill.copy_to(package, sheet.body->offset, sheet.body->compressed_size);
-        package.write(tail.data.data(), tail.data.size());
+        write_streamed_entry(zip, "xl/worksheets/sheet" + number + ".xml",
+                             detail::sheet_head_xml(sheet.layout(i == 0)) + sheet.held_row_xml(),
+                             sheet.body, detail::sheet_tail_xml(sheet.tables.size()));
 
         if (!sheet.tables.empty()) {
             zip.add_entry("xl/worksheets/_rels/sheet" + number + ".xml.rels",
@@ -128,6 +163,8 @@ Workbook::Workbook(std::filesystem::path path, WorkbookOptions options)
     : state_(std::make_unique<WorkbookState>()) {
     state_->path = std::move(path);
     state_->options = options;
+    state_->shared_strings =
+        detail::SharedStrings({options.max_shared_strings, options.max_shared_string_bytes});
     std::filesystem::path folder = state_->path.parent_path();
     if (folder.empty())
         folder = ".";
@@ -196,6 +233,7 @@ void Workbook::close() {
         if (book.sheets.empty())
             add_worksheet("Sheet1");
         book.end_streaming();
+        book.compress_shared_strings();
         book.write_package();
         check_target(book.path);
         std::error_code error;

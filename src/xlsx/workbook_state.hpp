@@ -15,9 +15,11 @@
 
 #include "xlsx/deflate.hpp"
 #include "xlsx/file_io.hpp"
+#include "xlsx/shared_strings.hpp"
 #include "xlsx/sheet_parts.hpp"
 #include "xlsx/table.hpp"
 #include "xlsx/workbook.hpp"
+#include "xlsx/zip_writer.hpp"
 
 namespace xlsx {
 
@@ -30,6 +32,8 @@ class WorkbookState {
     detail::File package;  // the temporary file that becomes the workbook
     detail::File spill;    // compressed sheet data, created when first needed
     std::vector<std::unique_ptr<Worksheet>> sheets;
+    detail::SharedStrings shared_strings;  // texts of the streamed rows of every sheet
+    std::optional<detail::DeflateStream::Result> shared_strings_body;
     Worksheet::Impl* streaming = nullptr;  // the sheet whose cells are being written
     uint32_t next_table_id = 1;
     Phase phase = Phase::open;
@@ -41,7 +45,12 @@ class WorkbookState {
     void throw_if_broken() const;
     detail::File& spill_file();
     void end_streaming();  // ends the cell stream of the current sheet
+    void compress_shared_strings();
     void write_package();
+    void write_streamed_entry(detail::ZipWriter& zip, const std::string& name,
+                              const std::string& head_xml,
+                              const std::optional<detail::DeflateStream::Result>& body,
+                              const std::string& tail_xml);
     void discard_files() noexcept;
 };
 

@@ -16,11 +16,6 @@ namespace {
 
 constexpr std::size_t kCellMarkupBytes = 96;  // tags and reference around a cell's text
 
-bool needs_space_preserve(std::string_view text) {
-    const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    return !text.empty() && (is_space(text.front()) || is_space(text.back()));
-}
-
 char* put(char* out, const char* literal, std::size_t length) {
     std::memcpy(out, literal, length);
     return out + length;
@@ -139,14 +134,26 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
         out = put(out, text.data(), text.size());
         out = put(out, "</v></c>");
     } else {
-        out = needs_space_preserve(text)
-                  ? put(out, "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">")
-                  : put(out, "\" t=\"inlineStr\"><is><t>");
-        if (!detail::write_escaped_text(out, text)) {
-            // Nothing of this cell is kept: the chunk's fill level and the row stay as they were.
-            throw Error("cannot write " + cell_name(row, column) + ": text is not valid UTF-8");
+        // Nothing of a refused cell is kept: the chunk's fill level and the row stay as they
+        // were, and the table stores no invalid text.
+        const auto invalid = [&] {
+            return Error("cannot write " + cell_name(row, column) + ": text is not valid UTF-8");
+        };
+        const detail::SharedStrings::Added shared = book.shared_strings.add(text);
+        if (shared.outcome == detail::SharedStrings::Outcome::invalid)
+            throw invalid();
+        if (shared.outcome == detail::SharedStrings::Outcome::shared) {
+            out = put(out, "\" t=\"s\"><v>");
+            out = detail::write_decimal(out, shared.index);
+            out = put(out, "</v></c>");
+        } else {
+            out = detail::needs_space_preserve(text)
+                      ? put(out, "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">")
+                      : put(out, "\" t=\"inlineStr\"><is><t>");
+            if (!detail::write_escaped_text(out, text))
+                throw invalid();
+            out = put(out, "</t></is></c>");
         }
-        out = put(out, "</t></is></c>");
     }
     chunk.used += static_cast<std::size_t>(out - start);
     std::memcpy(row_digits, digits, sizeof digits);
@@ -195,7 +202,7 @@ std::string Worksheet::Impl::held_row_xml() const {
         if (cell.is_number) {
             xml += "><v>" + cell.text + "</v></c>";
         } else {
-            xml += needs_space_preserve(cell.text)
+            xml += detail::needs_space_preserve(cell.text)
                        ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
                        : " t=\"inlineStr\"><is><t>";
             detail::append_escaped_text(xml, cell.text);

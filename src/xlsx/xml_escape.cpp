@@ -156,6 +156,11 @@ void append_escaped_attribute(std::string& out, std::string_view text) {
     append_escaped<true>(out, text);
 }
 
+bool needs_space_preserve(std::string_view text) {
+    const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    return !text.empty() && (is_space(text.front()) || is_space(text.back()));
+}
+
 char* write_column_letters(char* out, uint32_t column) {
     char letters[4];
     int count = 0;

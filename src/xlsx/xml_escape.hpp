@@ -31,6 +31,9 @@ bool write_escaped_attribute(char*& out, std::string_view text);
 void append_escaped_text(std::string& out, std::string_view text);
 void append_escaped_attribute(std::string& out, std::string_view text);
 
+// True when a <t> element must say xml:space="preserve" so readers keep its outer blanks.
+bool needs_space_preserve(std::string_view text);
+
 // "A", "Z", "AA", ... "XFD" for zero-based columns.
 char* write_column_letters(char* out, uint32_t column);
 std::string column_letters(uint32_t column);

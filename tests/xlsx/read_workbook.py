@@ -8,6 +8,8 @@ Both readers print the same shape, so a test can hold the two to the same expect
              "row_stripes", "columns"}]}]}
 Gnumeric does not read Excel tables, so its "tables" is always empty. Neither reader decodes
 the _xHHHH_ escapes of the format, so string values are decoded here the way Excel reads them.
+(openpyxl 3.0 strips every "x005F_" from shared strings, half a decoding that the one here would
+repeat; its shared strings are therefore read raw, like its inline strings.)
 """
 import gzip
 import json
@@ -25,9 +27,25 @@ def decode(text):
     return ESCAPE.sub(lambda match: chr(int(match.group(1), 16)), text)
 
 
+def read_raw_string_table(xml_source):
+    from openpyxl.cell.text import Text
+    from openpyxl.xml.constants import SHEET_MAIN_NS
+    from openpyxl.xml.functions import iterparse
+
+    strings = []
+    for _, node in iterparse(xml_source):
+        if node.tag == "{%s}si" % SHEET_MAIN_NS:
+            strings.append(Text.from_tree(node).content)
+            node.clear()
+    return strings
+
+
 def read_with_openpyxl(path):
     import openpyxl
+    import openpyxl.reader.excel
     from openpyxl.utils import get_column_letter
+
+    openpyxl.reader.excel.read_string_table = read_raw_string_table
 
     book = openpyxl.load_workbook(path)
     sheets = []

@@ -32,7 +32,7 @@ std::string write_book(const std::filesystem::path& path, xlsx::WorkbookOptions 
 TEST(Zip64Test, SwitchesOverForLargeEntriesOffsetsAndCounts) {
     ScratchFolder folder;
     // The sheet (several MB of XML in many 1 MB chunks) passes the size threshold, the parts
-    // after it sit past the offset threshold, and the eight entries pass the count threshold.
+    // after it sit past the offset threshold, and the nine entries pass the count threshold.
     const std::string book = write_book(folder / "big.xlsx", {4096, 5}, 200000);
     const auto unzip = xlsx_test::run_command("unzip -t " + book);
     EXPECT_EQ(unzip.exit_code, 0) << unzip.output;
@@ -48,7 +48,7 @@ TEST(Zip64Test, SwitchesOverForLargeEntriesOffsetsAndCounts) {
         "print(len(zipfile.ZipFile(sys.argv[1]).namelist()), b\"PK\\x06\\x06\" in data, "
         "b\"PK\\x06\\x07\" in data)' " +
         book);
-    EXPECT_EQ(entries.output, "8 True True\n");
+    EXPECT_EQ(entries.output, "9 True True\n");
 
     const auto last_row =
         xlsx_test::run_command("unzip -p " + book +
