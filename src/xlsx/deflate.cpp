@@ -94,8 +94,9 @@ DeflatedPart deflate_bytes(std::string_view text, bool final_block) {
     return part;
 }
 
-DeflateStream::DeflateStream(File& spill, std::size_t chunk_bytes, int chunks)
-    : spill_(spill), compressor_(std::make_unique<IgzipCompressor>(false)) {
+DeflateStream::DeflateStream(File& spill, std::size_t chunk_bytes, int chunks,
+                             ChunkRewriter* rewriter)
+    : spill_(spill), rewriter_(rewriter), compressor_(std::make_unique<IgzipCompressor>(false)) {
     for (int i = 0; i < chunks; ++i) {
         Chunk chunk;
         chunk.data = std::make_unique<char[]>(chunk_bytes);
@@ -159,6 +160,11 @@ void DeflateStream::run() {
         spill_.write(data, n);
         result_.compressed_size += n;
     };
+    const ChunkRewriter::Emit compress = [&](const char* data, std::size_t n) {
+        result_.crc = crc32_update(result_.crc, data, n);
+        result_.uncompressed_size += n;
+        compressor_->feed(data, n, false, sink);
+    };
     try {
         while (true) {
             Chunk chunk;
@@ -177,9 +183,11 @@ void DeflateStream::run() {
                 compressor_->feed(nullptr, 0, true, sink);
                 break;
             }
-            result_.crc = crc32_update(result_.crc, chunk.data.get(), chunk.used);
-            result_.uncompressed_size += chunk.used;
-            compressor_->feed(chunk.data.get(), chunk.used, false, sink);
+            if (rewriter_ != nullptr) {
+                rewriter_->rewrite(chunk.data.get(), chunk.used, compress);
+            } else {
+                compress(chunk.data.get(), chunk.used);
+            }
             {
                 std::lock_guard lock(mutex_);
                 empty_.push_back(std::move(chunk));

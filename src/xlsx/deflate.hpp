@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -49,6 +50,16 @@ struct Chunk {
     std::size_t used = 0;
 };
 
+// Rewrites each filled chunk on the compressor thread just before it is compressed, so work
+// whose result the caller does not need moves off the caller's thread.
+class ChunkRewriter {
+  public:
+    using Emit = std::function<void(const char* data, std::size_t length)>;
+    virtual ~ChunkRewriter() = default;
+    // Hands the rewritten bytes of `data` to `emit`, in order, in pieces of any size.
+    virtual void rewrite(const char* data, std::size_t length, const Emit& emit) = 0;
+};
+
 class DeflateStream {
   public:
     struct Result {
@@ -58,8 +69,10 @@ class DeflateStream {
         uint32_t crc = 0;
     };
 
-    // Appends the deflated data to `spill`, which must outlive the stream.
-    DeflateStream(File& spill, std::size_t chunk_bytes, int chunks);
+    // Appends the deflated data to `spill`, which must outlive the stream, as must `rewriter`
+    // (optional; the sizes and CRC in Result are those of the rewritten data).
+    DeflateStream(File& spill, std::size_t chunk_bytes, int chunks,
+                  ChunkRewriter* rewriter = nullptr);
     ~DeflateStream();  // stops the compressor; abandons unfinished data
     DeflateStream(const DeflateStream&) = delete;
     DeflateStream& operator=(const DeflateStream&) = delete;
@@ -76,6 +89,7 @@ class DeflateStream {
     void rethrow_failure_locked();
 
     File& spill_;
+    ChunkRewriter* rewriter_;
     std::unique_ptr<IgzipCompressor> compressor_;
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -1,8 +1,8 @@
 #include "xlsx/shared_strings.hpp"
 
+#include <algorithm>
 #include <cstring>
 
-#include "xlsx/utf8.hpp"
 #include "xlsx/xml_escape.hpp"
 
 namespace xlsx::detail {
@@ -12,22 +12,38 @@ namespace {
 constexpr std::size_t kFirstSlots = 1 << 12;
 constexpr std::size_t kMaxSlots = 1 << 21;
 
+uint64_t load64(const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+uint32_t load32(const char* p) {
+    uint32_t word;
+    std::memcpy(&word, p, 4);
+    return word;
+}
+
+// The tail is read with whole, possibly overlapping loads: gathering its bytes one by one into a
+// word stalls the load that follows.
 uint64_t hash_bytes(std::string_view text) {
-    uint64_t hash = 0x9E3779B97F4A7C15ull ^ (text.size() * 0xC2B2AE3D27D4EB4Full);
+    const std::size_t size = text.size();
     const char* p = text.data();
-    std::size_t left = text.size();
-    while (left >= 8) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
+    uint64_t hash = 0x9E3779B97F4A7C15ull ^ (size * 0xC2B2AE3D27D4EB4Full);
+    const auto mix = [&](uint64_t word) {
         hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
         hash ^= hash >> 32;
-        p += 8;
-        left -= 8;
-    }
-    if (left > 0) {
-        uint64_t word = 0;
-        std::memcpy(&word, p, left);
-        hash = (hash ^ word) * 0xC4CEB9FE1A85EC53ull;
+    };
+    if (size >= 8) {
+        for (std::size_t pos = 0; pos + 8 < size; pos += 8)
+            mix(load64(p + pos));
+        mix(load64(p + size - 8));
+    } else if (size >= 4) {
+        mix((static_cast<uint64_t>(load32(p)) << 32) | load32(p + size - 4));
+    } else if (size > 0) {
+        mix((static_cast<uint64_t>(static_cast<unsigned char>(p[0])) << 16) |
+            (static_cast<uint64_t>(static_cast<unsigned char>(p[size / 2])) << 8) |
+            static_cast<unsigned char>(p[size - 1]));
     }
     hash ^= hash >> 33;
     hash *= 0xFF51AFD7ED558CCDull;
@@ -45,7 +61,7 @@ uint64_t SharedStrings::hash(std::string_view text) {
 
 SharedStrings::Added SharedStrings::add(std::string_view text, uint64_t hash) {
     if (text.empty() || text.size() > kMaxSharedTextBytes)
-        return {Outcome::declined, 0};
+        return {false, 0};
     if (slots_.empty())
         slots_.resize(kFirstSlots);
     const auto tag = static_cast<uint32_t>(hash >> 32);
@@ -63,19 +79,17 @@ SharedStrings::Added SharedStrings::add(std::string_view text, uint64_t hash) {
             uint32_t index;
             std::memcpy(&index, record + 1, sizeof index);
             ++references_;
-            return {Outcome::shared, index};
+            return {true, index};
         }
     }
     // A new text: the table must have room for it.
     const bool full =
         unique_count_ >= limits_.max_entries || text_bytes_ + text.size() > limits_.max_text_bytes;
     if (full)
-        return {Outcome::declined, 0};
-    if (!is_valid_utf8(text))
-        return {Outcome::invalid, 0};
+        return {false, 0};
     if ((static_cast<std::size_t>(unique_count_) + 1) * 4 > slots_.size() * 3) {
         if (slots_.size() >= kMaxSlots)
-            return {Outcome::declined, 0};
+            return {false, 0};
         grow_table();
         return add(text, hash);  // the free slot found above has moved
     }
@@ -83,7 +97,7 @@ SharedStrings::Added SharedStrings::add(std::string_view text, uint64_t hash) {
     slots_[at] = {tag, store(text) + 1};
     ++unique_count_;
     ++references_;
-    return {Outcome::shared, index};
+    return {true, index};
 }
 
 void SharedStrings::grow_table() {
@@ -116,6 +130,88 @@ uint32_t SharedStrings::store(std::string_view text) {
     block_fill_.back() += static_cast<uint32_t>(size);
     text_bytes_ += text.size();
     return offset;
+}
+
+namespace {
+
+// Room for the end of one completed cell, apart from its escaped text.
+constexpr std::size_t kCellEndBytes = 64;
+constexpr std::size_t kOutputBytes = 1 << 20;
+constexpr std::size_t kOutputCapacity =
+    kOutputBytes + escaped_bound(kMaxSharedTextBytes) + kCellEndBytes;
+// How many placeholders ahead the slots are fetched.
+constexpr std::size_t kPrefetchDistance = 8;
+
+char* put(char* out, std::string_view literal) {
+    std::memcpy(out, literal.data(), literal.size());
+    return out + literal.size();
+}
+
+}  // namespace
+
+SharedStringCells::SharedStringCells(SharedStrings& table)
+    : table_(table), output_(std::make_unique<char[]>(kOutputCapacity)) {}
+
+void SharedStringCells::rewrite(const char* data, std::size_t length, const Emit& emit) {
+    // First the placeholders and their hashes, so that slots can be fetched ahead of use.
+    placeholders_.clear();
+    for (std::size_t pos = 0; pos < length;) {
+        const void* mark = std::memchr(data + pos, kTextPlaceholder, length - pos);
+        if (mark == nullptr)
+            break;
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(mark) - data);
+        const std::size_t text_length = static_cast<unsigned char>(data[at + 1]);
+        placeholders_.push_back(
+            {at, SharedStrings::hash({data + at + kTextPlaceholderBytes, text_length})});
+        pos = at + kTextPlaceholderBytes + text_length;
+    }
+    for (std::size_t i = 0; i < std::min(kPrefetchDistance, placeholders_.size()); ++i)
+        table_.prefetch(placeholders_[i].hash);
+
+    char* out = output_.get();
+    const auto flush = [&] {
+        emit(output_.get(), static_cast<std::size_t>(out - output_.get()));
+        out = output_.get();
+    };
+    // Copies the plain XML in front of a placeholder, in pieces that fit the output buffer.
+    const auto copy = [&](std::size_t from, std::size_t to) {
+        while (from < to) {
+            const std::size_t room = kOutputBytes - static_cast<std::size_t>(out - output_.get());
+            const std::size_t piece = std::min(room, to - from);
+            std::memcpy(out, data + from, piece);
+            out += piece;
+            from += piece;
+            if (piece == room)
+                flush();
+        }
+    };
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < placeholders_.size(); ++i) {
+        if (i + kPrefetchDistance < placeholders_.size())
+            table_.prefetch(placeholders_[i + kPrefetchDistance].hash);
+        const Placeholder& placeholder = placeholders_[i];
+        copy(pos, placeholder.offset);
+        const std::size_t text_length = static_cast<unsigned char>(data[placeholder.offset + 1]);
+        const std::string_view text(data + placeholder.offset + kTextPlaceholderBytes, text_length);
+        const SharedStrings::Added added = table_.add(text, placeholder.hash);
+        if (added.shared) {
+            out = put(out, "\" t=\"s\"><v>");
+            out = write_decimal(out, added.index);
+            out = put(out, "</v></c>");
+        } else {
+            out = put(out, needs_space_preserve(text)
+                               ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                               : "\" t=\"inlineStr\"><is><t>");
+            write_escaped_text(out, text);  // validated when the cell was written
+            out = put(out, "</t></is></c>");
+        }
+        if (static_cast<std::size_t>(out - output_.get()) >= kOutputBytes)
+            flush();
+        pos = placeholder.offset + kTextPlaceholderBytes + text_length;
+    }
+    copy(pos, length);
+    if (out != output_.get())
+        flush();
 }
 
 std::string shared_strings_head_xml(uint64_t reference_count, uint32_t unique_count) {

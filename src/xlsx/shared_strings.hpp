@@ -1,17 +1,16 @@
 // The workbook's shared-strings table: short texts stored once in the package and referenced by
-// index from their cells.
+// index from their cells, and the rewriter that turns the sheet stream's text placeholders into
+// such references.
 //
-// Referencing a text by a small index instead of repeating it compresses markedly better (the
-// sheet's deflate sees a few digits instead of a long back-reference), so text cells go through
-// the table while it has room. The table is capped in entries and bytes so that a sheet of
-// millions of distinct texts costs bounded memory: once it is full, or for a text longer than
-// kMaxSharedTextBytes, add() declines and the caller writes the text inline.
+// Why: deflate finds repeats only within 32 KB, so a text that recurs every few hundred rows
+// (an e-mail address, a customer) is stored again and again when written inline; referenced by
+// index it is stored once. On a million-row sheet this makes the workbook about a tenth smaller.
+// The table is capped in entries and bytes so that a sheet of millions of distinct texts costs
+// bounded memory: once it is full, or for a text longer than kMaxSharedTextBytes, the text is
+// written inline.
 //
-// Contract: add() takes raw UTF-8 already cut to Excel's cell length; a text it stores for the
-// first time must be valid UTF-8 (else it returns `invalid` and stores nothing). Indices are
-// dense, in order of first appearance.
-//
-// Thread-safety: one thread at a time (the workbook's owning thread).
+// Thread-safety: one thread at a time. While a sheet streams, the table belongs to that sheet's
+// compressor thread (through SharedStringCells); the workbook reads it after the stream ended.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +19,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "xlsx/deflate.hpp"
 
 namespace xlsx::detail {
 
@@ -33,34 +34,22 @@ struct SharedStringsLimits {
 
 class SharedStrings {
   public:
-    enum class Outcome { shared, declined, invalid };
     struct Added {
-        Outcome outcome;
-        uint32_t index;  // valid when outcome == shared
+        bool shared;     // false: the table declined the text (full, or the text too long)
+        uint32_t index;  // valid when shared; dense, in order of first appearance
     };
 
     explicit SharedStrings(SharedStringsLimits limits = {});
 
+    // `text` must be valid UTF-8, already cut to Excel's cell length.
     Added add(std::string_view text) { return add(text, hash(text)); }
-    // The same in two steps, so that a caller with several texts at hand can hash them all and
-    // prefetch their slots before looking them up: the lookups then wait for memory together.
+    // The same in two steps, so that a caller with several texts at hand can hash them and
+    // prefetch their slots first: the table outgrows the caches, and the lookups then wait for
+    // memory together instead of one after the other.
     static uint64_t hash(std::string_view text);
     void prefetch(uint64_t hash) const {
         if (!slots_.empty())
             __builtin_prefetch(&slots_[home_slot(static_cast<uint32_t>(hash >> 32))]);
-    }
-    // Second step: once the slot is near, fetches the record the lookup will compare with.
-    void prefetch_record(uint64_t hash) const {
-        if (slots_.empty())
-            return;
-        const std::size_t mask = slots_.size() - 1;
-        const auto tag = static_cast<uint32_t>(hash >> 32);
-        for (std::size_t at = home_slot(tag); slots_[at].record != 0; at = (at + 1) & mask) {
-            if (slots_[at].tag == tag) {
-                __builtin_prefetch(record_at(slots_[at].record - 1));
-                return;
-            }
-        }
     }
     Added add(std::string_view text, uint64_t hash);
 
@@ -82,8 +71,7 @@ class SharedStrings {
 
   private:
     // The texts live in records [length: 1 byte][index: 4 bytes][bytes] in 1 MiB blocks; a slot
-    // points to its record, so a lookup touches the slot and, on a tag match, one record (the
-    // table outgrows the caches, and each miss costs more than the hashing).
+    // points to its record, so a lookup touches the slot and, on a tag match, one record.
     struct Slot {
         uint32_t tag = 0;     // upper half of the hash
         uint32_t record = 0;  // offset of the record + 1; 0 marks a free slot
@@ -110,6 +98,29 @@ class SharedStrings {
     std::size_t text_bytes_ = 0;
     uint32_t unique_count_ = 0;
     uint64_t references_ = 0;
+};
+
+// In the sheet stream, a short text cell is written as its start ("<c r=\"B7\"") followed by a
+// placeholder: kTextPlaceholder, one byte holding the text's length, and the raw UTF-8 text
+// (valid, at most kMaxSharedTextBytes bytes). The byte cannot occur otherwise: XML text never
+// carries it raw (it is escaped as _x0001_). SharedStringCells completes such cells on the
+// compressor thread, as a shared-string reference or, when the table declines, inline.
+inline constexpr char kTextPlaceholder = '\x01';
+inline constexpr std::size_t kTextPlaceholderBytes = 2;  // the mark and the length
+
+class SharedStringCells : public ChunkRewriter {
+  public:
+    explicit SharedStringCells(SharedStrings& table);
+    void rewrite(const char* data, std::size_t length, const Emit& emit) override;
+
+  private:
+    struct Placeholder {
+        std::size_t offset;  // of the mark in the chunk
+        uint64_t hash;
+    };
+    SharedStrings& table_;
+    std::unique_ptr<char[]> output_;
+    std::vector<Placeholder> placeholders_;
 };
 
 // The shared-strings part around its items: "<?xml ...><sst ...>" and "</sst>".

@@ -1,5 +1,8 @@
 #include "xlsx/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace xlsx::detail {
 
 std::size_t decode_utf8(std::string_view text, std::size_t pos, char32_t& code_point) {
@@ -38,6 +41,12 @@ std::size_t decode_utf8(std::string_view text, std::size_t pos, char32_t& code_p
 bool is_valid_utf8(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
+        uint64_t word;
+        if (pos + 8 <= text.size() &&
+            (std::memcpy(&word, text.data() + pos, 8), (word & 0x8080808080808080ull) == 0)) {
+            pos += 8;  // eight ASCII bytes
+            continue;
+        }
         if (static_cast<unsigned char>(text[pos]) < 0x80) {
             ++pos;
             continue;

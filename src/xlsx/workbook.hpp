@@ -34,8 +34,9 @@ struct WorkbookOptions {
     // Tests lower them to exercise ZIP64 without gigabytes of data.
     uint64_t zip64_size_threshold = 0xFFFFFFFFu;
     uint32_t zip64_entry_threshold = 0xFFFFu;
-    // Short texts go into one shared table up to these limits (they bound its memory: about
-    // 75 MB at most); past them, texts are written into their cells. Tests lower them.
+    // Short texts go into one shared table up to these limits, which bound its memory (about
+    // 60 MB at most: 16 MiB of hash slots, the texts, 5 bytes per text); past them, texts are
+    // written into their cells. Tests lower them.
     uint32_t max_shared_strings = 1'572'864;
     std::size_t max_shared_string_bytes = 32 << 20;
 };

@@ -1,7 +1,8 @@
 // Internal state shared by a Workbook and its Worksheets. Not part of the public interface.
 //
-// Thread-safety: used by the workbook's owning thread only (the compressor threads touch just
-// their DeflateStream and the spill file).
+// Thread-safety: used by the workbook's owning thread only. The compressor threads touch just
+// their DeflateStream, the spill file and, while their sheet streams, `shared_strings`; the
+// owning thread reads those after the stream has ended (joined).
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,9 @@ class WorkbookState {
     detail::File package;  // the temporary file that becomes the workbook
     detail::File spill;    // compressed sheet data, created when first needed
     std::vector<std::unique_ptr<Worksheet>> sheets;
-    detail::SharedStrings shared_strings;  // texts of the streamed rows of every sheet
+    // Texts of the streamed rows of every sheet; used by the streaming sheet's compressor thread
+    // until that stream has ended.
+    detail::SharedStrings shared_strings;
     std::optional<detail::DeflateStream::Result> shared_strings_body;
     Worksheet::Impl* streaming = nullptr;  // the sheet whose cells are being written
     uint32_t next_table_id = 1;
@@ -81,6 +84,7 @@ struct Worksheet::Impl {
     bool body_row_open = false;
     char row_digits[12];
     std::size_t row_digits_length = 0;
+    std::unique_ptr<detail::SharedStringCells> text_cells;  // outlives `deflate`, which uses it
     std::unique_ptr<detail::DeflateStream> deflate;
     detail::Chunk chunk;
     std::optional<detail::DeflateStream::Result> body;

@@ -96,8 +96,9 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
                                       std::string_view text) {
     const std::size_t needed = detail::escaped_bound(text.size()) + kCellMarkupBytes;
     if (!deflate) {
+        text_cells = std::make_unique<detail::SharedStringCells>(book.shared_strings);
         deflate = std::make_unique<detail::DeflateStream>(book.spill_file(), kChunkBytes,
-                                                          kChunksInFlight);
+                                                          kChunksInFlight, text_cells.get());
         chunk = deflate->take_empty();
     }
     if (chunk.capacity - chunk.used < needed) {
@@ -135,17 +136,18 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
         out = put(out, "</v></c>");
     } else {
         // Nothing of a refused cell is kept: the chunk's fill level and the row stay as they
-        // were, and the table stores no invalid text.
+        // were.
         const auto invalid = [&] {
             return Error("cannot write " + cell_name(row, column) + ": text is not valid UTF-8");
         };
-        const detail::SharedStrings::Added shared = book.shared_strings.add(text);
-        if (shared.outcome == detail::SharedStrings::Outcome::invalid)
-            throw invalid();
-        if (shared.outcome == detail::SharedStrings::Outcome::shared) {
-            out = put(out, "\" t=\"s\"><v>");
-            out = detail::write_decimal(out, shared.index);
-            out = put(out, "</v></c>");
+        if (text.size() <= detail::kMaxSharedTextBytes) {
+            // Completed on the compressor thread (see SharedStringCells); checked here so that
+            // a bad text fails this call.
+            if (!detail::is_valid_utf8(text))
+                throw invalid();
+            *out++ = detail::kTextPlaceholder;
+            *out++ = static_cast<char>(text.size());
+            out = put(out, text.data(), text.size());
         } else {
             out = detail::needs_space_preserve(text)
                       ? put(out, "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">")
@@ -164,6 +166,7 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
 void Worksheet::Impl::abandon_stream(const std::string& failure) {
     book.broken = failure;
     deflate.reset();
+    text_cells.reset();
     chunk = {};
     body_row_open = false;
 }
@@ -190,6 +193,7 @@ void Worksheet::Impl::end_stream() {
         return;
     }
     deflate.reset();
+    text_cells.reset();
     chunk = {};
 }
 

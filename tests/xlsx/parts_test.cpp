@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "xlsx/package_parts.hpp"
 #include "xlsx/sheet_parts.hpp"
 #include "xlsx/table.hpp"
 
@@ -138,6 +139,25 @@ TEST(DimensionTest, CoversTheWrittenCells) {
     layout.last_row = 1048575;
     layout.last_col = 16383;
     EXPECT_EQ(xlsx::detail::dimension_xml(layout), "<dimension ref=\"B5:XFD1048576\"/>");
+}
+
+// Excel repairs a workbook whose shared-strings part is missing from the content types or the
+// workbook's relationships, and one that names a part that is not there.
+TEST(PackagePartsTest, NameTheSharedStringsPartOnlyWhenItIsWritten) {
+    const std::vector<xlsx::detail::SheetEntry> sheets = {{"Daten", {1}}};
+    const std::string override_xml =
+        "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
+    const std::string relationship_xml =
+        "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+    EXPECT_NE(xlsx::detail::content_types_xml(sheets, true).find(override_xml), std::string::npos);
+    EXPECT_EQ(xlsx::detail::content_types_xml(sheets, false).find("sharedStrings"),
+              std::string::npos);
+    EXPECT_NE(xlsx::detail::workbook_relationships_xml(sheets, true).find(relationship_xml),
+              std::string::npos);
+    EXPECT_EQ(xlsx::detail::workbook_relationships_xml(sheets, false).find("sharedStrings"),
+              std::string::npos);
 }
 
 }  // namespace

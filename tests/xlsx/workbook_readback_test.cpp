@@ -90,6 +90,87 @@ TEST_P(ReadBackTest, ValuesTypesTablesWidthsAndPanesSurvive) {
 
 INSTANTIATE_TEST_SUITE_P(Readers, ReadBackTest, testing::Values("openpyxl", "gnumeric"));
 
+// The shared-strings table holds three texts here, so a sheet mixes shared and inline text
+// cells; the table is shared by both sheets, and long texts and the header row stay inline.
+TEST_P(ReadBackTest, SharedAndInlineTextCellsReadTheSame) {
+    const std::string reader = GetParam();
+    if (!xlsx_test::reader_available(reader))
+        GTEST_SKIP() << reader << " is not installed";
+    ScratchFolder folder;
+    const auto path = folder / "mixed.xlsx";
+    xlsx::WorkbookOptions options;
+    options.max_shared_strings = 3;
+    const std::string long_text = std::string(200, 'L') + " Ende";
+    {
+        xlsx::Workbook book(path, options);
+        xlsx::Worksheet& sheet = book.add_worksheet("Eins");
+        sheet.write_string(0, 0, "Köln");  // header row: written inline
+        sheet.write_string(0, 1, "Ort");
+        const char* rows[][2] = {{"Köln", " a<b & c "},
+                                 {"Köln", "_x0041_\r\n"},
+                                 {"Bonn", "Köln"},
+                                 {"Wien", " a<b & c "},
+                                 {"Bonn", "Wien"}};
+        for (uint32_t row = 0; row < 5; ++row) {
+            sheet.write_string(row + 1, 0, rows[row][0]);
+            sheet.write_string(row + 1, 1, rows[row][1]);
+        }
+        sheet.write_string(6, 0, long_text);
+        sheet.write_number(6, 1, "42");
+        xlsx::Worksheet& second = book.add_worksheet("Zwei");
+        second.write_string(0, 0, "Kopf");
+        second.write_string(1, 0, "Wien");
+        second.write_string(1, 1, "Köln");
+        book.close();
+    }
+    const json book = xlsx_test::read_back(reader, path);
+    ASSERT_FALSE(book.is_null()) << reader << " could not read the workbook";
+    json expected = json::parse(R"json({
+        "A1": ["s", "Köln"], "B1": ["s", "Ort"],
+        "A2": ["s", "Köln"], "B2": ["s", " a<b & c "],
+        "A3": ["s", "Köln"], "B3": ["s", "_x0041_\r\n"],
+        "A4": ["s", "Bonn"], "B4": ["s", "Köln"],
+        "A5": ["s", "Wien"], "B5": ["s", " a<b & c "],
+        "A6": ["s", "Bonn"], "B6": ["s", "Wien"],
+        "B7": ["n", 42]
+    })json");
+    expected["A7"] = json::array({"s", long_text});
+    EXPECT_EQ(book["sheets"][0]["cells"], expected);
+    EXPECT_EQ(book["sheets"][1]["cells"],
+              json::parse(R"({"A1": ["s", "Kopf"], "A2": ["s", "Wien"], "B2": ["s", "Köln"]})"));
+
+    // Both kinds are really there: three shared texts referenced seven times, the rest inline.
+    const std::string quoted = xlsx_test::shell_quote(path.string());
+    const auto part = [&](const std::string& name) {
+        return xlsx_test::run_command("unzip -p " + quoted + " " + name).output;
+    };
+    EXPECT_NE(part("xl/sharedStrings.xml").find("count=\"7\" uniqueCount=\"3\""),
+              std::string::npos);
+    const std::string second = part("xl/worksheets/sheet2.xml");
+    EXPECT_NE(second.find("<c r=\"A2\" t=\"inlineStr\"><is><t>Wien"), std::string::npos);
+    EXPECT_NE(second.find("<c r=\"B2\" t=\"s\"><v>0</v>"), std::string::npos);
+}
+
+TEST(WorkbookPackageTest, WorkbookWithoutTextCellsHasNoSharedStringsPart) {
+    ScratchFolder folder;
+    const auto path = folder / "numbers.xlsx";
+    {
+        xlsx::Workbook book(path);
+        xlsx::Worksheet& sheet = book.add_worksheet("Zahlen");
+        sheet.write_string(0, 0, "n");  // the header row is written inline
+        sheet.write_number(1, 0, "1.5");
+        book.close();
+    }
+    const auto quoted = xlsx_test::shell_quote(path.string());
+    EXPECT_EQ(xlsx_test::run_command("unzip -tq " + quoted).exit_code, 0);
+    EXPECT_EQ(xlsx_test::run_command("zipinfo -1 " + quoted).output.find("sharedStrings"),
+              std::string::npos);
+    if (xlsx_test::reader_available("openpyxl")) {
+        EXPECT_EQ(xlsx_test::read_back("openpyxl", path)["sheets"][0]["cells"],
+                  json::parse(R"({"A1": ["s", "n"], "A2": ["n", 1.5]})"));
+    }
+}
+
 TEST(WorkbookPackageTest, PassesUnzipTestAndHoldsTheExpectedParts) {
     ScratchFolder folder;
     write_sample(folder / "report.xlsx");
@@ -98,7 +179,8 @@ TEST(WorkbookPackageTest, PassesUnzipTestAndHoldsTheExpectedParts) {
     const std::string listing = xlsx_test::run_command("zipinfo -1 " + quoted).output;
     EXPECT_EQ(listing,
               "[Content_Types].xml\n_rels/.rels\nxl/workbook.xml\nxl/_rels/workbook.xml.rels\n"
-              "xl/styles.xml\nxl/sharedStrings.xml\nxl/worksheets/sheet1.xml\nxl/worksheets/_rels/sheet1.xml.rels\n"
+              "xl/styles.xml\nxl/sharedStrings.xml\nxl/worksheets/sheet1.xml\nxl/worksheets/_rels/"
+              "sheet1.xml.rels\n"
               "xl/tables/table1.xml\nxl/worksheets/sheet2.xml\n"
               "xl/worksheets/_rels/sheet2.xml.rels\nxl/tables/table2.xml\n");
     // Only the workbook remains: no temporary or spill files.

@@ -1,0 +1,152 @@
+// The shared-strings table and the completion of text cells on the compressor thread.
+#include "xlsx/shared_strings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using xlsx::detail::SharedStrings;
+using xlsx::detail::SharedStringsLimits;
+
+std::vector<std::string> stored_texts(const SharedStrings& table) {
+    std::vector<std::string> texts;
+    table.for_each([&](std::string_view text) { texts.emplace_back(text); });
+    return texts;
+}
+
+TEST(SharedStringsTest, RepeatsGetTheIndexOfTheirFirstAppearanceAcrossGrowth) {
+    SharedStrings table;
+    // Enough distinct texts to grow the hash table several times and fill many record blocks.
+    constexpr uint32_t kTexts = 60000;
+    const auto text_of = [](uint32_t i) {
+        return "Kunde " + std::to_string(i * 7919u % 1000003u) + std::string(i % 90, 'x');
+    };
+    for (uint32_t i = 0; i < kTexts; ++i) {
+        const SharedStrings::Added added = table.add(text_of(i));
+        ASSERT_TRUE(added.shared);
+        ASSERT_EQ(added.index, i);
+    }
+    for (uint32_t i = kTexts; i-- > 0;) {
+        const SharedStrings::Added again = table.add(text_of(i));
+        ASSERT_TRUE(again.shared);
+        ASSERT_EQ(again.index, i) << text_of(i);
+    }
+    EXPECT_EQ(table.unique_count(), kTexts);
+    EXPECT_EQ(table.reference_count(), 2u * kTexts);
+    const std::vector<std::string> texts = stored_texts(table);
+    ASSERT_EQ(texts.size(), kTexts);
+    for (uint32_t i = 0; i < kTexts; i += 997)
+        EXPECT_EQ(texts[i], text_of(i));
+}
+
+struct LimitCase {
+    const char* name;
+    SharedStringsLimits limits;
+    std::vector<std::string> texts;
+    std::vector<int> expected;  // index, or -1 for a text the table declines
+};
+
+void PrintTo(const LimitCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class SharedStringsLimitTest : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(SharedStringsLimitTest, DeclinesWhatDoesNotFitButFindsWhatItHolds) {
+    SharedStrings table(GetParam().limits);
+    std::vector<int> indices;
+    for (const std::string& text : GetParam().texts) {
+        const SharedStrings::Added added = table.add(text);
+        indices.push_back(added.shared ? static_cast<int>(added.index) : -1);
+    }
+    EXPECT_EQ(indices, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SharedStringsLimitTest,
+    testing::Values(
+        LimitCase{"EntryCap", {2, 1 << 20}, {"a", "b", "c", "a", "c", "b"}, {0, 1, -1, 0, -1, 1}},
+        LimitCase{"ByteCap", {100, 6}, {"abc", "defg", "de", "abc", "defg"}, {0, -1, 1, 0, -1}},
+        LimitCase{"LongAndEmptyTexts",
+                  {},
+                  {std::string(128, 'l'), std::string(129, 'l'), "", std::string(128, 'l')},
+                  {0, -1, -1, 0}},
+        LimitCase{"Umlauts", {}, {"Müller", "Muller", "Müller"}, {0, 1, 0}}),
+    [](const testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
+
+// A chunk as the worksheet writes it: plain XML with text cells left open as placeholders.
+std::string placeholder(std::string_view text) {
+    std::string cell(1, xlsx::detail::kTextPlaceholder);
+    cell += static_cast<char>(text.size());
+    cell += text;
+    return cell;
+}
+
+std::string rewrite(xlsx::detail::SharedStringCells& cells, const std::string& chunk) {
+    std::string result;
+    cells.rewrite(chunk.data(), chunk.size(),
+                  [&](const char* data, std::size_t length) { result.append(data, length); });
+    return result;
+}
+
+TEST(SharedStringCellsTest, CompletesPlaceholdersAsReferencesOrInlineText) {
+    SharedStrings table({2, 1 << 20});
+    xlsx::detail::SharedStringCells cells(table);
+    const std::string chunk = "<row r=\"2\"><c r=\"A2\"><v>7</v></c><c r=\"B2" +
+                              placeholder("Köln") + "<c r=\"C2" + placeholder(" a<b & c ") +
+                              "</row><row r=\"3\"><c r=\"A3" + placeholder("Köln") + "<c r=\"B3" +
+                              placeholder("_x0041_\r\n") + "</row>";
+    // The table holds two texts: the third distinct one is written inline, escaped.
+    EXPECT_EQ(rewrite(cells, chunk),
+              "<row r=\"2\"><c r=\"A2\"><v>7</v></c><c r=\"B2\" t=\"s\"><v>0</v></c>"
+              "<c r=\"C2\" t=\"s\"><v>1</v></c></row>"
+              "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>0</v></c>"
+              "<c r=\"B3\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+              "_x005F_x0041__x000D_\n</t></is></c></row>");
+    EXPECT_EQ(table.reference_count(), 3u);
+
+    std::string items;
+    table.for_each([&](std::string_view text) {
+        char buffer[512];
+        items.append(buffer, xlsx::detail::write_shared_item(buffer, text));
+    });
+    EXPECT_EQ(items, "<si><t>Köln</t></si><si><t xml:space=\"preserve\"> a&lt;b &amp; c </t></si>");
+}
+
+TEST(SharedStringCellsTest, KeepsOrderAcrossOutputBufferBoundaries) {
+    SharedStrings table({1000, 1 << 20});
+    xlsx::detail::SharedStringCells cells(table);
+    // Several MB in one chunk, with cells at irregular distances, so that the 1 MiB output
+    // buffer fills at every kind of place. The expectation follows a plain model of the table:
+    // first appearance numbers a text, until 1000 texts are held.
+    std::map<std::string, int> model;
+    std::string chunk, expected;
+    for (int i = 0; i < 40000; ++i) {
+        const std::string filler(i * 37 % 251, static_cast<char>('a' + i % 26));
+        const std::string text =
+            i % 3 == 0 ? std::string(128, 'L') : "t" + std::to_string(i * 7 % 1500);
+        chunk += filler + "<c r=\"A1" + placeholder(text);
+        expected += filler + "<c r=\"A1";
+        if (!model.count(text) && model.size() < 1000) {
+            const int index = static_cast<int>(model.size());
+            model[text] = index;
+        }
+        expected += model.count(text) ? "\" t=\"s\"><v>" + std::to_string(model[text]) + "</v></c>"
+                                      : "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+    }
+    ASSERT_GT(chunk.size(), 3u << 20);
+    const std::string result = rewrite(cells, chunk);
+    const auto differ =
+        std::mismatch(result.begin(), result.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(differ.first == result.end() && differ.second == expected.end())
+        << "first difference at byte " << (differ.first - result.begin()) << " of " << result.size()
+        << " (expected " << expected.size() << " bytes)";
+    EXPECT_EQ(table.unique_count(), 1000u);
+}
+
+}  // namespace
