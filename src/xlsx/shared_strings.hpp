@@ -22,7 +22,22 @@
 
 #include "xlsx/deflate.hpp"
 
+#if defined(_MSC_VER) && !defined(__clang__) && (defined(_M_X64) || defined(_M_IX86))
+#include <xmmintrin.h>
+#endif
+
 namespace xlsx::detail {
+
+// A hint only: asks for the cache line at `address` ahead of its use.
+inline void prefetch_line(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#elif defined(_M_X64) || defined(_M_IX86)
+    _mm_prefetch(static_cast<const char*>(address), _MM_HINT_T0);
+#else
+    (void)address;
+#endif
+}
 
 // Longer texts rarely repeat; they would only fill the table.
 inline constexpr std::size_t kMaxSharedTextBytes = 128;
@@ -49,7 +64,7 @@ class SharedStrings {
     static uint64_t hash(std::string_view text);
     void prefetch(uint64_t hash) const {
         if (!slots_.empty())
-            __builtin_prefetch(&slots_[home_slot(static_cast<uint32_t>(hash >> 32))]);
+            prefetch_line(&slots_[home_slot(static_cast<uint32_t>(hash >> 32))]);
     }
     Added add(std::string_view text, uint64_t hash);
 
