@@ -47,24 +47,7 @@ std::string cut_to_units(std::string_view text, size_t max_units) {
 }
 
 bool refused_character(const Character& c) {
-    if (!c.valid) {
-        return true;
-    }
-    switch (c.code_point) {
-        case '[':
-        case ']':
-        case ':':
-        case '*':
-        case '?':
-        case '/':
-        case '\\':
-        case 0x7F:
-        case 0xFFFE:
-        case 0xFFFF:
-            return true;
-        default:
-            return c.code_point < 0x20;
-    }
+    return !c.valid || xlsx::is_refused_sheet_name_character(c.code_point);
 }
 
 }  // namespace

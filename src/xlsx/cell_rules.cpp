@@ -89,6 +89,24 @@ bool is_exact_number(std::string_view text) {
     return true;
 }
 
+bool is_refused_sheet_name_character(char32_t code_point) {
+    switch (code_point) {
+        case '[':
+        case ']':
+        case ':':
+        case '*':
+        case '?':
+        case '/':
+        case '\\':
+        case 0x7F:
+        case 0xFFFE:
+        case 0xFFFF:
+            return true;
+        default:
+            return code_point < 0x20;
+    }
+}
+
 bool is_valid_sheet_name(std::string_view name) {
     if (name.empty() || name.front() == '\'' || name.back() == '\'')
         return false;
@@ -99,20 +117,8 @@ bool is_valid_sheet_name(std::string_view name) {
         const std::size_t length = detail::decode_utf8(name, pos, c);
         if (length == 0)
             return false;
-        if (c < 0x20 || c == 0x7F || c == 0xFFFE || c == 0xFFFF)
+        if (is_refused_sheet_name_character(c))
             return false;
-        switch (c) {
-            case '[':
-            case ']':
-            case ':':
-            case '*':
-            case '?':
-            case '/':
-            case '\\':
-                return false;
-            default:
-                break;
-        }
         units += c >= 0x10000 ? 2 : 1;
         pos += length;
     }

@@ -19,6 +19,10 @@ bool is_exact_number(std::string_view text);
 // letter case. Uniqueness within a workbook is checked by Workbook::add_worksheet.
 bool is_valid_sheet_name(std::string_view name);
 
+// True for a character Excel refuses anywhere in a worksheet name: [ ] : * ? / \, a control
+// character, U+FFFE or U+FFFF.
+bool is_refused_sheet_name_character(char32_t code_point);
+
 // Excel's limits.
 inline constexpr std::size_t kMaxRows = 1'048'576;
 inline constexpr std::size_t kMaxColumns = 16'384;
