@@ -4,13 +4,10 @@
 #include <memory>
 #include <utility>
 
-#include "batch/merge_failure.hpp"
+#include "batch/merge_steps.hpp"
 #include "config/log.hpp"
 #include "config/paths.hpp"
-#include "converter/csv_reading.hpp"
 #include "converter/post_processing.hpp"
-#include "converter/sheet_writing.hpp"
-#include "converter/styling.hpp"
 #include "xlsx/workbook.hpp"
 
 namespace {
@@ -47,12 +44,8 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         tables.reserve(total);
         for (size_t index = 0; index < total; ++index) {
             const std::string& input = file_list[index];
-            where = "Eingabe " + std::to_string(index + 1) + " von " + std::to_string(total) +
-                    ": " + input;
-            csv::Table table = read_csv_robust(input, &settings);
-            if (setting_bool(settings, "header_cleaning", true)) {
-                clean_headers(table);
-            }
+            where = input_place(index + 1, total, input);
+            csv::Table table = read_merge_input(input, settings);
             if (!tables.empty() && !same_columns(tables.front(), table)) {
                 log_warning(
                     "Spalten weichen von der ersten Datei ab, nach Spaltennamen ausgerichtet: " +
@@ -68,14 +61,8 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
 
         where = "Arbeitsmappe anlegen: " + output_file;
         writer = std::make_unique<xlsx::Workbook>(path_from_utf8(output_file));
-        where = "Blatt \"" + std::string(kSheetName) + "\" schreiben: " + output_file;
-        write_table_to_sheet(writer->add_worksheet(kSheetName), combined, output_file);
-        xlsx::Worksheet* worksheet = writer->get_worksheet_by_name(kSheetName);
-        if (worksheet == nullptr) {
-            throw std::logic_error(std::string("Tabellenblatt fehlt: ") + kSheetName);
-        }
-        where = "Blatt \"" + std::string(kSheetName) + "\" gestalten: " + output_file;
-        apply_excel_style(*worksheet, combined, settings);
+        where = "Blatt \"" + std::string(kSheetName) + "\" schreiben und gestalten: " + output_file;
+        write_styled_sheet(*writer, kSheetName, combined, settings, output_file);
         where = "Arbeitsmappe schreiben: " + output_file;
         writer->close();
         writer_closed = true;

@@ -3,23 +3,12 @@
 #include <exception>
 #include <memory>
 
-#include "batch/merge_failure.hpp"
+#include "batch/merge_steps.hpp"
 #include "batch/sheet_names.hpp"
 #include "config/log.hpp"
 #include "config/paths.hpp"
-#include "converter/csv_reading.hpp"
 #include "converter/post_processing.hpp"
-#include "converter/sheet_writing.hpp"
-#include "converter/styling.hpp"
 #include "xlsx/workbook.hpp"
-
-namespace {
-
-std::string input_place(size_t number, size_t total, const std::string& input) {
-    return "Eingabe " + std::to_string(number) + " von " + std::to_string(total) + ": " + input;
-}
-
-}  // namespace
 
 std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_list,
                                          const std::string& output_file, const Settings& config,
@@ -39,17 +28,8 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
         for (size_t index = 0; index < total; ++index) {
             const std::string& input = file_list[index];
             where = input_place(index + 1, total, input);
-            csv::Table table = read_csv_robust(input, &settings);
-            if (setting_bool(settings, "header_cleaning", true)) {
-                clean_headers(table);
-            }
-            const std::string sheet_name = sheet_names.name_for(input);
-            write_table_to_sheet(writer->add_worksheet(sheet_name), table, input);
-            xlsx::Worksheet* worksheet = writer->get_worksheet_by_name(sheet_name);
-            if (worksheet == nullptr) {
-                throw std::logic_error("Tabellenblatt fehlt: " + sheet_name);
-            }
-            apply_excel_style(*worksheet, table, settings);
+            const csv::Table table = read_merge_input(input, settings);
+            write_styled_sheet(*writer, sheet_names.name_for(input), table, settings, input);
             ++sheets_finished;
             if (progress_callback) {
                 progress_callback(static_cast<int>(index + 1), static_cast<int>(total));
