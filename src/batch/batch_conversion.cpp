@@ -48,11 +48,10 @@ class CompletionQueue {
     std::deque<Completion> completions_;
 };
 
-config::Settings batch_settings_from(const config::Settings& config) {
-    // Every reader treats a dictionary that is no object as empty; so does the batch.
-    config::Settings settings = config.is_object() ? config : config::Settings::object();
-    settings["auto_open_explorer"] = false;
-    settings["auto_open_file"] = false;
+config::ConversionSettings batch_settings_from(const config::Settings& config) {
+    config::ConversionSettings settings = config::conversion_settings(config);
+    settings.auto_open_explorer = false;
+    settings.auto_open_file = false;
     return settings;
 }
 
@@ -60,8 +59,9 @@ config::Settings batch_settings_from(const config::Settings& config) {
 
 BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_list,
                                           const config::Settings& config,
-                                          const FileFinishedCallback& on_file_finished) {
-    const config::Settings settings = batch_settings_from(config);
+                                          const FileFinishedCallback& on_file_finished,
+                                          const std::stop_token& stop, size_t thread_count) {
+    const config::ConversionSettings settings = batch_settings_from(config);
     auto chains = plan_conversion_chains(file_list, settings);
     size_t input_count = 0;
     for (const auto& chain : chains) {
@@ -77,14 +77,21 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
 
     // Declared before the pool, so that it outlives the workers even when a callback throws.
     CompletionQueue completions;
-    ThreadPool pool(std::min(ThreadPool::default_size(), chains.size()));
+    ThreadPool pool(
+        std::min(thread_count > 0 ? thread_count : ThreadPool::default_size(), chains.size()));
     for (auto& chain : chains) {
-        pool.submit([&completions, &settings, chain = std::move(chain)] {
+        pool.submit([&completions, &settings, &stop, chain = std::move(chain)] {
             for (const auto& input : chain) {
                 Completion completion;
                 completion.input = input;
+                // A stopped batch skips what has not begun; the entry still arrives.
+                if (stop.stop_requested()) {
+                    completions.push(std::move(completion));
+                    continue;
+                }
                 try {
-                    completion.succeeded = converter::run_conversion(input, &settings).has_value();
+                    completion.succeeded =
+                        converter::run_conversion(input, settings, stop).has_value();
                 } catch (...) {
                     completion.failure = std::current_exception();
                 }
@@ -99,9 +106,9 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
             config::log_error("Batch Fehler " + completion.input + ": " +
                               converter::failure_message(completion.failure));
         }
-        result.emplace_back(std::move(completion.input), completion.succeeded);
+        result.push_back({std::move(completion.input), completion.succeeded});
         if (on_file_finished) {
-            on_file_finished({completed, total, result.back().first, completion.succeeded});
+            on_file_finished({completed, total, result.back().input, completion.succeeded});
         }
     }
     pool.shut_down();
@@ -109,14 +116,14 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
 }
 
 BatchResult convert_batch(const std::vector<std::string>& file_list, const config::Settings& config,
-                          const ProgressCallback& progress_callback) {
-    if (!progress_callback) {
-        return convert_batch_reporting_files(file_list, config, {});
+                          const ProgressCallback& progress_callback, const std::stop_token& stop) {
+    FileFinishedCallback on_file_finished;
+    if (progress_callback) {
+        on_file_finished = [&progress_callback](const FinishedFile& file) {
+            progress_callback(file.completed, file.total);
+        };
     }
-    return convert_batch_reporting_files(file_list, config,
-                                         [&progress_callback](const FinishedFile& file) {
-                                             progress_callback(file.completed, file.total);
-                                         });
+    return convert_batch_reporting_files(file_list, config, on_file_finished, stop);
 }
 
 }  // namespace batch

@@ -42,7 +42,7 @@ std::string same_file_key(const std::string& output_path) {
 }  // namespace
 
 std::vector<std::vector<std::string>> plan_conversion_chains(
-    const std::vector<std::string>& file_list, const config::Settings& config) {
+    const std::vector<std::string>& file_list, const config::ConversionSettings& settings) {
     std::vector<std::vector<std::string>> chains;
     std::map<std::string, size_t> chain_of_output;
     std::set<std::string> seen_inputs;
@@ -52,7 +52,7 @@ std::vector<std::vector<std::string>> plan_conversion_chains(
         }
         std::string key;
         try {
-            key = same_file_key(converter::output_path_for(input, config));
+            key = same_file_key(converter::output_path_for(input, settings));
         } catch (...) {
             // A path the output rule cannot handle fails in its own conversion; it shares a
             // target with nobody.

@@ -16,15 +16,6 @@
 
 namespace cli {
 
-namespace {
-
-int report_unavailable(const char* what) {
-    std::fprintf(stderr, "orvanta: %s is not available yet in this build.\n", what);
-    return EXIT_CANNOT_START;
-}
-
-}  // namespace
-
 std::string merge_target(const std::string& output_directory, std::string_view file_name) {
     if (output_directory.empty()) {
         std::error_code error;
@@ -46,7 +37,7 @@ int run_single_mode(const std::vector<std::string>& paths, const config::Setting
             all_succeeded = false;
         }
     }
-    return all_succeeded ? EXIT_ALL_SUCCEEDED : EXIT_SOME_FAILED;
+    return all_succeeded ? app::EXIT_ALL_SUCCEEDED : app::EXIT_SOME_FAILED;
 }
 
 int run_batch_mode(const std::vector<std::string>& paths, const config::Settings& run_settings) {
@@ -59,10 +50,11 @@ int run_batch_mode(const std::vector<std::string>& paths, const config::Settings
     }
     const batch::BatchResult result =
         convert_batch_reporting_files(paths, run_settings, on_file_finished);
-    const auto succeeded =
-        std::count_if(result.begin(), result.end(), [](const auto& entry) { return entry.second; });
+    const auto succeeded = std::count_if(result.begin(), result.end(),
+                                         [](const auto& entry) { return entry.succeeded; });
     progress.summary(batch_summary(static_cast<int>(result.size()), static_cast<int>(succeeded)));
-    return static_cast<size_t>(succeeded) == result.size() ? EXIT_ALL_SUCCEEDED : EXIT_SOME_FAILED;
+    return static_cast<size_t>(succeeded) == result.size() ? app::EXIT_ALL_SUCCEEDED
+                                                           : app::EXIT_SOME_FAILED;
 }
 
 int run_merge_mode(const std::vector<std::string>& paths, const std::string& mode,
@@ -74,17 +66,12 @@ int run_merge_mode(const std::vector<std::string>& paths, const std::string& mod
         finished = completed;
         progress.show(completed, total, paths[static_cast<size_t>(completed - 1)]);
     };
-    std::optional<std::string> written;
-    if (mode == MODE_MERGE_TABS) {
-        written = batch::merge_to_tabs(paths, target, run_settings, on_progress);
-    } else if (mode == MODE_MERGE_APPEND) {
-        written = batch::merge_append(paths, target, run_settings, on_progress);
-    } else {
-        return report_unavailable(("the mode " + mode).c_str());
-    }
+    const std::optional<std::string> written =
+        mode == MODE_MERGE_TABS ? batch::merge_to_tabs(paths, target, run_settings, on_progress)
+                                : batch::merge_append(paths, target, run_settings, on_progress);
     progress.summary(
         merge_summary(static_cast<int>(paths.size()), finished, written.has_value(), target));
-    return written ? EXIT_ALL_SUCCEEDED : EXIT_SOME_FAILED;
+    return written ? app::EXIT_ALL_SUCCEEDED : app::EXIT_SOME_FAILED;
 }
 
 }  // namespace cli

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string>
 
+#include "config/conversion_settings.hpp"
 #include "config/settings.hpp"
 
 namespace converter {
@@ -19,5 +21,11 @@ namespace converter {
 // and the writer is closed once more so that what it holds is kept.
 std::optional<std::string> run_conversion(const std::string& input_file,
                                           const config::Settings* config = nullptr);
+
+// The same with the settings already read. A stop request ends the conversion quietly (one INFO
+// line, no box); a workbook that was not yet written then never appears.
+std::optional<std::string> run_conversion(const std::string& input_file,
+                                          const config::ConversionSettings& settings,
+                                          const std::stop_token& stop = {});
 
 }  // namespace converter

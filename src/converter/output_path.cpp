@@ -20,13 +20,14 @@ std::string output_base_name(const std::string& file_name) {
     return file_name.substr(0, dot);
 }
 
-std::string output_path_for(const std::string& input_file, const config::Settings& config) {
+std::string output_path_for(const std::string& input_file,
+                            const config::ConversionSettings& settings) {
     namespace fs = std::filesystem;
     const fs::path input = config::path_from_utf8(input_file);
     const std::string base_name = output_base_name(config::path_to_utf8(input.filename()));
     const fs::path output_name = config::path_from_utf8(base_name + ".xlsx");
 
-    const std::string output_directory = config::setting_text(config, "output_directory", "");
+    const std::string& output_directory = settings.output_directory;
     std::error_code error;
     if (!output_directory.empty() &&
         fs::is_directory(config::path_from_utf8(output_directory), error)) {

@@ -41,11 +41,12 @@ void open_file(const std::string& output_file) {
 
 }  // namespace
 
-void post_process_output(const std::string& output_file, const config::Settings& config) {
-    if (config::setting_bool(config, "auto_open_explorer", true)) {
+void post_process_output(const std::string& output_file,
+                         const config::ConversionSettings& settings) {
+    if (settings.auto_open_explorer) {
         reveal(output_file);
     }
-    if (config::setting_bool(config, "auto_open_file", false)) {
+    if (settings.auto_open_file) {
         open_file(output_file);
     }
 }

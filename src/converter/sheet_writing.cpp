@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "config/log.hpp"
+#include "converter/conversion_steps.hpp"
 #include "xlsx/cell_rules.hpp"
 
 namespace converter {
@@ -19,13 +20,20 @@ std::string cell_reference(size_t row, size_t column) {
 
 namespace {
 
-void write_cells(xlsx::Worksheet& worksheet, const csv::Table& table) {
+// Rows between two looks at the stop token: often enough to stop within a blink, rarely enough to
+// cost nothing.
+constexpr size_t ROWS_PER_STOP_CHECK = 16384;
+
+void write_cells(xlsx::Worksheet& worksheet, const csv::Table& table, const std::stop_token& stop) {
     const size_t rows = table.row_count();
     const size_t columns = table.column_count();
     for (size_t column = 0; column < columns; ++column) {
         worksheet.write_string(0, static_cast<uint16_t>(column), table.column_name(column));
     }
     for (size_t row = 0; row < rows; ++row) {
+        if (row % ROWS_PER_STOP_CHECK == 0) {
+            throw_if_stopped(stop);
+        }
         const auto sheet_row = static_cast<uint32_t>(row + 1);
         for (size_t column = 0; column < columns; ++column) {
             std::string_view value = table.value(row, column);
@@ -45,7 +53,7 @@ void write_cells(xlsx::Worksheet& worksheet, const csv::Table& table) {
 }  // namespace
 
 void write_table_to_sheet(xlsx::Worksheet& worksheet, const csv::Table& table,
-                          const std::string& source_file) {
+                          const std::string& source_file, const std::stop_token& stop) {
     const size_t rows = table.row_count();
     const size_t columns = table.column_count();
     // Checked before writing so a table that cannot fit fails at once instead of after a million
@@ -74,7 +82,7 @@ void write_table_to_sheet(xlsx::Worksheet& worksheet, const csv::Table& table,
         }
     };
     try {
-        write_cells(worksheet, table);
+        write_cells(worksheet, table, stop);
     } catch (...) {
         // What was cut before the failure stays in the workbook that the failure road still
         // closes, so it is reported as well.

@@ -27,13 +27,12 @@ std::string without_blanks(std::string name) {
 
 }  // namespace
 
-std::optional<std::string> chosen_table_style(const config::Settings& config) {
-    const styles::StyleRecord& record =
-        styles::get_style_by_id(styles::get_style_id_from_config(config));
+std::optional<std::string> chosen_table_style(const config::ConversionSettings& settings) {
+    const styles::StyleRecord& record = styles::get_style_by_id(settings.design_id);
     std::string name;
     if (record.id == "custom_input") {
         // Taken as typed: an empty name deliberately means "no table".
-        name = config::setting_text(config, "custom_design", FALLBACK_TABLE_STYLE);
+        name = settings.custom_design;
     } else if (record.id != "none") {
         name = record.excel_name();
         if (name.empty()) {
@@ -46,7 +45,7 @@ std::optional<std::string> chosen_table_style(const config::Settings& config) {
     return without_blanks(std::move(name));
 }
 
-StylePlan plan_excel_style(const csv::Table& table, const config::Settings& config) {
+StylePlan plan_excel_style(const csv::Table& table, const config::ConversionSettings& settings) {
     StylePlan plan;
     const size_t rows = table.row_count();
     const size_t columns = table.column_count();
@@ -54,7 +53,7 @@ StylePlan plan_excel_style(const csv::Table& table, const config::Settings& conf
         return plan;
     }
 
-    if (auto style = chosen_table_style(config)) {
+    if (auto style = chosen_table_style(settings)) {
         StylePlan::TableRange range;
         range.last_row = rows;
         range.last_column = columns - 1;
@@ -63,7 +62,7 @@ StylePlan plan_excel_style(const csv::Table& table, const config::Settings& conf
             range.column_names.emplace_back(table.column_name(column));
         }
         range.style_name = std::move(*style);
-        range.autofilter = config::setting_bool(config, "filtering", true);
+        range.autofilter = settings.filtering;
         plan.table = std::move(range);
     }
 
@@ -78,13 +77,13 @@ StylePlan plan_excel_style(const csv::Table& table, const config::Settings& conf
             static_cast<double>(std::min(longest + WIDTH_MARGIN, MAX_WIDTH)));
     }
 
-    plan.freeze_header_row = config::setting_bool(config, "freeze_top_row", true);
+    plan.freeze_header_row = settings.freeze_top_row;
     return plan;
 }
 
 void apply_excel_style(xlsx::Worksheet& worksheet, const csv::Table& table,
-                       const config::Settings& config) {
-    const StylePlan plan = plan_excel_style(table, config);
+                       const config::ConversionSettings& settings) {
+    const StylePlan plan = plan_excel_style(table, settings);
     if (plan.table) {
         xlsx::TableOptions options;
         options.column_names = plan.table->column_names;

@@ -8,6 +8,7 @@
 #include "csv/parser.hpp"
 #include "csv/read_error.hpp"
 #include "csv/single_byte_decoding.hpp"
+#include "csv/stopped.hpp"
 #include "csv/table_builder.hpp"
 #include "csv/utf8_validation.hpp"
 
@@ -64,6 +65,8 @@ class ChunkedReader {
         if (single_byte)
             raw = std::make_unique_for_overwrite<char[]>(CHUNK);
         for (;;) {
+            if (spec_.stop.stop_requested())
+                throw ReadStopped();
             const bool at_end = single_byte ? feed_single_byte(raw.get(), chunk) : feed_utf8(chunk);
             if (stopped_ || at_end)
                 break;

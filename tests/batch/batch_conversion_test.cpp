@@ -11,7 +11,11 @@ using namespace batch_test;
 using test_support::write_file;
 
 std::map<std::string, bool> as_map(const batch::BatchResult& result) {
-    return std::map<std::string, bool>(result.begin(), result.end());
+    std::map<std::string, bool> map;
+    for (const auto& file : result) {
+        map[file.input] = file.succeeded;
+    }
+    return map;
 }
 
 TEST_F(BatchModuleTest, MixedInputsConvertAsSingleConversionsWouldAndOpenNothing) {
@@ -161,7 +165,9 @@ TEST_F(BatchModuleTest, ChainsGroupInputsByTheirWorkbookPath) {
     for (const auto& c : cases) {
         config::Settings config = config::Settings::object();
         config["output_directory"] = c.output_directory;
-        EXPECT_EQ(batch::plan_conversion_chains(c.inputs, config), c.chains) << c.label;
+        EXPECT_EQ(batch::plan_conversion_chains(c.inputs, config::conversion_settings(config)),
+                  c.chains)
+            << c.label;
     }
 }
 

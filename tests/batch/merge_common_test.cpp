@@ -9,7 +9,8 @@ using namespace batch_test;
 
 using Merge = std::optional<std::string> (*)(const std::vector<std::string>&, const std::string&,
                                              const config::Settings&,
-                                             const batch::ProgressCallback&);
+                                             const batch::ProgressCallback&,
+                                             const std::stop_token&);
 
 struct MergeKind {
     const char* name;
@@ -26,7 +27,7 @@ TEST_F(BatchModuleTest, EmptyListOpensWritesAndLogsNothing) {
     for (const auto& kind : MERGES) {
         ProgressRecord progress;
         const auto target = (files_ / "leer.xlsx").string();
-        EXPECT_EQ(kind.merge({}, target, config::Settings::object(), progress.callback()),
+        EXPECT_EQ(kind.merge({}, target, config::Settings::object(), progress.callback(), {}),
                   std::nullopt)
             << kind.name;
         EXPECT_TRUE(progress.calls.empty()) << kind.name;
@@ -45,7 +46,7 @@ TEST_F(BatchModuleTest, TargetInAMissingFolderOrATargetThatIsAFolderTakesTheFail
     for (const auto& kind : MERGES) {
         for (const auto& target : targets) {
             desktop_.clear();
-            EXPECT_EQ(kind.merge(inputs, target, config::Settings::object(), {}), std::nullopt)
+            EXPECT_EQ(kind.merge(inputs, target, config::Settings::object(), {}, {}), std::nullopt)
                 << kind.name << " " << target;
             const auto calls = desktop_.calls();
             ASSERT_EQ(calls.size(), 1u) << kind.name << " " << target;
@@ -75,7 +76,7 @@ TEST_F(BatchModuleTest, SettingsChangedDuringTheMergeDoNotReachIt) {
             config["auto_open_explorer"] = true;
         };
 
-        ASSERT_EQ(kind.merge(inputs, target, config, change_settings), target) << kind.name;
+        ASSERT_EQ(kind.merge(inputs, target, config, change_settings, {}), target) << kind.name;
 
         for (const auto& sheet : sheets_of(target)) {
             ASSERT_EQ(sheet["tables"].size(), 1u) << kind.name;

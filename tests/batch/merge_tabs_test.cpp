@@ -5,7 +5,7 @@
 namespace {
 
 using namespace batch_test;
-using Call = platform::RecordingDesktop::Call;
+using Call = test_support::RecordingDesktop::Call;
 using Rows = std::vector<std::vector<std::string>>;
 
 const std::string UNREADABLE =

@@ -6,7 +6,7 @@
 
 #include "config/test_support.hpp"
 #include "converter/csv_reading.hpp"
-#include "platform/recording_desktop.hpp"
+#include "support/recording_desktop.hpp"
 #include "support/workbook_readback.hpp"
 
 namespace {
@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using test_support::read_file;
 using test_support::write_file;
-using Call = platform::RecordingDesktop::Call;
-using Kind = platform::RecordingDesktop::Kind;
+using Call = test_support::RecordingDesktop::Call;
+using Kind = test_support::RecordingDesktop::Kind;
 
 const config::Settings NO_OPENING = config::Settings::parse(R"({"auto_open_explorer": false})");
 
@@ -49,7 +49,7 @@ class ConversionTest : public testing::Test {
 
     test_support::IsolatedBase base_;
     test_support::TempFolder work_;
-    platform::RecordingDesktop desktop_;
+    test_support::RecordingDesktop desktop_;
     platform::ScopedDesktop scoped_{desktop_};
     fs::path previous_;
 };

@@ -65,7 +65,8 @@ TEST_F(OutputPathTest, FolderAndNameRules) {
         {"data/a.csv", {{"output_directory", nullptr}}, here + "/data/a.xlsx"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(converter::output_path_for(c.input, c.config), c.expected)
+        EXPECT_EQ(converter::output_path_for(c.input, config::conversion_settings(c.config)),
+                  c.expected)
             << c.input << " with " << c.config.dump();
     }
 }
