@@ -11,6 +11,9 @@
 #include "config/config.hpp"
 #include "config/log.hpp"
 #include "config/version.hpp"
+#ifdef ORVANTA_WITH_GUI
+#include "gui/run_dashboard.hpp"
+#endif
 #include "platform/process_identity.hpp"
 #include "styles/styles.hpp"
 
@@ -22,8 +25,24 @@ void _set_appid() {
     platform::set_application_id(std::string(APP_ID_PREFIX) + std::string(APP_VERSION));
 }
 
-// Stands in for the dashboard until it exists; a dashboard without a display ends the same way.
-int start_dashboard() {
+#ifdef ORVANTA_WITH_GUI
+int start_dashboard(const std::vector<std::string>& argv) {
+    // Qt keeps argc and argv for the application's lifetime.
+    static std::vector<std::string> texts;
+    static std::vector<char*> pointers;
+    texts = argv;
+    pointers.clear();
+    for (auto& text : texts) {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    static int argc = 0;
+    argc = static_cast<int>(texts.size());
+    return gui::run_dashboard(argc, pointers.data());
+}
+#else
+// A build without Qt has no dashboard.
+int start_dashboard(const std::vector<std::string>&) {
     std::fputs(usage_text().c_str(), stderr);
     std::fputs(
         "\nNo files given: the dashboard is not available in this build. "
@@ -31,6 +50,7 @@ int start_dashboard() {
         stderr);
     return EXIT_CANNOT_START;
 }
+#endif
 
 Settings run_settings_with(const Settings& overrides) {
     Settings settings = get_config();
@@ -71,7 +91,7 @@ int run(const std::vector<std::string>& argv) {
     setup_logging();
     if (args.paths.empty()) {
         log_info("Starte Dashboard...");
-        return start_dashboard();
+        return start_dashboard(argv);
     }
     const Settings settings = run_settings_with(args.overrides);
     STYLES_DATA();

@@ -1,0 +1,45 @@
+#include "gui/run_dashboard.hpp"
+
+#include <cstdio>
+
+#include <QApplication>
+
+#include "gui/color_scheme.hpp"
+#include "gui/dashboard.hpp"
+#include "gui/dashboard_desktop.hpp"
+#include "gui/dialogs.hpp"
+#include "gui/pending_app_layer.hpp"
+#include "styles/styles.hpp"
+
+namespace gui {
+
+namespace {
+
+constexpr int kCannotStart = 2;
+
+}  // namespace
+
+int run_dashboard(int& argc, char** argv) {
+    if (!app::display_available()) {
+        std::fputs(
+            "Orvanta: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so the "
+            "dashboard cannot open.\nPass one or more CSV files to convert them without the "
+            "window; see --help.\n",
+            stderr);
+        return kCannotStart;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Orvanta");
+    SystemColorScheme color_scheme(QApplication::palette());
+    QtDialogs dialogs;
+    DashboardApp window({dialogs, color_scheme, STYLES_DATA()});
+    DashboardDesktop desktop(window, dialogs, platform::system_desktop());
+    app::install_desktop(&desktop);
+    window.show();
+    const int status = QApplication::exec();
+    desktop.end_of_window();
+    app::install_desktop(nullptr);
+    return status;
+}
+
+}  // namespace gui
