@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "config/paths.hpp"
 #include "gui/appearance.hpp"
@@ -100,8 +101,20 @@ void DashboardApp::build_sidebar() {
         keep_button_translated(button, entry.text_key);
         const QString view = entry.view;
         connect(button, &QPushButton::clicked, this, [this, view] { select_frame(view); });
-        grid->addWidget(button, row++, 0);
         nav_buttons_.emplace_back(button, view);
+        if (row < 5) {
+            grid->addWidget(button, row++, 0);
+            continue;
+        }
+        // The last row takes the spare height, its button centred in it; a fixed-height button
+        // alone would not let its row grow.
+        auto* spare = new QWidget(sidebar_frame_);
+        auto* spare_layout = new QVBoxLayout(spare);
+        spare_layout->setContentsMargins(0, 0, 0, 0);
+        spare_layout->addStretch(1);
+        spare_layout->addWidget(button);
+        spare_layout->addStretch(1);
+        grid->addWidget(spare, row++, 0);
     }
     keep_colored([this](bool) { style_nav_buttons(); });
 }

@@ -219,7 +219,6 @@ void SingleView::build_preview_container() {
     scroller->setAutoFillBackground(false);
     scroller->viewport()->setAutoFillBackground(false);
     auto* holder = new QWidget;
-    holder->setAutoFillBackground(false);
     auto* holder_layout = new QVBoxLayout(holder);
     holder_layout->setContentsMargins(20, 0, 20, 20);
     preview_grid_ = new QWidget(holder);
@@ -232,6 +231,7 @@ void SingleView::build_preview_container() {
     holder_layout->addWidget(preview_grid_, 0, Qt::AlignHCenter | Qt::AlignTop);
     holder_layout->addStretch(1);
     scroller->setWidget(holder);
+    holder->setAutoFillBackground(false);  // setWidget turned it on; the panel shows through
     grid->addWidget(scroller, 1, 0);
 }
 

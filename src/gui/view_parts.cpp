@@ -6,8 +6,8 @@
 
 namespace gui {
 
-QLabel* make_view_title(DashboardApp& app, QWidget* parent, const char* object_name,
-                        const char* text_key) {
+QWidget* make_view_title(DashboardApp& app, QWidget* parent, const char* object_name,
+                         const char* text_key) {
     auto* title = new QLabel(parent);
     title->setObjectName(object_name);
     QFont font = title->font();
@@ -15,9 +15,9 @@ QLabel* make_view_title(DashboardApp& app, QWidget* parent, const char* object_n
     font.setBold(true);
     title->setFont(font);
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    title->setContentsMargins(20, 20, 20, 10);
     app.keep_label_translated(title, text_key);
-    return title;
+    // Layout margins rather than the label's own: those do not survive the window's styling.
+    return padded(title, 20, 20, 20, 10);
 }
 
 QFont display_font(const QFont& base, bool bold) {

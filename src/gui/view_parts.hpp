@@ -11,10 +11,10 @@ namespace gui {
 
 class DashboardApp;
 
-// A view's title label: size 24, bold, aligned left, padded 20 horizontally and (20, 10)
-// vertically, its text following the language.
-QLabel* make_view_title(DashboardApp& app, QWidget* parent, const char* object_name,
-                        const char* text_key);
+// A view's title label (size 24, bold, aligned left, its text following the language) inside a
+// box that pads it 20 horizontally and (20, 10) vertically; returns the box.
+QWidget* make_view_title(DashboardApp& app, QWidget* parent, const char* object_name,
+                         const char* text_key);
 
 // The display font that falls back to the system's default family where it is not installed.
 QFont display_font(const QFont& base, bool bold);
