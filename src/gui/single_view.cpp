@@ -84,6 +84,8 @@ SingleView::SingleView(DashboardApp& app) : QFrame(&app), app_(app) {
 
     auto* controls = new QWidget(this);
     controls->setObjectName("controls_frame");
+    app.keep_translated("nav_single",
+                        [controls](const QString& text) { controls->setAccessibleName(text); });
     auto* controls_layout = new QVBoxLayout(controls);
     controls_layout->setContentsMargins(20, 10, 20, 10);
     controls_layout->setSpacing(0);
@@ -99,6 +101,9 @@ SingleView::SingleView(DashboardApp& app) : QFrame(&app), app_(app) {
 void SingleView::build_path_row(QWidget* controls) {
     auto* path_frame = new QWidget(controls);
     path_frame->setObjectName("path_frame");
+    app_.keep_translated("placeholder_csv", [path_frame](const QString& text) {
+        path_frame->setAccessibleName(text);
+    });
     auto* row = new QHBoxLayout(path_frame);
     row->setContentsMargins(0, 0, 0, 10);
     row->setSpacing(0);
@@ -141,6 +146,9 @@ void SingleView::build_path_row(QWidget* controls) {
 void SingleView::build_style_row(QWidget* controls) {
     auto* style_frame = new QWidget(controls);
     style_frame->setObjectName("style_frame");
+    app_.keep_translated("label_design", [style_frame](const QString& text) {
+        style_frame->setAccessibleName(text);
+    });
     auto* row = new QHBoxLayout(style_frame);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -191,6 +199,8 @@ void SingleView::build_style_row(QWidget* controls) {
 void SingleView::build_preview_container() {
     auto* container = new gui::Panel(this);  // QFrame::Panel would hide it
     container->setObjectName("preview_container");
+    app_.keep_translated("label_preview",
+                         [container](const QString& text) { container->setAccessibleName(text); });
     app_.keep_colored(
         [container](bool dark) { container->set_fill(*shown_color(kPanelFill, dark)); });
     auto* grid = new QGridLayout(container);

@@ -2,8 +2,10 @@
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "gui/appearance.hpp"
 #include "gui/pending_app_layer.hpp"
@@ -79,6 +81,36 @@ TEST_F(DashboardTest, AmpersandsAndMarkupAreShownLiterally) {
     // No shortcut is made of "& S": the button shows the ampersand itself.
     EXPECT_TRUE(QKeySequence::mnemonic(help->text()).isEmpty());
     EXPECT_EQ(find<QLabel>("lbl_support_title")->textFormat(), Qt::PlainText);
+}
+
+TEST_F(DashboardTest, EveryNamedWidgetCarriesAnAccessibleName) {
+    open_window();
+    for (const char* name :
+         {"sidebar_frame",    "logo_label",          "btn_single",        "btn_batch",
+          "btn_merge",        "btn_settings",        "btn_support",       "frame_single",
+          "lbl_single_title", "controls_frame",      "path_frame",        "file_entry",
+          "btn_clear",        "btn_browse",          "style_frame",       "lbl_style",
+          "combo_design",     "entry_custom_design", "preview_container", "lbl_prev",
+          "preview_grid",     "btn_convert",         "frame_batch",       "frame_merge",
+          "frame_settings",   "frame_support"}) {
+        EXPECT_FALSE(find(name)->accessibleName().isEmpty()) << name;
+    }
+}
+
+TEST(MessageBoxes, ShowMarkupAndAmpersandsAsTyped) {
+    gui::QtDialogs dialogs;
+    QString shown_text;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown_text = box->text();
+        format = box->textFormat();
+        box->accept();
+    });
+    dialogs.information(nullptr, "Hinweis", "<b>x</b> & y");
+    EXPECT_EQ(shown_text, "<b>x</b> & y");
+    EXPECT_EQ(format, Qt::PlainText);
 }
 
 TEST_F(DashboardTest, LanguageSwitchRelabelsEverythingAndRebuildsThePreview) {
