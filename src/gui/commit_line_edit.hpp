@@ -20,7 +20,10 @@ class CommitLineEdit : public QLineEdit {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void commit();
+
     std::function<void()> on_commit_;
+    bool committing_ = false;
 };
 
 }  // namespace gui
