@@ -71,14 +71,14 @@ int main(int argc, char** argv) {
 
     QTemporaryDir scratch;
     const fs::path base = scratch.path().toStdString();
-    set_base_dir_for_testing(base.string());
-    open_log_file((base / "Orvanta.log").string());
+    config::set_base_dir_for_testing(base.string());
+    config::open_log_file((base / "Orvanta.log").string());
     fs::copy_file(source / "resources" / "icon_pro.png", base / "icon_pro.png");
     const fs::path example = source / "examples" / "umsatz_2024.csv";
 
     gui::QtDialogs dialogs;
     NeverDark scheme;
-    const auto catalogue = builtin_styles();
+    const auto catalogue = styles::builtin_styles();
     const std::pair<const char*, const char*> views[] = {
         {"Einzeln", "single"},         {"Batch", "batch"},     {"Merge", "merge"},
         {"Einstellungen", "settings"}, {"Support", "support"},
@@ -113,6 +113,6 @@ int main(int argc, char** argv) {
             }
         }
     }
-    close_log();
+    config::close_log();
     return 0;
 }

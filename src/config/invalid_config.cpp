@@ -18,7 +18,7 @@ bool preserve_invalid_config() {
         return false;
     }
     try {
-        if (read_json_file(path, ByteOrderMark::accepted).is_object()) {
+        if (read_json_file(path, ByteOrderMark::Accepted).is_object()) {
             return false;
         }
     } catch (const JsonFileError&) {

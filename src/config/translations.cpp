@@ -7,12 +7,12 @@ namespace {
 // Worded for the platform the program runs on: the switches below it create Explorer entries and
 // shortcuts on Windows, file-manager actions and launchers elsewhere.
 #ifdef _WIN32
-constexpr const char* kIntegrationTitleDe = "Windows-Integration";
-constexpr const char* kIntegrationTitleEn = "Windows Integration";
+constexpr const char* INTEGRATION_TITLE_DE = "Windows-Integration";
+constexpr const char* INTEGRATION_TITLE_EN = "Windows Integration";
 #else
-constexpr const char* kIntegrationTitleDe =
+constexpr const char* INTEGRATION_TITLE_DE =
     "System-Integration (Dateimanager, Desktop, Anwendungsmenü)";
-constexpr const char* kIntegrationTitleEn =
+constexpr const char* INTEGRATION_TITLE_EN =
     "System Integration (file manager, desktop, application menu)";
 #endif
 
@@ -75,7 +75,7 @@ TextTable german() {
         {"msg_merge_done", "Dateien erfolgreich zusammengeführt:\n{}"},
         {"err_not_csv", "Übersprungen: {} ist keine CSV-Datei."},
 
-        {"integ_frame", kIntegrationTitleDe},
+        {"integ_frame", INTEGRATION_TITLE_DE},
 
         {"faq_content",
          "Willkommen beim Support für Orvanta Premium!\n"
@@ -163,7 +163,7 @@ TextTable english() {
         {"msg_merge_done", "Files merged successfully:\n{}"},
         {"err_not_csv", "Skipped: {} is not a CSV file."},
 
-        {"integ_frame", kIntegrationTitleEn},
+        {"integ_frame", INTEGRATION_TITLE_EN},
 
         {"faq_content",
          "Welcome to Orvanta Premium Support!\n"

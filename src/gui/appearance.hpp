@@ -20,11 +20,11 @@ QPalette dark_palette();
 void apply_palette(bool dark);
 
 // Default button colours of the blue theme.
-inline const ColorPair kButtonFill{"#3B8ED0", "#1F6AA5"};
-inline const ColorPair kButtonHover{"#36719F", "#144870"};
-inline const ColorPair kButtonText{"#FFFFFF", "#DCE4EE"};
+inline const ColorPair BUTTON_FILL{"#3B8ED0", "#1F6AA5"};
+inline const ColorPair BUTTON_HOVER{"#36719F", "#144870"};
+inline const ColorPair BUTTON_TEXT{"#FFFFFF", "#DCE4EE"};
 // The visible panel of a frame that keeps the toolkit's default colours.
-inline const ColorPair kPanelFill{"gray86", "gray17"};
+inline const ColorPair PANEL_FILL{"gray86", "gray17"};
 
 // A rounded button's style sheet; `selector` names the button (its objectName) so that the rule
 // reaches no other widget.

@@ -17,7 +17,7 @@ namespace gui {
 namespace {
 
 // A slow or hung desktop service must not hold up the window.
-constexpr int kQueryTimeoutMs = 800;
+constexpr int QUERY_TIMEOUT_MS = 800;
 
 #ifdef ORVANTA_GUI_DBUS
 // 1 prefers dark, 2 prefers light, 0 no preference.
@@ -31,7 +31,7 @@ std::optional<bool> portal_preference() {
     if (!settings.isValid()) {
         return std::nullopt;
     }
-    settings.setTimeout(kQueryTimeoutMs);
+    settings.setTimeout(QUERY_TIMEOUT_MS);
     QDBusReply<QVariant> reply = settings.call("Read", QStringLiteral("org.freedesktop.appearance"),
                                                QStringLiteral("color-scheme"));
     if (!reply.isValid()) {
@@ -61,9 +61,9 @@ std::optional<bool> gnome_preference() {
 #else
     QProcess gsettings;
     gsettings.start("gsettings", {"get", "org.gnome.desktop.interface", "color-scheme"});
-    if (!gsettings.waitForFinished(kQueryTimeoutMs) || gsettings.exitCode() != 0) {
+    if (!gsettings.waitForFinished(QUERY_TIMEOUT_MS) || gsettings.exitCode() != 0) {
         gsettings.kill();
-        gsettings.waitForFinished(kQueryTimeoutMs);
+        gsettings.waitForFinished(QUERY_TIMEOUT_MS);
         return std::nullopt;
     }
     const QString value = QString::fromUtf8(gsettings.readAllStandardOutput()).trimmed();

@@ -28,19 +28,19 @@
 namespace gui {
 
 DashboardApp::DashboardApp(DashboardServices services)
-    : config_data(get_config()),
-      var_auto_explorer(setting_bool(config_data, "auto_open_explorer", true)),
-      var_auto_file(setting_bool(config_data, "auto_open_file", false)),
-      var_header(setting_bool(config_data, "header_cleaning", true)),
-      var_freeze(setting_bool(config_data, "freeze_top_row", true)),
-      var_filter(setting_bool(config_data, "filtering", true)),
-      path_var(setting_text(config_data, "output_directory", "")),
-      var_delimiter(setting_text(config_data, "delimiter_override", "Auto")),
-      var_encoding(setting_text(config_data, "encoding_override", "Auto")),
-      var_integ_context(setting_bool(config_data, "integ_context", false)),
-      var_integ_desktop(setting_bool(config_data, "integ_desktop", false)),
-      var_integ_startmenu(setting_bool(config_data, "integ_startmenu", false)),
-      custom_design_var(setting_text(config_data, "custom_design", "")),
+    : config_data(config::get_config()),
+      var_auto_explorer(config::setting_bool(config_data, "auto_open_explorer", true)),
+      var_auto_file(config::setting_bool(config_data, "auto_open_file", false)),
+      var_header(config::setting_bool(config_data, "header_cleaning", true)),
+      var_freeze(config::setting_bool(config_data, "freeze_top_row", true)),
+      var_filter(config::setting_bool(config_data, "filtering", true)),
+      path_var(config::setting_text(config_data, "output_directory", "")),
+      var_delimiter(config::setting_text(config_data, "delimiter_override", "Auto")),
+      var_encoding(config::setting_text(config_data, "encoding_override", "Auto")),
+      var_integ_context(config::setting_bool(config_data, "integ_context", false)),
+      var_integ_desktop(config::setting_bool(config_data, "integ_desktop", false)),
+      var_integ_startmenu(config::setting_bool(config_data, "integ_startmenu", false)),
+      custom_design_var(config::setting_text(config_data, "custom_design", "")),
       services_(services) {
     use_fusion_style();
     setObjectName("dashboard");
@@ -57,7 +57,7 @@ DashboardApp::DashboardApp(DashboardServices services)
     grid->setRowStretch(0, 1);
     grid->setColumnStretch(1, 1);
 
-    apply_appearance_mode(qtext(setting_text(config_data, "appearance_mode", "System")));
+    apply_appearance_mode(qtext(config::setting_text(config_data, "appearance_mode", "System")));
     build_sidebar();
     build_views();
     select_frame("Einzeln");
@@ -72,17 +72,18 @@ QString DashboardApp::tr(std::string_view key) const {
 }
 
 std::string DashboardApp::language() const {
-    return setting_text(config_data, "language", "de");
+    return config::setting_text(config_data, "language", "de");
 }
 
 void DashboardApp::load_window_icon() {
-    const std::string path = get_resource_path("icon_pro.png");
-    if (nothing_exists_at(path_from_utf8(path))) {
+    const std::string path = config::get_resource_path("icon_pro.png");
+    if (config::nothing_exists_at(config::path_from_utf8(path))) {
         return;
     }
     const QPixmap icon(qtext(path));
     if (icon.isNull()) {
-        log_error(fmt::format("Fehler beim Laden des App-Icons: {} ist kein lesbares Bild", path));
+        config::log_error(
+            fmt::format("Fehler beim Laden des App-Icons: {} ist kein lesbares Bild", path));
         return;
     }
     setWindowIcon(QIcon(icon));
@@ -233,10 +234,11 @@ bool DashboardApp::_save_config_delayed() {
     config_data["custom_design"] = custom_design_var.get();
     try {
         keep_invalid_settings_file();
-        save_config(config_data);
+        config::save_config(config_data);
         return true;
     } catch (const std::exception& e) {
-        log_error(fmt::format("Einstellungen konnten nicht gespeichert werden: {}", e.what()));
+        config::log_error(
+            fmt::format("Einstellungen konnten nicht gespeichert werden: {}", e.what()));
         services_.dialogs.error(
             this, "Fehler",
             qtext(fmt::format("Die Einstellungen konnten nicht in config.json gespeichert "

@@ -36,7 +36,7 @@ class SingleView;
 struct DashboardServices {
     Dialogs& dialogs;
     ColorSchemeProvider& color_scheme;
-    const std::vector<StyleRecord>& catalogue;
+    const std::vector<styles::StyleRecord>& catalogue;
 };
 
 class DashboardApp : public QWidget {
@@ -45,7 +45,7 @@ class DashboardApp : public QWidget {
     ~DashboardApp() override;
 
     // Settings and control variables, in the order they are created.
-    Settings config_data;
+    config::Settings config_data;
     BoolVar var_auto_explorer;
     BoolVar var_auto_file;
     BoolVar var_header;
@@ -90,7 +90,7 @@ class DashboardApp : public QWidget {
 
     SingleView& single_view() { return *single_view_; }
     Dialogs& dialogs() { return services_.dialogs; }
-    const std::vector<StyleRecord>& catalogue() const { return services_.catalogue; }
+    const std::vector<styles::StyleRecord>& catalogue() const { return services_.catalogue; }
 
     // For the views: a widget text that follows the language (applied now and by
     // retranslate_ui), and colours that follow the appearance (applied now and on every change).

@@ -156,7 +156,7 @@ std::vector<std::string> collect_csv_paths(const std::vector<std::string>& paths
     namespace fs = std::filesystem;
     std::vector<std::string> found;
     for (const auto& text : paths) {
-        const fs::path path = path_from_utf8(text);
+        const fs::path path = config::path_from_utf8(text);
         std::error_code error;
         const auto status = fs::status(path, error);
         if (error || !fs::exists(status)) {
@@ -170,13 +170,13 @@ std::vector<std::string> collect_csv_paths(const std::vector<std::string>& paths
         std::vector<std::pair<std::string, std::string>> inside;  // name, full path
         for (fs::directory_iterator it(path, error), end; !error && it != end;
              it.increment(error)) {
-            const std::string name = path_to_utf8(it->path().filename());
+            const std::string name = config::path_to_utf8(it->path().filename());
             std::error_code kind_error;
             if (name.empty() || name.front() == '.' || !has_csv_extension(name) ||
                 it->is_directory(kind_error)) {
                 continue;
             }
-            inside.emplace_back(name, path_to_utf8(it->path()));
+            inside.emplace_back(name, config::path_to_utf8(it->path()));
         }
         std::sort(inside.begin(), inside.end());
         for (auto& entry : inside)

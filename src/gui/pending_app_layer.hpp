@@ -100,7 +100,7 @@ inline ShownColor resolve_color(const nlohmann::ordered_json& value, Appearance 
     return {text, 0x000000};
 }
 
-inline std::string display_name(const StyleRecord& record, std::string_view language) {
+inline std::string display_name(const styles::StyleRecord& record, std::string_view language) {
     const auto& own = language == "en" ? record.en : record.de;
     if (language == "en" || language == "de") {
         if (own.is_string())
@@ -109,9 +109,9 @@ inline std::string display_name(const StyleRecord& record, std::string_view lang
     return record.de.is_string() ? record.de.get<std::string>() : std::string();
 }
 
-inline const StyleRecord* find_style_by_display_name(std::string_view name,
-                                                     std::string_view language) {
-    for (const auto& record : STYLES_DATA()) {
+inline const styles::StyleRecord* find_style_by_display_name(std::string_view name,
+                                                             std::string_view language) {
+    for (const auto& record : styles::STYLES_DATA()) {
         const nlohmann::ordered_json* own = language == "en"   ? &record.en
                                             : language == "de" ? &record.de
                                                                : nullptr;

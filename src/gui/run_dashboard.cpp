@@ -15,7 +15,7 @@ namespace gui {
 
 namespace {
 
-constexpr int kCannotStart = 2;
+constexpr int CANNOT_START = 2;
 
 }  // namespace
 
@@ -26,13 +26,13 @@ int run_dashboard(int& argc, char** argv) {
             "dashboard cannot open.\nPass one or more CSV files to convert them without the "
             "window; see --help.\n",
             stderr);
-        return kCannotStart;
+        return CANNOT_START;
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName("Orvanta");
     SystemColorScheme color_scheme(QApplication::palette());
     QtDialogs dialogs;
-    DashboardApp window({dialogs, color_scheme, STYLES_DATA()});
+    DashboardApp window({dialogs, color_scheme, styles::STYLES_DATA()});
     DashboardDesktop desktop(window, dialogs, platform::system_desktop());
     app::install_desktop(&desktop);
     window.show();

@@ -17,11 +17,11 @@ namespace gui {
 
 namespace {
 
-const ColorPair kSidebarFill{"gray86", "#1F1F1F"};
-const ColorPair kNavText{"gray10", "gray90"};
-const ColorPair kNavHover{"gray70", "gray30"};
-const ColorPair kNavSelectedFill = same_in_both("#0078D4");
-const ColorPair kNavSelectedText = same_in_both("white");
+const ColorPair SIDEBAR_FILL{"gray86", "#1F1F1F"};
+const ColorPair NAV_TEXT{"gray10", "gray90"};
+const ColorPair NAV_HOVER{"gray70", "gray30"};
+const ColorPair NAV_SELECTED_FILL = same_in_both("#0078D4");
+const ColorPair NAV_SELECTED_TEXT = same_in_both("white");
 
 struct NavEntry {
     const char* object_name;
@@ -29,7 +29,7 @@ struct NavEntry {
     const char* view;
 };
 
-constexpr NavEntry kNavigation[] = {
+constexpr NavEntry NAVIGATION[] = {
     {"btn_single", "nav_single", "Einzeln"}, {"btn_batch", "nav_batch", "Batch"},
     {"btn_merge", "nav_merge", "Merge"},     {"btn_settings", "nav_settings", "Einstellungen"},
     {"btn_support", "nav_help", "Support"},
@@ -40,9 +40,9 @@ QLabel* make_logo(QWidget* parent) {
     logo->setObjectName("logo_label");
     logo->setAccessibleName("Orvanta");
     logo->setAlignment(Qt::AlignCenter);
-    const std::string path = get_resource_path("icon_pro.png");
+    const std::string path = config::get_resource_path("icon_pro.png");
     QPixmap image;
-    if (!nothing_exists_at(path_from_utf8(path))) {
+    if (!config::nothing_exists_at(config::path_from_utf8(path))) {
         image.load(qtext(path));
     }
     if (!image.isNull()) {
@@ -76,7 +76,7 @@ void DashboardApp::build_sidebar() {
     keep_colored([this](bool dark) {
         sidebar_frame_->setStyleSheet(
             QStringLiteral("QFrame#sidebar_frame { background-color: %1; }")
-                .arg(css_color(kSidebarFill, dark)));
+                .arg(css_color(SIDEBAR_FILL, dark)));
     });
 
     auto* grid = new QGridLayout(sidebar_frame_);
@@ -93,7 +93,7 @@ void DashboardApp::build_sidebar() {
     grid->addWidget(logo_box, 0, 0);
 
     int row = 1;
-    for (const auto& entry : kNavigation) {
+    for (const auto& entry : NAVIGATION) {
         auto* button = new QPushButton(sidebar_frame_);
         button->setObjectName(entry.object_name);
         button->setFixedHeight(40);
@@ -127,9 +127,9 @@ void DashboardApp::style_nav_buttons() {
                            "border-radius: 0px; text-align: left; padding-left: 10px; }"
                            "QPushButton#%1:hover { background-color: %4; }")
                 .arg(button->objectName(),
-                     chosen ? css_color(kNavSelectedFill, dark_) : QStringLiteral("transparent"),
-                     css_color(chosen ? kNavSelectedText : kNavText, dark_),
-                     css_color(kNavHover, dark_)));
+                     chosen ? css_color(NAV_SELECTED_FILL, dark_) : QStringLiteral("transparent"),
+                     css_color(chosen ? NAV_SELECTED_TEXT : NAV_TEXT, dark_),
+                     css_color(NAV_HOVER, dark_)));
     }
 }
 

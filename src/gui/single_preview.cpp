@@ -19,8 +19,8 @@ namespace gui {
 
 namespace {
 
-constexpr std::size_t kPreviewRows = 5;
-constexpr std::size_t kPreviewColumns = 6;
+constexpr std::size_t PREVIEW_ROWS = 5;
+constexpr std::size_t PREVIEW_COLUMNS = 6;
 
 const std::vector<std::vector<QString>>& sample_table() {
     static const std::vector<std::vector<QString>> sample = {
@@ -40,11 +40,11 @@ void SingleView::read_preview_file(const std::string& file_path) {
     try {
         // The window's settings as shown, so that a delimiter or encoding the user just chose
         // applies even when it could not be saved.
-        const Settings settings = app_.config_data;
-        ReadOptions options;
-        options.row_limit = kPreviewRows;
-        const csv::Table table =
-            read_csv_robust(file_path, &settings, options).first_columns(kPreviewColumns);
+        const config::Settings settings = app_.config_data;
+        converter::ReadOptions options;
+        options.row_limit = PREVIEW_ROWS;
+        const csv::Table table = converter::read_csv_robust(file_path, &settings, options)
+                                     .first_columns(PREVIEW_COLUMNS);
         if (table.column_count() == 0) {
             return;
         }
@@ -62,7 +62,7 @@ void SingleView::read_preview_file(const std::string& file_path) {
         }
     } catch (const std::exception& e) {
         mock_data.clear();
-        log_error(fmt::format("Vorschau-Fehler: {}", e.what()));
+        config::log_error(fmt::format("Vorschau-Fehler: {}", e.what()));
     }
 }
 
@@ -76,7 +76,7 @@ void SingleView::_build_preview_grid(const std::string& file_path) {
     mock_data.clear();
 
     if (!file_path.empty() && has_csv_extension(file_path) &&
-        !nothing_exists_at(path_from_utf8(file_path))) {
+        !config::nothing_exists_at(config::path_from_utf8(file_path))) {
         read_preview_file(file_path);
     }
     if (mock_data.empty()) {

@@ -27,12 +27,12 @@ namespace gui {
 
 namespace {
 
-constexpr int kControlHeight = 28;
-const char* const kNotCsvText = "Bitte wählen Sie eine gültige CSV-Datei aus.";
+constexpr int CONTROL_HEIGHT = 28;
+const char* const NOT_CSV_TEXT = "Bitte wählen Sie eine gültige CSV-Datei aus.";
 
 // The first record whose name in the language, or whose German name, is `name`.
-const StyleRecord* find_by_display_name(const std::vector<StyleRecord>& catalogue,
-                                        const QString& name, const std::string& language) {
+const styles::StyleRecord* find_by_display_name(const std::vector<styles::StyleRecord>& catalogue,
+                                                const QString& name, const std::string& language) {
     const std::string wanted = utf8(name);
     for (const auto& record : catalogue) {
         const nlohmann::ordered_json* own = language == "de"   ? &record.de
@@ -47,7 +47,7 @@ const StyleRecord* find_by_display_name(const std::vector<StyleRecord>& catalogu
 }
 
 bool exists(const std::string& path) {
-    return !path.empty() && !nothing_exists_at(path_from_utf8(path));
+    return !path.empty() && !config::nothing_exists_at(config::path_from_utf8(path));
 }
 
 void show_text_in_entry(CommitLineEdit* entry, const std::string& value) {
@@ -61,10 +61,10 @@ QPushButton* make_button(QWidget* parent, const char* object_name, DashboardApp&
                          const ColorPair& fill, const ColorPair& hover) {
     auto* button = new QPushButton(parent);
     button->setObjectName(object_name);
-    button->setMinimumHeight(kControlHeight);
+    button->setMinimumHeight(CONTROL_HEIGHT);
     button->setCursor(Qt::PointingHandCursor);
     app.keep_colored([button, fill, hover](bool dark) {
-        button->setStyleSheet(button_style(button->objectName(), fill, hover, kButtonText, dark));
+        button->setStyleSheet(button_style(button->objectName(), fill, hover, BUTTON_TEXT, dark));
     });
     return button;
 }
@@ -112,7 +112,7 @@ void SingleView::build_path_row(QWidget* controls) {
     file_entry_ = new CommitLineEdit(path_frame);
     file_entry_->setObjectName("file_entry");
     file_entry_->setFixedWidth(300);
-    file_entry_->setMinimumHeight(kControlHeight);
+    file_entry_->setMinimumHeight(CONTROL_HEIGHT);
     app_.keep_translated("placeholder_csv", [this](const QString& text) {
         file_entry_->setPlaceholderText(text);
         file_entry_->setAccessibleName(text);
@@ -134,7 +134,7 @@ void SingleView::build_path_row(QWidget* controls) {
     row->addWidget(clear);
     row->addSpacing(10);
 
-    auto* browse = make_button(path_frame, "btn_browse", app_, kButtonFill, kButtonHover);
+    auto* browse = make_button(path_frame, "btn_browse", app_, BUTTON_FILL, BUTTON_HOVER);
     browse->setMinimumWidth(100);
     app_.keep_button_translated(browse, "btn_browse");
     connect(browse, &QPushButton::clicked, this, [this] { _browse_file(); });
@@ -162,7 +162,7 @@ void SingleView::build_style_row(QWidget* controls) {
 
     combo_design_ = new QComboBox(style_frame);
     combo_design_->setObjectName("combo_design");
-    combo_design_->setMinimumHeight(kControlHeight);
+    combo_design_->setMinimumHeight(CONTROL_HEIGHT);
     combo_design_->setMinimumWidth(140);
     combo_design_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     app_.keep_translated("label_design",
@@ -182,7 +182,7 @@ void SingleView::build_style_row(QWidget* controls) {
     entry_custom_design_ = new CommitLineEdit(style_frame);
     entry_custom_design_->setObjectName("entry_custom_design");
     entry_custom_design_->setFixedWidth(150);
-    entry_custom_design_->setMinimumHeight(kControlHeight);
+    entry_custom_design_->setMinimumHeight(CONTROL_HEIGHT);
     entry_custom_design_->setPlaceholderText("z.B. TableStyleMedium 2");
     entry_custom_design_->setAccessibleName("z.B. TableStyleMedium 2");
     entry_custom_design_->hide();
@@ -202,7 +202,7 @@ void SingleView::build_preview_container() {
     app_.keep_translated("label_preview",
                          [container](const QString& text) { container->setAccessibleName(text); });
     app_.keep_colored(
-        [container](bool dark) { container->set_fill(*shown_color(kPanelFill, dark)); });
+        [container](bool dark) { container->set_fill(*shown_color(PANEL_FILL, dark)); });
     auto* grid = new QGridLayout(container);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
@@ -255,8 +255,9 @@ void SingleView::build_convert_button() {
     static_cast<QGridLayout*>(layout())->addWidget(padded(convert, 20, 20, 20, 20), 3, 0);
 }
 
-const StyleRecord& SingleView::record_in_force() const {
-    return find_style_by_id(app_.catalogue(), get_style_id_from_config(app_.config_data));
+const styles::StyleRecord& SingleView::record_in_force() const {
+    return styles::find_style_by_id(app_.catalogue(),
+                                    styles::get_style_id_from_config(app_.config_data));
 }
 
 void SingleView::_update_style_combo() {
@@ -267,13 +268,13 @@ void SingleView::_update_style_combo() {
     }
     combo_design_->clear();
     combo_design_->addItems(names);
-    const auto style_id = get_style_id_from_config(app_.config_data);
+    const auto style_id = styles::get_style_id_from_config(app_.config_data);
     design_var.set(styles::display_name(record_in_force(), language));
     entry_custom_design_->setVisible(style_id == "custom_input");
 }
 
 void SingleView::_on_style_change(const QString& selection) {
-    if (const StyleRecord* record =
+    if (const styles::StyleRecord* record =
             find_by_display_name(app_.catalogue(), selection, app_.language())) {
         app_.config_data["design_id"] = record->id;
         entry_custom_design_->setVisible(record->id == "custom_input");
@@ -311,7 +312,7 @@ void SingleView::_browse_file() {
     }
     const std::string path = utf8(chosen);
     if (!has_csv_extension(path)) {
-        app_.dialogs().error(&app_, "Fehler", kNotCsvText);
+        app_.dialogs().error(&app_, "Fehler", NOT_CSV_TEXT);
         return;
     }
     file_path_var.set(path);
@@ -334,15 +335,15 @@ void SingleView::_run_single_conversion() {
         return;
     }
     if (!has_csv_extension(path)) {
-        app_.dialogs().error(&app_, "Fehler", kNotCsvText);
+        app_.dialogs().error(&app_, "Fehler", NOT_CSV_TEXT);
         return;
     }
     if (!app_._save_config_delayed()) {
         return;
     }
-    const auto output = run_conversion(path, &app_.config_data);
+    const auto output = converter::run_conversion(path, &app_.config_data);
     if (output) {
-        const std::string name = path_to_utf8(path_from_utf8(*output).filename());
+        const std::string name = config::path_to_utf8(config::path_from_utf8(*output).filename());
         app_.dialogs().information(&app_, "Erfolg",
                                    "Datei erfolgreich konvertiert!\n\n" + qtext(name));
     }

@@ -50,7 +50,7 @@ class SingleView : public QFrame {
     void build_convert_button();
     void commit_custom_design();
     void read_preview_file(const std::string& file_path);
-    const StyleRecord& record_in_force() const;
+    const styles::StyleRecord& record_in_force() const;
 
     DashboardApp& app_;
     CommitLineEdit* file_entry_ = nullptr;

@@ -15,7 +15,7 @@ namespace {
 
 using Box = gui::Dialogs::Box;
 
-constexpr const char* kQuietConfig =
+constexpr const char* QUIET_CONFIG =
     R"({"auto_open_explorer": false, "auto_open_file": false, "design_id": "custom_input"})";
 
 class ConversionTest : public DashboardTest {
@@ -34,7 +34,7 @@ class ConversionTest : public DashboardTest {
 };
 
 TEST_F(ConversionTest, ConvertButtonRefusesMissingAndNonCsvPaths) {
-    auto& app = open_window(kQuietConfig);
+    auto& app = open_window(QUIET_CONFIG);
     click("btn_convert");
     expect_only_box(Box::Warning, "Hinweis",
                     "Bitte wählen Sie zuerst eine existierende Datei aus.");
@@ -51,7 +51,7 @@ TEST_F(ConversionTest, ConvertButtonRefusesMissingAndNonCsvPaths) {
 }
 
 TEST_F(ConversionTest, ConvertsTheFileWithTheSettingsAsShown) {
-    auto& app = open_window(kQuietConfig);
+    auto& app = open_window(QUIET_CONFIG);
     platform::ScopedDesktop quiet(files);
     const auto csv = write_csv("Umsätze.CSV", "Name;Betrag\nAnna;12,5\nBen;7\n");
     app.single_view().file_path_var.set(csv.string());

@@ -128,7 +128,7 @@ class DashboardTest : public ::testing::Test {
     test_support::IsolatedBase base;
     ScriptedDialogs dialogs;
     FixedColorScheme scheme;
-    std::vector<StyleRecord> catalogue = builtin_styles();
+    std::vector<styles::StyleRecord> catalogue = styles::builtin_styles();
     std::unique_ptr<gui::DashboardApp> window;
 };
 

@@ -12,7 +12,7 @@ namespace {
 using json = nlohmann::ordered_json;
 using Rows = std::vector<std::vector<std::string>>;
 
-const Rows kSample = {
+const Rows SAMPLE = {
     {"Name", "Datum", "Betrag", "Status", "ID"},
     {"Jonas Feldberg", "2023-10-01", "1,250.00 €", "Bezahlt", "1001"},
     {"Marie Kessler", "2023-10-02", "840.50 €", "Offen", "1002"},
@@ -51,7 +51,7 @@ TEST_F(DashboardTest, PreviewShowsWhatTheFileHolds) {
          " Name ;x\n1;2\n",
          {{" Name ", "x"}, {"1", "2"}}},
         {"markup shown as typed", "<b>x</b>;a&b\n1;2\n", {{"<b>x</b>", "a&b"}, {"1", "2"}}},
-        {"empty file gives the sample", "", kSample},
+        {"empty file gives the sample", "", SAMPLE},
     };
     auto& app = open_window(R"({"header_cleaning": true})");
     for (const auto& c : cases) {
@@ -64,7 +64,7 @@ TEST_F(DashboardTest, PreviewShowsWhatTheFileHolds) {
 
 TEST_F(DashboardTest, PreviewFallsBackToTheSampleWithoutAUsableFile) {
     auto& app = open_window(R"({"encoding_override": "UTF-8"})");
-    EXPECT_EQ(preview_texts(), kSample);  // as the window opens
+    EXPECT_EQ(preview_texts(), SAMPLE);  // as the window opens
 
     const auto text_file = write_csv("notes.txt", "a;b\n1;2\n");
     auto* entry = find<QLineEdit>("file_entry");
@@ -72,17 +72,17 @@ TEST_F(DashboardTest, PreviewFallsBackToTheSampleWithoutAUsableFile) {
     QTest::keyClicks(entry, QString::fromStdString(text_file.string()));
     QTest::keyClick(entry, Qt::Key_Return);
     EXPECT_EQ(app.single_view().file_path_var.get(), text_file.string());
-    EXPECT_EQ(preview_texts(), kSample);
+    EXPECT_EQ(preview_texts(), SAMPLE);
 
     const auto missing = base / "missing.csv";
     app.single_view()._build_preview_grid(missing.string());
-    EXPECT_EQ(preview_texts(), kSample);
+    EXPECT_EQ(preview_texts(), SAMPLE);
     EXPECT_TRUE(dialogs.boxes.empty());
 
     // Unreadable in the encoding the settings fix: logged, sample shown, no box.
     const auto broken = write_csv("broken.csv", "a;b\n\xff\xfe;1\n");
     app.single_view()._build_preview_grid(broken.string());
-    EXPECT_EQ(preview_texts(), kSample);
+    EXPECT_EQ(preview_texts(), SAMPLE);
     EXPECT_TRUE(dialogs.boxes.empty());
     const auto log = base.log_entries();
     EXPECT_NE(std::find(log.begin(), log.end(),
@@ -209,7 +209,7 @@ TEST_F(DashboardTest, ChoosingADesignSavesItAndRecolours) {
 }
 
 TEST_F(DashboardTest, CustomFileWithoutNamesIsListedTwiceAndBothPickTheTypedDesign) {
-    catalogue.push_back(custom_style_from_json(json::object()));
+    catalogue.push_back(styles::custom_style_from_json(json::object()));
     auto& app = open_window();
     auto* combo = find<QComboBox>("combo_design");
     ASSERT_EQ(combo->count(), 10);
@@ -221,14 +221,14 @@ TEST_F(DashboardTest, CustomFileWithoutNamesIsListedTwiceAndBothPickTheTypedDesi
 }
 
 TEST_F(DashboardTest, CustomFileDesignPaintsItsOwnColours) {
-    catalogue.push_back(custom_style_from_json(json{{"name_de", "Hausfarben"},
-                                                    {"name_en", "House colours"},
-                                                    {"colors",
-                                                     {{"header_bg", "#102030"},
-                                                      {"header_fg", "#FFFFFF"},
-                                                      {"row_norm", "transparent"},
-                                                      {"row_alt", 7},
-                                                      {"row_fg", "#00FF00"}}}}));
+    catalogue.push_back(styles::custom_style_from_json(json{{"name_de", "Hausfarben"},
+                                                            {"name_en", "House colours"},
+                                                            {"colors",
+                                                             {{"header_bg", "#102030"},
+                                                              {"header_fg", "#FFFFFF"},
+                                                              {"row_norm", "transparent"},
+                                                              {"row_alt", 7},
+                                                              {"row_fg", "#00FF00"}}}}));
     auto& app = open_window();
     find<QComboBox>("combo_design")->textActivated("Hausfarben");
     EXPECT_EQ(app.config_data["design_id"], "custom");
@@ -241,7 +241,7 @@ TEST_F(DashboardTest, CustomFileDesignPaintsItsOwnColours) {
     EXPECT_EQ(cells[2][0]->palette().color(QPalette::WindowText), QColor("#00FF00"));
 
     // Without colours: the file's defaults, a transparent first data row with black text.
-    catalogue.back() = custom_style_from_json(json{{"name_de", "Ohne Farben"}});
+    catalogue.back() = styles::custom_style_from_json(json{{"name_de", "Ohne Farben"}});
     app.single_view()._update_style_combo();
     find<QComboBox>("combo_design")->textActivated("Ohne Farben");
     EXPECT_FALSE(cells[1][0]->autoFillBackground());
