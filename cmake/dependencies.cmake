@@ -39,6 +39,16 @@ else()
 endif()
 message(STATUS "Deflate library: ${ORVANTA_DEFLATE}")
 
+# The dashboard is a Qt 6 Widgets front end. A build that finds Qt (on Windows: pass the Qt
+# installation as -DCMAKE_PREFIX_PATH=C:/Qt/6.x/msvc2019_64 or mingw_64) builds it once its sources
+# exist; one without Qt is the command line alone, which says so when started without files.
+find_package(Qt6 QUIET COMPONENTS Widgets)
+if(Qt6_FOUND)
+  message(STATUS "Qt ${Qt6_VERSION} found: the dashboard can be built")
+else()
+  message(STATUS "Qt 6 Widgets not found: the program is built without its dashboard")
+endif()
+
 if(NOT CMAKE_CROSSCOMPILING)
   find_package(nlohmann_json REQUIRED)
   find_package(fmt REQUIRED)

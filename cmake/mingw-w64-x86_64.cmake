@@ -19,3 +19,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # One self-contained executable: the C++ runtime, libgcc and winpthread are linked in, so no DLL
 # but the system's has to travel beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# -O2 rather than CMake's -O3 for Release: at -O3 GCC 12 warns falsely (-Wrestrict) inside
+# std::string concatenation, and -O2 is what the Linux build measures with.
+set(CMAKE_C_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")

@@ -41,3 +41,13 @@ function(orvanta_register_tests target)
   set_tests_properties(${target} PROPERTIES TIMEOUT 900
     ENVIRONMENT "ORVANTA_SOURCE_DIR=${ORVANTA_TEST_PATH_PREFIX}${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# Checks of the whole program under Wine made from the Linux side (reading its workbooks back
+# with openpyxl): every tests/windows/*_test.py, started with the executable and the Wine prefix.
+file(GLOB wine_checks CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*_test.py)
+foreach(check ${wine_checks})
+  get_filename_component(name ${check} NAME_WE)
+  add_test(NAME windows_${name} COMMAND /usr/bin/python3 ${check} $<TARGET_FILE:orvanta>
+    ${ORVANTA_WINE_PREFIX})
+  set_tests_properties(windows_${name} PROPERTIES TIMEOUT 900)
+endforeach()

@@ -26,8 +26,8 @@ void _set_appid() {
 int start_dashboard() {
     std::fputs(usage_text().c_str(), stderr);
     std::fputs(
-        "\nNo files given: the dashboard is not available in this build. "
-        "Pass one or more CSV files.\n",
+        "\nNo files given: this build has no dashboard (it needs Qt, which was not found when "
+        "the program was built). Pass one or more CSV files.\n",
         stderr);
     return EXIT_CANNOT_START;
 }

@@ -9,8 +9,9 @@ namespace platform {
 bool is_terminal(std::FILE* stream);
 
 // Makes the console show the program's UTF-8 text as written (German umlauts, the dash of its
-// messages) and understand the escape sequences that redraw a progress line. Windows consoles
-// start in an OEM code page; a Linux terminal needs nothing. Failures are ignored.
+// messages) and understand the escape sequences that redraw a progress line; standard output and
+// error carry the program's bytes unchanged. Windows consoles start in an OEM code page and the C
+// runtime writes "\r\n" for "\n"; a Linux terminal needs nothing. Failures are ignored.
 void prepare_console();
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <fcntl.h>
 #include <io.h>
 
 #include <initializer_list>
@@ -13,6 +14,10 @@ bool is_terminal(std::FILE* stream) {
 }
 
 void prepare_console() {
+    // The same bytes as on Linux: lines end in "\n" (as in the log), without the C runtime's
+    // "\r\n" translation; consoles show both alike.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     SetConsoleOutputCP(CP_UTF8);
     for (DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
         HANDLE handle = GetStdHandle(which);

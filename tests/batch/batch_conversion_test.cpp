@@ -120,6 +120,8 @@ TEST_F(BatchModuleTest, InputsSharingAnOutputPathRunInListOrder) {
         << "no temporary file left behind";
 }
 
+// Symbolic links and names that differ only in letter case: Linux only.
+#ifndef _WIN32
 TEST_F(BatchModuleTest, ChainsGroupInputsByTheirWorkbookPath) {
     for (const char* name : {"d1/data.csv", "d2/data.csv", "d1/other.csv", "d1/data.CSV"}) {
         write_csv(name, "a\n1\n");
@@ -163,6 +165,7 @@ TEST_F(BatchModuleTest, ChainsGroupInputsByTheirWorkbookPath) {
         EXPECT_EQ(plan_conversion_chains(c.inputs, config), c.chains) << c.label;
     }
 }
+#endif
 
 // Root reads any file, so the check runs in a child that has dropped its privileges.
 TEST_F(BatchModuleTest, UnreadableInputFailsAloneAndTheOthersAreConverted) {
