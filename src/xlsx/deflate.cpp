@@ -79,7 +79,7 @@ DeflatedPart deflate_bytes(std::string_view text, bool final_block) {
     DeflatedPart part;
     part.uncompressed_size = text.size();
     part.crc = crc32_update(0, text.data(), text.size());
-    IgzipCompressor compressor(final_block);
+    Compressor compressor(final_block);
     // isal takes 32-bit lengths; the parts given here are far smaller, but stay correct anyway.
     constexpr std::size_t kStep = 1u << 30;
     std::size_t pos = 0;

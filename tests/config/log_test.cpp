@@ -58,6 +58,15 @@ void set_time_zone(const char* zone) {
 #endif
 }
 
+// The calendar fields read as UTC.
+std::time_t utc_seconds(std::tm* fields) {
+#ifdef _WIN32
+    return _mkgmtime(fields);
+#else
+    return timegm(fields);
+#endif
+}
+
 // The stamp is local time, not UTC: pin a zone far from UTC and compare.
 TEST_F(LogFile, TimeStampIsLocalTime) {
     const char* old_zone = std::getenv("TZ");
@@ -77,7 +86,7 @@ TEST_F(LogFile, TimeStampIsLocalTime) {
     stamp.tm_hour = std::stoi(parts[4]);
     stamp.tm_min = std::stoi(parts[5]);
     stamp.tm_sec = std::stoi(parts[6]);
-    const std::time_t stamp_as_utc = timegm(&stamp);
+    const std::time_t stamp_as_utc = utc_seconds(&stamp);
     EXPECT_LE(std::abs(static_cast<long>(stamp_as_utc - 5 * 3600 - before)), 5L) << line;
 }
 
