@@ -13,6 +13,8 @@
 #include "converter/conversion.hpp"
 #include "converter/failure_trace.hpp"
 
+namespace batch {
+
 namespace {
 
 struct Completion {
@@ -46,9 +48,9 @@ class CompletionQueue {
     std::deque<Completion> completions_;
 };
 
-Settings batch_settings_from(const Settings& config) {
+config::Settings batch_settings_from(const config::Settings& config) {
     // Every reader treats a dictionary that is no object as empty; so does the batch.
-    Settings settings = config.is_object() ? config : Settings::object();
+    config::Settings settings = config.is_object() ? config : config::Settings::object();
     settings["auto_open_explorer"] = false;
     settings["auto_open_file"] = false;
     return settings;
@@ -57,9 +59,9 @@ Settings batch_settings_from(const Settings& config) {
 }  // namespace
 
 BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_list,
-                                          const Settings& config,
+                                          const config::Settings& config,
                                           const FileFinishedCallback& on_file_finished) {
-    const Settings settings = batch_settings_from(config);
+    const config::Settings settings = batch_settings_from(config);
     auto chains = plan_conversion_chains(file_list, settings);
     size_t input_count = 0;
     for (const auto& chain : chains) {
@@ -82,7 +84,7 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
                 Completion completion;
                 completion.input = input;
                 try {
-                    completion.succeeded = run_conversion(input, &settings).has_value();
+                    completion.succeeded = converter::run_conversion(input, &settings).has_value();
                 } catch (...) {
                     completion.failure = std::current_exception();
                 }
@@ -94,8 +96,8 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
     for (int completed = 1; completed <= total; ++completed) {
         Completion completion = completions.pop();
         if (completion.failure) {
-            log_error("Batch Fehler " + completion.input + ": " +
-                      failure_message(completion.failure));
+            config::log_error("Batch Fehler " + completion.input + ": " +
+                              converter::failure_message(completion.failure));
         }
         result.emplace_back(std::move(completion.input), completion.succeeded);
         if (on_file_finished) {
@@ -106,7 +108,7 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
     return result;
 }
 
-BatchResult convert_batch(const std::vector<std::string>& file_list, const Settings& config,
+BatchResult convert_batch(const std::vector<std::string>& file_list, const config::Settings& config,
                           const ProgressCallback& progress_callback) {
     if (!progress_callback) {
         return convert_batch_reporting_files(file_list, config, {});
@@ -116,3 +118,5 @@ BatchResult convert_batch(const std::vector<std::string>& file_list, const Setti
                                              progress_callback(file.completed, file.total);
                                          });
 }
+
+}  // namespace batch

@@ -21,12 +21,14 @@
 #include "batch/progress.hpp"
 #include "config/settings.hpp"
 
+namespace batch {
+
 // One entry per distinct input text (the text handed to the conversion) with whether it produced
 // a workbook, in the order the conversions finished. A list rather than a map: the keys are unique
 // by construction, callers only walk or count it, and the order of completion stays visible.
 using BatchResult = std::vector<std::pair<std::string, bool>>;
 
-BatchResult convert_batch(const std::vector<std::string>& file_list, const Settings& config,
+BatchResult convert_batch(const std::vector<std::string>& file_list, const config::Settings& config,
                           const ProgressCallback& progress_callback = {});
 
 // What a finished file reports to a caller that wants names, such as a terminal progress line.
@@ -40,5 +42,7 @@ using FileFinishedCallback = std::function<void(const FinishedFile&)>;
 
 // convert_batch with a report naming each file as it finishes.
 BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_list,
-                                          const Settings& config,
+                                          const config::Settings& config,
                                           const FileFinishedCallback& on_file_finished);
+
+}  // namespace batch

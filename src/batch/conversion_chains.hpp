@@ -11,6 +11,10 @@
 
 #include "config/settings.hpp"
 
+namespace batch {
+
 // Chains in the list order of their first input; every distinct input text in exactly one chain.
 std::vector<std::vector<std::string>> plan_conversion_chains(
-    const std::vector<std::string>& file_list, const Settings& config);
+    const std::vector<std::string>& file_list, const config::Settings& config);
+
+}  // namespace batch

@@ -10,9 +10,11 @@
 #include "converter/post_processing.hpp"
 #include "xlsx/workbook.hpp"
 
+namespace batch {
+
 namespace {
 
-constexpr const char* kSheetName = "Merged Data";
+constexpr const char* SHEET_NAME = "Merged Data";
 
 bool same_columns(const csv::Table& a, const csv::Table& b) {
     if (a.column_count() != b.column_count()) {
@@ -29,7 +31,8 @@ bool same_columns(const csv::Table& a, const csv::Table& b) {
 }  // namespace
 
 std::optional<std::string> merge_append(const std::vector<std::string>& file_list,
-                                        const std::string& output_file, const Settings& config,
+                                        const std::string& output_file,
+                                        const config::Settings& config,
                                         const ProgressCallback& progress_callback) {
     if (file_list.empty()) {
         return std::nullopt;
@@ -38,7 +41,7 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
     std::unique_ptr<xlsx::Workbook> writer;
     bool writer_closed = false;
     try {
-        const Settings settings = config;
+        const config::Settings settings = config;
         const size_t total = file_list.size();
         std::vector<csv::Table> tables;
         tables.reserve(total);
@@ -47,7 +50,7 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
             where = input_place(index + 1, total, input);
             csv::Table table = read_merge_input(input, settings);
             if (!tables.empty() && !same_columns(tables.front(), table)) {
-                log_warning(
+                config::log_warning(
                     "Spalten weichen von der ersten Datei ab, nach Spaltennamen ausgerichtet: " +
                     input);
             }
@@ -60,15 +63,15 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         const csv::Table combined = csv::stack_tables(std::move(tables));
 
         where = "Arbeitsmappe anlegen: " + output_file;
-        writer = std::make_unique<xlsx::Workbook>(path_from_utf8(output_file));
-        where = "Blatt \"" + std::string(kSheetName) + "\" schreiben und gestalten: " + output_file;
-        write_styled_sheet(*writer, kSheetName, combined, settings, output_file);
+        writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
+        where = "Blatt \"" + std::string(SHEET_NAME) + "\" schreiben und gestalten: " + output_file;
+        write_styled_sheet(*writer, SHEET_NAME, combined, settings, output_file);
         where = "Arbeitsmappe schreiben: " + output_file;
         writer->close();
         writer_closed = true;
         where = "Ergebnis melden: " + output_file;
-        log_info("Merged (Append) Excel-Datei erstellt: " + output_file);
-        post_process_output(output_file, settings);
+        config::log_info("Merged (Append) Excel-Datei erstellt: " + output_file);
+        converter::post_process_output(output_file, settings);
         return output_file;
     } catch (...) {
         report_merge_failure("Fehler bei Merge-Append", where, std::current_exception());
@@ -78,3 +81,5 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         return std::nullopt;
     }
 }
+
+}  // namespace batch

@@ -22,8 +22,13 @@
 #include "batch/progress.hpp"
 #include "config/settings.hpp"
 
+namespace batch {
+
 // Returns output_file after the workbook has been written, logged and revealed/opened as the
 // settings say; nothing for an empty list (then nothing is opened, written or logged) or a failure.
 std::optional<std::string> merge_append(const std::vector<std::string>& file_list,
-                                        const std::string& output_file, const Settings& config,
+                                        const std::string& output_file,
+                                        const config::Settings& config,
                                         const ProgressCallback& progress_callback = {});
+
+}  // namespace batch

@@ -9,35 +9,38 @@
 #include "converter/sheet_writing.hpp"
 #include "converter/styling.hpp"
 
+namespace batch {
+
 std::string input_place(size_t number, size_t total, const std::string& input) {
     return "Eingabe " + std::to_string(number) + " von " + std::to_string(total) + ": " + input;
 }
 
-csv::Table read_merge_input(const std::string& input, const Settings& settings) {
-    csv::Table table = read_csv_robust(input, &settings);
-    if (setting_bool(settings, "header_cleaning", true)) {
-        clean_headers(table);
+csv::Table read_merge_input(const std::string& input, const config::Settings& settings) {
+    csv::Table table = converter::read_csv_robust(input, &settings);
+    if (config::setting_bool(settings, "header_cleaning", true)) {
+        converter::clean_headers(table);
     }
     return table;
 }
 
 void write_styled_sheet(xlsx::Workbook& writer, const std::string& sheet_name,
-                        const csv::Table& table, const Settings& settings,
+                        const csv::Table& table, const config::Settings& settings,
                         const std::string& source) {
-    write_table_to_sheet(writer.add_worksheet(sheet_name), table, source);
+    converter::write_table_to_sheet(writer.add_worksheet(sheet_name), table, source);
     xlsx::Worksheet* worksheet = writer.get_worksheet_by_name(sheet_name);
     if (worksheet == nullptr) {
         throw std::logic_error("Tabellenblatt fehlt: " + sheet_name);
     }
-    apply_excel_style(*worksheet, table, settings);
+    converter::apply_excel_style(*worksheet, table, settings);
 }
 
 void report_merge_failure(const std::string& title, const std::string& where,
                           const std::exception_ptr& failure) {
     try {
-        const std::string message = title + ": " + failure_message(failure);
-        log_error(message + "\nMerge abgebrochen bei: " + where + "\n" + failure_chain(failure));
-        show_error(message);
+        const std::string message = title + ": " + converter::failure_message(failure);
+        config::log_error(message + "\nMerge abgebrochen bei: " + where + "\n" +
+                          converter::failure_chain(failure));
+        converter::show_error(message);
     } catch (...) {
         // Only an allocation failure gets here; the merge still returns its empty result.
     }
@@ -49,3 +52,5 @@ void close_after_failure(xlsx::Workbook& writer) noexcept {
     } catch (...) {
     }
 }
+
+}  // namespace batch

@@ -11,16 +11,18 @@
 #include "csv/table.hpp"
 #include "xlsx/workbook.hpp"
 
+namespace batch {
+
 // Where a merge is while it works on an input, for the failure's log entry.
 std::string input_place(size_t number, size_t total, const std::string& input);
 
 // Reads one input with the merge's settings and cleans its column names when they say so.
-csv::Table read_merge_input(const std::string& input, const Settings& settings);
+csv::Table read_merge_input(const std::string& input, const config::Settings& settings);
 
 // Writes the table into a new sheet of that name and styles it. `source` names the file in the
 // warnings about cut cells.
 void write_styled_sheet(xlsx::Workbook& writer, const std::string& sheet_name,
-                        const csv::Table& table, const Settings& settings,
+                        const csv::Table& table, const config::Settings& settings,
                         const std::string& source);
 
 // Logs one ERROR entry whose first line is "{title}: {e}" (e the failure's message) and whose
@@ -32,3 +34,5 @@ void report_merge_failure(const std::string& title, const std::string& where,
 // Closes a writer that a failure interrupted, so that what it holds is written; a failure of this
 // close is ignored (the user has already been told what went wrong).
 void close_after_failure(xlsx::Workbook& writer) noexcept;
+
+}  // namespace batch

@@ -10,8 +10,11 @@
 #include "converter/post_processing.hpp"
 #include "xlsx/workbook.hpp"
 
+namespace batch {
+
 std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_list,
-                                         const std::string& output_file, const Settings& config,
+                                         const std::string& output_file,
+                                         const config::Settings& config,
                                          const ProgressCallback& progress_callback) {
     if (file_list.empty()) {
         return std::nullopt;
@@ -21,8 +24,8 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
     bool writer_closed = false;
     size_t sheets_finished = 0;
     try {
-        const Settings settings = config;
-        writer = std::make_unique<xlsx::Workbook>(path_from_utf8(output_file));
+        const config::Settings settings = config;
+        writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
         SheetNamer sheet_names;
         const size_t total = file_list.size();
         for (size_t index = 0; index < total; ++index) {
@@ -39,8 +42,8 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
         writer->close();
         writer_closed = true;
         where = "Ergebnis melden: " + output_file;
-        log_info("Merged (Tabs) Excel-Datei erstellt: " + output_file);
-        post_process_output(output_file, settings);
+        config::log_info("Merged (Tabs) Excel-Datei erstellt: " + output_file);
+        converter::post_process_output(output_file, settings);
         return output_file;
     } catch (...) {
         report_merge_failure("Fehler bei Merge-Tabs", where, std::current_exception());
@@ -52,3 +55,5 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
         return std::nullopt;
     }
 }
+
+}  // namespace batch

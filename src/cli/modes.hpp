@@ -22,13 +22,13 @@ inline constexpr int EXIT_CANNOT_START = 2;
 std::string merge_target(const std::string& output_directory, std::string_view file_name);
 
 // Converts each path on its own, in order; a failed file does not stop the next.
-int run_single_mode(const std::vector<std::string>& paths, const Settings& run_settings);
+int run_single_mode(const std::vector<std::string>& paths, const config::Settings& run_settings);
 
 // Converts all paths concurrently.
-int run_batch_mode(const std::vector<std::string>& paths, const Settings& run_settings);
+int run_batch_mode(const std::vector<std::string>& paths, const config::Settings& run_settings);
 
 // Merges all paths into target; mode is MODE_MERGE_TABS or MODE_MERGE_APPEND.
 int run_merge_mode(const std::vector<std::string>& paths, const std::string& mode,
-                   const std::string& target, const Settings& run_settings);
+                   const std::string& target, const config::Settings& run_settings);
 
 }  // namespace cli

@@ -19,7 +19,8 @@ namespace cli {
 namespace {
 
 void _set_appid() {
-    platform::set_application_id(std::string(APP_ID_PREFIX) + std::string(APP_VERSION));
+    platform::set_application_id(std::string(config::APP_ID_PREFIX) +
+                                 std::string(config::APP_VERSION));
 }
 
 // Stands in for the dashboard until it exists; a dashboard without a display ends the same way.
@@ -32,23 +33,25 @@ int start_dashboard() {
     return EXIT_CANNOT_START;
 }
 
-Settings run_settings_with(const Settings& overrides) {
-    Settings settings = get_config();
+config::Settings run_settings_with(const config::Settings& overrides) {
+    config::Settings settings = config::get_config();
     for (const auto& [key, value] : overrides.items()) {
         settings[key] = value;
     }
     return settings;
 }
 
-int run_mode(const ParsedArgs& args, const Settings& settings) {
+int run_mode(const ParsedArgs& args, const config::Settings& settings) {
     if (args.mode == MODE_BATCH) {
-        log_info(fmt::format("Starte Batch-Konvertierung für {} Dateien...", args.paths.size()));
+        config::log_info(
+            fmt::format("Starte Batch-Konvertierung für {} Dateien...", args.paths.size()));
         return run_batch_mode(args.paths, settings);
     }
     if (args.mode == MODE_MERGE_TABS || args.mode == MODE_MERGE_APPEND) {
         const char* file_name =
             args.mode == MODE_MERGE_TABS ? "merged_tabs.xlsx" : "merged_append.xlsx";
-        const auto target = merge_target(setting_text(settings, "output_directory", ""), file_name);
+        const auto target =
+            merge_target(config::setting_text(settings, "output_directory", ""), file_name);
         return run_merge_mode(args.paths, args.mode, target, settings);
     }
     return run_single_mode(args.paths, settings);
@@ -68,13 +71,13 @@ int run(const std::vector<std::string>& argv) {
         std::puts(version_text().c_str());
         return EXIT_ALL_SUCCEEDED;
     }
-    setup_logging();
+    config::setup_logging();
     if (args.paths.empty()) {
-        log_info("Starte Dashboard...");
+        config::log_info("Starte Dashboard...");
         return start_dashboard();
     }
-    const Settings settings = run_settings_with(args.overrides);
-    STYLES_DATA();
+    const config::Settings settings = run_settings_with(args.overrides);
+    styles::STYLES_DATA();
     return run_mode(args, settings);
 }
 

@@ -11,6 +11,8 @@
 #include "platform/files.hpp"
 #include "platform/process_identity.hpp"
 
+namespace config {
+
 namespace {
 
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
@@ -56,7 +58,7 @@ std::string read_whole_file(const std::filesystem::path& path) {
 nlohmann::ordered_json parse_json_text(std::string_view text, ByteOrderMark bom,
                                        std::string_view source) {
     // The parser skips a leading BOM by itself, so refusing one has to happen here.
-    if (text.starts_with(UTF8_BOM) && bom == ByteOrderMark::refused) {
+    if (text.starts_with(UTF8_BOM) && bom == ByteOrderMark::Refused) {
         throw JsonFileError(
             fmt::format("{}: beginnt mit einer Byte-Order-Mark (UTF-8 ohne BOM erwartet)", source));
     }
@@ -118,3 +120,5 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view c
         throw JsonFileError(fmt::format("{}: {}", name, error.message()));
     }
 }
+
+}  // namespace config

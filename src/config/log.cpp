@@ -12,6 +12,8 @@
 #include "platform/files.hpp"
 #include "platform/local_time.hpp"
 
+namespace config {
+
 namespace {
 
 std::mutex log_mutex;
@@ -80,3 +82,5 @@ void log_warning(std::string_view message) {
 void log_error(std::string_view message) {
     write_entry("ERROR", message);
 }
+
+}  // namespace config

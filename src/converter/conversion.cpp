@@ -16,9 +16,11 @@
 #include "converter/styling.hpp"
 #include "xlsx/workbook.hpp"
 
+namespace converter {
+
 namespace {
 
-constexpr const char* kSheetName = "Daten-Export";
+constexpr const char* SHEET_NAME = "Daten-Export";
 
 bool ends_with_csv(const std::string& path) {
     if (path.size() < 4) {
@@ -55,13 +57,13 @@ const char* step_name(Step step) {
     return "?";
 }
 
-std::optional<std::string> convert(const std::string& input_file, const Settings& config) {
+std::optional<std::string> convert(const std::string& input_file, const config::Settings& config) {
     if (!ends_with_csv(input_file)) {
-        log_warning("Keine CSV-Datei: " + input_file);
+        config::log_warning("Keine CSV-Datei: " + input_file);
         return std::nullopt;
     }
-    if (nothing_exists_at(path_from_utf8(input_file))) {
-        log_error("Datei nicht gefunden: " + input_file);
+    if (config::nothing_exists_at(config::path_from_utf8(input_file))) {
+        config::log_error("Datei nicht gefunden: " + input_file);
         return std::nullopt;
     }
     const std::string output_file = output_path_for(input_file, config);
@@ -72,17 +74,17 @@ std::optional<std::string> convert(const std::string& input_file, const Settings
     try {
         csv::Table table = read_csv_robust(input_file, &config);
         step = Step::CleanHeaders;
-        if (setting_bool(config, "header_cleaning", true)) {
+        if (config::setting_bool(config, "header_cleaning", true)) {
             clean_headers(table);
         }
         step = Step::CreateWriter;
-        writer = std::make_unique<xlsx::Workbook>(path_from_utf8(output_file));
+        writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
         step = Step::WriteTable;
-        write_table_to_sheet(writer->add_worksheet(kSheetName), table, input_file);
+        write_table_to_sheet(writer->add_worksheet(SHEET_NAME), table, input_file);
         step = Step::TakeSheet;
-        xlsx::Worksheet* worksheet = writer->get_worksheet_by_name(kSheetName);
+        xlsx::Worksheet* worksheet = writer->get_worksheet_by_name(SHEET_NAME);
         if (worksheet == nullptr) {
-            throw std::logic_error(std::string("Tabellenblatt fehlt: ") + kSheetName);
+            throw std::logic_error(std::string("Tabellenblatt fehlt: ") + SHEET_NAME);
         }
         step = Step::Style;
         apply_excel_style(*worksheet, table, config);
@@ -90,14 +92,15 @@ std::optional<std::string> convert(const std::string& input_file, const Settings
         writer->close();
         writer_closed = true;
         step = Step::Finish;
-        log_info("Excel-Datei erstellt: " + output_file);
+        config::log_info("Excel-Datei erstellt: " + output_file);
         post_process_output(output_file, config);
         return output_file;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         const std::string message = "Fehler: " + failure_message(failure);
-        log_error("Konvertierung abgebrochen beim Schritt \"" + std::string(step_name(step)) +
-                  "\": " + input_file + "\n" + failure_chain(failure));
+        config::log_error("Konvertierung abgebrochen beim Schritt \"" +
+                          std::string(step_name(step)) + "\": " + input_file + "\n" +
+                          failure_chain(failure));
         show_error(message);
         if (writer && !writer_closed) {
             // Closing keeps whatever the writer holds (data without styling, part of the data);
@@ -113,18 +116,21 @@ std::optional<std::string> convert(const std::string& input_file, const Settings
 
 }  // namespace
 
-std::optional<std::string> run_conversion(const std::string& input_file, const Settings* config) {
+std::optional<std::string> run_conversion(const std::string& input_file,
+                                          const config::Settings* config) {
     try {
         if (config != nullptr) {
             return convert(input_file, *config);
         }
-        const Settings loaded = get_config();
+        const config::Settings loaded = config::get_config();
         return convert(input_file, loaded);
     } catch (...) {
         // Only the checks before the read can get here (an allocation failure, a path the system
         // cannot represent); the promise is that no failure reaches the caller.
-        log_error("Konvertierung nicht möglich: " + input_file + "\n" +
-                  failure_chain(std::current_exception()));
+        config::log_error("Konvertierung nicht möglich: " + input_file + "\n" +
+                          failure_chain(std::current_exception()));
         return std::nullopt;
     }
 }
+
+}  // namespace converter

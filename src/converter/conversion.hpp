@@ -10,10 +10,14 @@
 
 #include "config/settings.hpp"
 
+namespace converter {
+
 // Returns the output path, or nothing when the conversion did not happen. Never throws.
 // config == nullptr loads the settings with get_config().
 // A path not ending in ".csv" (any case) is logged at WARNING, a missing one at ERROR; from the
 // read onwards a failure is logged with its full trace, shown with show_error("Fehler: {e}"),
 // and the writer is closed once more so that what it holds is kept.
 std::optional<std::string> run_conversion(const std::string& input_file,
-                                          const Settings* config = nullptr);
+                                          const config::Settings* config = nullptr);
+
+}  // namespace converter

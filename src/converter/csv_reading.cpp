@@ -15,6 +15,8 @@
 #include "csv/sample.hpp"
 #include "csv/sniffer.hpp"
 
+namespace converter {
+
 namespace {
 
 // The settings view stores the option text shown at the time, in either interface language;
@@ -39,8 +41,8 @@ constexpr EncodingOption encodings_map[] = {
     {"Mac-Roman", "mac_roman"},
 };
 
-constexpr std::string_view kAutomaticTrials[] = {"utf-8-sig", "utf-8", "cp1252", "latin1"};
-constexpr char kFallbackDelimiter = ';';
+constexpr std::string_view AUTOMATIC_TRIALS[] = {"utf-8-sig", "utf-8", "cp1252", "latin1"};
+constexpr char FALLBACK_DELIMITER = ';';
 
 std::optional<char> chosen_delimiter(const std::string& value) {
     for (const auto& option : delims_map) {
@@ -86,21 +88,23 @@ csv::Table read_trial(const std::string& input_file, std::string_view encoding_n
 
 }  // namespace
 
-csv::Table read_csv_robust(const std::string& input_file, const Settings* config,
+csv::Table read_csv_robust(const std::string& input_file, const config::Settings* config,
                            const ReadOptions& options) {
-    Settings loaded;
+    config::Settings loaded;
     if (config == nullptr) {
-        loaded = get_config();
+        loaded = config::get_config();
         config = &loaded;
     }
-    const auto encoding = chosen_encoding(setting_text(*config, "encoding_override", "Auto"));
-    const auto delimiter = chosen_delimiter(setting_text(*config, "delimiter_override", "Auto"));
+    const auto encoding =
+        chosen_encoding(config::setting_text(*config, "encoding_override", "Auto"));
+    const auto delimiter =
+        chosen_delimiter(config::setting_text(*config, "delimiter_override", "Auto"));
 
     std::vector<std::string_view> trials;
     if (encoding) {
         trials.push_back(*encoding);
     } else {
-        trials.assign(std::begin(kAutomaticTrials), std::end(kAutomaticTrials));
+        trials.assign(std::begin(AUTOMATIC_TRIALS), std::end(AUTOMATIC_TRIALS));
     }
 
     std::exception_ptr failures;
@@ -113,7 +117,7 @@ csv::Table read_csv_robust(const std::string& input_file, const Settings* config
         try {
             return read_trial(input_file, trial, delimiter, options);
         } catch (const csv::ReadError& error) {
-            if (trial == "utf-8-sig" && error.kind() == csv::ReadError::Kind::kDecoding) {
+            if (trial == "utf-8-sig" && error.kind() == csv::ReadError::Kind::Decoding) {
                 utf8_invalid = true;
             }
             failures = chain_failure(error, failures);
@@ -127,13 +131,13 @@ csv::Table read_csv_robust(const std::string& input_file, const Settings* config
         if (failures)
             std::rethrow_exception(failures);
     } catch (...) {
-        std::throw_with_nested(std::runtime_error(kEncodingFailureMessage));
+        std::throw_with_nested(std::runtime_error(ENCODING_FAILURE_MESSAGE));
     }
-    throw std::runtime_error(kEncodingFailureMessage);
+    throw std::runtime_error(ENCODING_FAILURE_MESSAGE);
 }
 
 std::string detect_delimiter(const std::string& file_path, const std::string& encoding) {
-    const std::string fallback(1, kFallbackDelimiter);
+    const std::string fallback(1, FALLBACK_DELIMITER);
     try {
         const auto decoding = csv::encoding_from_name(encoding);
         if (!decoding)
@@ -214,3 +218,5 @@ csv::Table& clean_headers(csv::Table& table) {
     }
     return table;
 }
+
+}  // namespace converter

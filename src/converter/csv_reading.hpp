@@ -11,20 +11,22 @@
 #include "config/settings.hpp"
 #include "csv/table.hpp"
 
+namespace converter {
+
 struct ReadOptions {
     // At most this many data rows below the header line.
     std::optional<size_t> row_limit;
 };
 
 // The exact message of the only failure read_csv_robust lets out.
-inline constexpr const char* kEncodingFailureMessage =
+inline constexpr const char* ENCODING_FAILURE_MESSAGE =
     "Encoding-Erkennung fehlgeschlagen \u2013 keine lesbare Kodierung gefunden.";
 
 // Reads input_file with the first encoding trial that succeeds. config == nullptr loads the
-// settings afresh with get_config(). Throws std::runtime_error with kEncodingFailureMessage when
+// settings afresh with get_config(). Throws std::runtime_error with ENCODING_FAILURE_MESSAGE when
 // every trial fails; the failures of the single trials hang below it as a std::nested_exception
 // chain (last trial outermost), each naming the file, the line, the byte offset and a hint.
-csv::Table read_csv_robust(const std::string& input_file, const Settings* config,
+csv::Table read_csv_robust(const std::string& input_file, const config::Settings* config,
                            const ReadOptions& options = {});
 
 // The delimiter of file_path sniffed from its first 2048 characters decoded as `encoding`
@@ -35,3 +37,5 @@ std::string detect_delimiter(const std::string& file_path, const std::string& en
 // Trims white space from every column name and turns each remaining LF, CR and tab into one
 // blank. Values are not touched. Returns the table it was given.
 csv::Table& clean_headers(csv::Table& table);
+
+}  // namespace converter

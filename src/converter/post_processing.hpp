@@ -10,6 +10,10 @@
 
 #include "config/settings.hpp"
 
+namespace converter {
+
 // The reveal gets the path made absolute and normalised; the opening gets output_file as given.
 // A failed reveal is silent; a failed opening logs "Konnte Datei nicht öffnen: {e}" at ERROR.
-void post_process_output(const std::string& output_file, const Settings& config);
+void post_process_output(const std::string& output_file, const config::Settings& config);
+
+}  // namespace converter

@@ -7,6 +7,8 @@
 #include "config/log.hpp"
 #include "xlsx/cell_rules.hpp"
 
+namespace converter {
+
 std::string cell_reference(size_t row, size_t column) {
     std::string letters;
     for (size_t n = column + 1; n > 0; n = (n - 1) / 26) {
@@ -48,16 +50,16 @@ void write_table_to_sheet(xlsx::Worksheet& worksheet, const csv::Table& table,
     const size_t columns = table.column_count();
     // Checked before writing so a table that cannot fit fails at once instead of after a million
     // rows, and with a message that says why.
-    if (rows + 1 > xlsx::kMaxRows) {
+    if (rows + 1 > xlsx::MAX_ROWS) {
         throw std::runtime_error(fmt::format(
             "Die Tabelle hat {} Datenzeilen; ein Excel-Blatt fasst höchstens {} unter der "
             "Kopfzeile: {}",
-            rows, xlsx::kMaxRows - 1, source_file));
+            rows, xlsx::MAX_ROWS - 1, source_file));
     }
-    if (columns > xlsx::kMaxColumns) {
+    if (columns > xlsx::MAX_COLUMNS) {
         throw std::runtime_error(
             fmt::format("Die Tabelle hat {} Spalten; ein Excel-Blatt fasst höchstens {}: {}",
-                        columns, xlsx::kMaxColumns, source_file));
+                        columns, xlsx::MAX_COLUMNS, source_file));
     }
 
     // Only the cells cut by this call: the sheet may hold earlier writes.
@@ -65,10 +67,10 @@ void write_table_to_sheet(xlsx::Worksheet& worksheet, const csv::Table& table,
     auto report_cuts = [&] {
         const auto& cuts = worksheet.truncated_cells();
         for (size_t i = cuts_before; i < cuts.size(); ++i) {
-            log_warning(fmt::format(
+            config::log_warning(fmt::format(
                 "Zelle {} im Blatt \"{}\" auf {} Zeichen gekürzt (ursprünglich {} Zeichen): {}",
                 cell_reference(cuts[i].row, cuts[i].column), worksheet.name(),
-                xlsx::kMaxCellCharacters, cuts[i].original_length, source_file));
+                xlsx::MAX_CELL_CHARACTERS, cuts[i].original_length, source_file));
         }
     };
     try {
@@ -81,3 +83,5 @@ void write_table_to_sheet(xlsx::Worksheet& worksheet, const csv::Table& table,
     }
     report_cuts();
 }
+
+}  // namespace converter

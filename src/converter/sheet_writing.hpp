@@ -14,6 +14,8 @@
 #include "csv/table.hpp"
 #include "xlsx/worksheet.hpp"
 
+namespace converter {
+
 // Throws std::runtime_error naming source_file when the table has more rows or columns than a
 // worksheet holds (nothing is written then); xlsx::Error from the writer passes through.
 // Logs a WARNING naming source_file, the cell and the original length for every cell the writer
@@ -23,3 +25,5 @@ void write_table_to_sheet(xlsx::Worksheet& worksheet, const csv::Table& table,
 
 // A1 notation of a zero-based cell: (0, 0) is "A1", (10, 2) is "C11".
 std::string cell_reference(size_t row, size_t column);
+
+}  // namespace converter

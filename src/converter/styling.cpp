@@ -4,12 +4,14 @@
 
 #include "styles/styles.hpp"
 
+namespace converter {
+
 namespace {
 
-constexpr const char* kFallbackTableStyle = "TableStyleMedium 2";
-constexpr size_t kWidthSampleRows = 3000;
-constexpr size_t kWidthMargin = 4;
-constexpr size_t kMaxWidth = 60;
+constexpr const char* FALLBACK_TABLE_STYLE = "TableStyleMedium 2";
+constexpr size_t WIDTH_SAMPLE_ROWS = 3000;
+constexpr size_t WIDTH_MARGIN = 4;
+constexpr size_t MAX_WIDTH = 60;
 
 // Characters as the user counts them: UTF-8 continuation bytes do not start one.
 size_t character_count(std::string_view text) {
@@ -25,16 +27,17 @@ std::string without_blanks(std::string name) {
 
 }  // namespace
 
-std::optional<std::string> chosen_table_style(const Settings& config) {
-    const StyleRecord& record = get_style_by_id(get_style_id_from_config(config));
+std::optional<std::string> chosen_table_style(const config::Settings& config) {
+    const styles::StyleRecord& record =
+        styles::get_style_by_id(styles::get_style_id_from_config(config));
     std::string name;
     if (record.id == "custom_input") {
         // Taken as typed: an empty name deliberately means "no table".
-        name = setting_text(config, "custom_design", kFallbackTableStyle);
+        name = config::setting_text(config, "custom_design", FALLBACK_TABLE_STYLE);
     } else if (record.id != "none") {
         name = record.excel_name();
         if (name.empty()) {
-            name = kFallbackTableStyle;
+            name = FALLBACK_TABLE_STYLE;
         }
     }
     if (name.empty()) {
@@ -43,7 +46,7 @@ std::optional<std::string> chosen_table_style(const Settings& config) {
     return without_blanks(std::move(name));
 }
 
-StylePlan plan_excel_style(const csv::Table& table, const Settings& config) {
+StylePlan plan_excel_style(const csv::Table& table, const config::Settings& config) {
     StylePlan plan;
     const size_t rows = table.row_count();
     const size_t columns = table.column_count();
@@ -60,11 +63,11 @@ StylePlan plan_excel_style(const csv::Table& table, const Settings& config) {
             range.column_names.emplace_back(table.column_name(column));
         }
         range.style_name = std::move(*style);
-        range.autofilter = setting_bool(config, "filtering", true);
+        range.autofilter = config::setting_bool(config, "filtering", true);
         plan.table = std::move(range);
     }
 
-    const size_t sample = std::min(rows, kWidthSampleRows);
+    const size_t sample = std::min(rows, WIDTH_SAMPLE_ROWS);
     plan.column_widths.reserve(columns);
     for (size_t column = 0; column < columns; ++column) {
         size_t longest = character_count(table.column_name(column));
@@ -72,15 +75,15 @@ StylePlan plan_excel_style(const csv::Table& table, const Settings& config) {
             longest = std::max(longest, character_count(table.value(row, column)));
         }
         plan.column_widths.push_back(
-            static_cast<double>(std::min(longest + kWidthMargin, kMaxWidth)));
+            static_cast<double>(std::min(longest + WIDTH_MARGIN, MAX_WIDTH)));
     }
 
-    plan.freeze_header_row = setting_bool(config, "freeze_top_row", true);
+    plan.freeze_header_row = config::setting_bool(config, "freeze_top_row", true);
     return plan;
 }
 
 void apply_excel_style(xlsx::Worksheet& worksheet, const csv::Table& table,
-                       const Settings& config) {
+                       const config::Settings& config) {
     const StylePlan plan = plan_excel_style(table, config);
     if (plan.table) {
         xlsx::TableOptions options;
@@ -98,3 +101,5 @@ void apply_excel_style(xlsx::Worksheet& worksheet, const csv::Table& table,
         worksheet.freeze_panes(1, 0);
     }
 }
+
+}  // namespace converter

@@ -16,7 +16,7 @@ namespace csv {
 
 struct ReadSpec {
     char delimiter = ';';
-    Encoding encoding = Encoding::kUtf8;
+    Encoding encoding = Encoding::Utf8;
     std::optional<size_t> row_limit;  // data rows below the header
 };
 

@@ -12,7 +12,7 @@ namespace xlsx::detail {
 
 namespace {
 
-constexpr std::size_t kStreamBufferBytes = 1 << 20;
+constexpr std::size_t STREAM_BUFFER_BYTES = 1 << 20;
 
 }  // namespace
 
@@ -21,7 +21,7 @@ std::string system_message(int error_number) {
 }
 
 std::string quoted(const std::filesystem::path& path) {
-    // u8string: the narrow string() of a Windows path fails on letters outside the code page.
+    // UTF-8 on every system; MSVC's narrow string() of a path is in the ANSI code page.
     const std::u8string text = path.u8string();
     return "\"" + std::string(text.begin(), text.end()) + "\"";
 }
@@ -44,7 +44,7 @@ File File::create_beside(const std::filesystem::path& target, std::string_view s
             throw Error("cannot create a file in the folder of " + quoted(target) + ": " +
                         system_message(errno));
         }
-        std::setvbuf(handle, nullptr, _IOFBF, kStreamBufferBytes);
+        std::setvbuf(handle, nullptr, _IOFBF, STREAM_BUFFER_BYTES);
         File file;
         file.handle_ = handle;
         file.path_ = std::move(candidate);
@@ -94,7 +94,7 @@ void File::copy_to(File& destination, uint64_t offset, uint64_t length) {
         fail("write", errno ? errno : EIO);
     if (!platform::seek_to(handle_, offset))
         fail("read", errno ? errno : EIO);
-    std::vector<char> buffer(std::min<uint64_t>(length, kStreamBufferBytes));
+    std::vector<char> buffer(std::min<uint64_t>(length, STREAM_BUFFER_BYTES));
     while (length > 0) {
         const std::size_t chunk =
             static_cast<std::size_t>(std::min<uint64_t>(length, buffer.size()));

@@ -36,7 +36,7 @@ TEST_F(PostProcessingTest, RevealGetsTheNormalisedAbsolutePathOpenTheUnchangedOn
     };
     for (const auto& c : cases) {
         desktop_.clear();
-        post_process_output(relative, Settings::parse(c.config));
+        converter::post_process_output(relative, config::Settings::parse(c.config));
         EXPECT_EQ(desktop_.calls(), c.calls) << c.config;
     }
     EXPECT_TRUE(base_.log_entries().empty());
@@ -44,7 +44,8 @@ TEST_F(PostProcessingTest, RevealGetsTheNormalisedAbsolutePathOpenTheUnchangedOn
 
 TEST_F(PostProcessingTest, FailedOpeningIsLoggedAndSwallowed) {
     desktop_.fail_openings_with("Keine Anwendung zugeordnet");
-    post_process_output("a.xlsx", Settings::parse(R"({"auto_open_explorer": false,
+    converter::post_process_output("a.xlsx",
+                                   config::Settings::parse(R"({"auto_open_explorer": false,
                                                       "auto_open_file": true})"));
     EXPECT_EQ(
         base_.log_entries(),
@@ -52,8 +53,8 @@ TEST_F(PostProcessingTest, FailedOpeningIsLoggedAndSwallowed) {
 }
 
 TEST_F(PostProcessingTest, ErrorBoxIsLoggedThenShown) {
-    show_error("Fehler: Platte voll");
-    show_error("Etwas anderes", "Hinweis");
+    converter::show_error("Fehler: Platte voll");
+    converter::show_error("Etwas anderes", "Hinweis");
     EXPECT_EQ(base_.log_entries(), (std::vector<std::string>{"ERROR - Fehler: Fehler: Platte voll",
                                                              "ERROR - Hinweis: Etwas anderes"}));
     EXPECT_EQ(desktop_.calls(),

@@ -50,7 +50,7 @@ class ProgramCopy {
   public:
     // The program's folder name may hold blanks and non-ASCII letters.
     explicit ProgramCopy(const std::string& folder_name = "app") {
-        app_dir_ = root_ / path_from_utf8(folder_name);
+        app_dir_ = root_ / config::path_from_utf8(folder_name);
         std::filesystem::create_directory(app_dir_);
         for (const char* sub : {"work", "home", "capture"}) {
             std::filesystem::create_directory(root_ / sub);
@@ -93,7 +93,7 @@ class ProgramCopy {
         startup.hStdError = err;
         const auto program = app_dir_ / kProgramFile;
         std::wstring command_line = platform::utf8_to_wide(
-            platform::windows_command_line(path_to_utf8(program), arguments));
+            platform::windows_command_line(config::path_to_utf8(program), arguments));
         PROCESS_INFORMATION process{};
         const BOOL created =
             CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,

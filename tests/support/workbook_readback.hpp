@@ -21,7 +21,7 @@ namespace test_support {
 // {"sheets": [{"name", "cells": [[[value, type], ...], ...] (type "n", "s" or null for empty),
 //   "tables": [{"name", "ref", "style", "autofilter", "columns"}], "widths": {"A": w, ...},
 //   "freeze": "A2" or null}]}
-inline const char* kOpenpyxlDump = R"PY(
+inline const char* OPENPYXL_DUMP = R"PY(
 import json, sys, warnings
 warnings.simplefilter("error")
 import openpyxl
@@ -45,7 +45,7 @@ print(json.dumps({"sheets": sheets}))
 
 inline nlohmann::json read_with_openpyxl(const std::filesystem::path& workbook) {
     auto result =
-        run_host_program("/usr/bin/python3", {"-c", kOpenpyxlDump, workbook.string()}, {2});
+        run_host_program("/usr/bin/python3", {"-c", OPENPYXL_DUMP, workbook.string()}, {2});
     if (!result.started || result.exit_code != 0) {
         throw std::runtime_error("openpyxl could not read " + workbook.string() + ": " +
                                  result.error + result.output);
