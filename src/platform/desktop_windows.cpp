@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 // Explorer hands a "/select," request to the running shell and ends at once; one that hangs must
 // not hold up the conversion for long.
-constexpr auto kRevealTimeout = 10s;
+constexpr auto REVEAL_TIMEOUT = 10s;
 
 // A session with a desktop shell (Explorer's desktop window) can show folders and open files; a
 // service, a scheduled task without a logged-on desktop or Wine without a display has none, and
@@ -59,7 +59,7 @@ class WindowsDesktop : public Desktop {
         }
         // Explorer's exit status carries no meaning; it is waited for and ignored.
         ProcessOptions bounded;
-        bounded.timeout = kRevealTimeout;
+        bounded.timeout = REVEAL_TIMEOUT;
         run_process("explorer", {"/select,", absolute_path}, bounded);
     }
 

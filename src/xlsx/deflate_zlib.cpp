@@ -12,13 +12,13 @@ namespace xlsx::detail {
 
 namespace {
 
-constexpr std::size_t kOutputBytes = 1 << 20;
+constexpr std::size_t OUTPUT_BYTES = 1 << 20;
 // zlib counts in 32-bit units; larger inputs go in steps of this size.
-constexpr std::size_t kMaxStep = std::size_t{1} << 30;
+constexpr std::size_t MAX_STEP = std::size_t{1} << 30;
 
 // CRC-32 polynomial arithmetic (reflected) for combining two CRCs: zlib's own crc32_combine takes
 // a 32-bit length on Windows, which a sheet of several GiB would overflow.
-constexpr uint32_t kPolynomial = 0xEDB88320u;
+constexpr uint32_t POLYNOMIAL = 0xEDB88320u;
 
 uint32_t multiply_modulo(uint32_t a, uint32_t b) {
     uint32_t mask = 1u << 31;
@@ -30,7 +30,7 @@ uint32_t multiply_modulo(uint32_t a, uint32_t b) {
                 break;
         }
         mask >>= 1;
-        b = (b & 1) ? (b >> 1) ^ kPolynomial : b >> 1;
+        b = (b & 1) ? (b >> 1) ^ POLYNOMIAL : b >> 1;
     }
     return product;
 }
@@ -59,10 +59,10 @@ struct Compressor {
     bool final_block;
 
     explicit Compressor(bool final_block_at_end) : final_block(final_block_at_end) {
-        if (deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+        if (deflateInit2(&stream, DEFLATE_LEVEL, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
             Z_OK)
             throw Error("deflate failed: cannot start zlib");
-        output.resize(kOutputBytes);
+        output.resize(OUTPUT_BYTES);
     }
     ~Compressor() { deflateEnd(&stream); }
     Compressor(const Compressor&) = delete;
@@ -73,7 +73,7 @@ struct Compressor {
     void feed(const char* data, std::size_t length, bool last, Sink&& sink) {
         std::size_t pos = 0;
         do {
-            const std::size_t step = std::min(kMaxStep, length - pos);
+            const std::size_t step = std::min(MAX_STEP, length - pos);
             const bool final_step = last && pos + step == length;
             const int flush = !final_step ? Z_NO_FLUSH : final_block ? Z_FINISH : Z_SYNC_FLUSH;
             stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data + pos));
@@ -99,7 +99,7 @@ struct Compressor {
 uint32_t crc32_update(uint32_t crc, const void* data, std::size_t length) {
     const auto* bytes = static_cast<const Bytef*>(data);
     while (length > 0) {
-        const std::size_t step = std::min(kMaxStep, length);
+        const std::size_t step = std::min(MAX_STEP, length);
         crc = static_cast<uint32_t>(crc32(crc, bytes, static_cast<uInt>(step)));
         bytes += step;
         length -= step;

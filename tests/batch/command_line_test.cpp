@@ -31,7 +31,7 @@ std::string run_with_terminal_stderr(const ProgramCopy& program,
         throw std::runtime_error("no pseudo-terminal");
     }
     const std::string terminal = ptsname(master);
-    const std::string binary = (program.app_dir() / test_support::kProgramFile).string();
+    const std::string binary = (program.app_dir() / test_support::PROGRAM_FILE).string();
     const std::string home = (program.app_dir() / "..").string();
     pid_t child = fork();
     if (child == 0) {

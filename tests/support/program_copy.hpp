@@ -35,9 +35,9 @@ namespace test_support {
 
 // The executable's file name, as it appears in the program's folder.
 #ifdef _WIN32
-inline const std::string kProgramFile = "orvanta.exe";
+inline const std::string PROGRAM_FILE = "orvanta.exe";
 #else
-inline const std::string kProgramFile = "orvanta";
+inline const std::string PROGRAM_FILE = "orvanta";
 #endif
 
 struct ProgramOutcome {
@@ -55,7 +55,7 @@ class ProgramCopy {
         for (const char* sub : {"work", "home", "capture"}) {
             std::filesystem::create_directory(root_ / sub);
         }
-        std::filesystem::copy_file(ORVANTA_BINARY, app_dir_ / kProgramFile);
+        std::filesystem::copy_file(ORVANTA_BINARY, app_dir_ / PROGRAM_FILE);
         // An unprivileged run must still reach its folders and write its captures.
         open_for_others(root_.path());
         for (const char* sub : {"work", "home", "capture"}) {
@@ -91,7 +91,7 @@ class ProgramCopy {
         startup.hStdInput = in;
         startup.hStdOutput = out;
         startup.hStdError = err;
-        const auto program = app_dir_ / kProgramFile;
+        const auto program = app_dir_ / PROGRAM_FILE;
         std::wstring command_line = platform::utf8_to_wide(
             platform::windows_command_line(config::path_to_utf8(program), arguments));
         PROCESS_INFORMATION process{};
@@ -113,7 +113,7 @@ class ProgramCopy {
         outcome.err = read_file(err_path);
         return outcome;
 #else
-        const std::string program = (app_dir_ / kProgramFile).string();
+        const std::string program = (app_dir_ / PROGRAM_FILE).string();
         std::vector<std::string> argv_text = {program};
         argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
         std::vector<std::string> env_text = {"HOME=" + (root_ / "home").string()};
