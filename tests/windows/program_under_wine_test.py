@@ -24,7 +24,7 @@ def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
-class NonAsciiPathTest(unittest.TestCase):
+class ProgramUnderWineTest(unittest.TestCase):
     def setUp(self):
         self.root = tempfile.mkdtemp(prefix="orvanta-wine-")
         self.app = os.path.join(self.root, "Programme Ä 表")
