@@ -50,7 +50,7 @@ class ProgramCopy {
   public:
     // The program's folder name may hold blanks and non-ASCII letters.
     explicit ProgramCopy(const std::string& folder_name = "app") {
-        app_dir_ = root_ / config::path_from_utf8(folder_name);
+        app_dir_ = root_.path() / config::path_from_utf8(folder_name);
         std::filesystem::create_directory(app_dir_);
         for (const char* sub : {"work", "home", "capture"}) {
             std::filesystem::create_directory(root_ / sub);
