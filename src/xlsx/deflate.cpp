@@ -15,12 +15,12 @@ constexpr std::size_t OUTPUT_BYTES = 1 << 20;
 }  // namespace
 
 // One igzip stream with its level buffer.
-struct IgzipCompressor {
+struct Compressor {
     isal_zstream stream;
     std::vector<uint8_t> level_buffer;
     std::vector<uint8_t> output;
 
-    explicit IgzipCompressor(bool final_block_at_end) {
+    explicit Compressor(bool final_block_at_end) {
         isal_deflate_init(&stream);
         level_buffer.resize(ISAL_DEF_LVL1_DEFAULT);
         stream.level = DEFLATE_LEVEL;
@@ -79,7 +79,7 @@ DeflatedPart deflate_bytes(std::string_view text, bool final_block) {
     DeflatedPart part;
     part.uncompressed_size = text.size();
     part.crc = crc32_update(0, text.data(), text.size());
-    IgzipCompressor compressor(final_block);
+    Compressor compressor(final_block);
     // isal takes 32-bit lengths; the parts given here are far smaller, but stay correct anyway.
     constexpr std::size_t STEP = 1u << 30;
     std::size_t pos = 0;
@@ -96,7 +96,7 @@ DeflatedPart deflate_bytes(std::string_view text, bool final_block) {
 
 DeflateStream::DeflateStream(File& spill, std::size_t chunk_bytes, int chunks,
                              ChunkRewriter* rewriter)
-    : spill_(spill), rewriter_(rewriter), compressor_(std::make_unique<IgzipCompressor>(false)) {
+    : spill_(spill), rewriter_(rewriter), compressor_(std::make_unique<Compressor>(false)) {
     for (int i = 0; i < chunks; ++i) {
         Chunk chunk;
         chunk.data = std::make_unique<char[]>(chunk_bytes);

@@ -1,4 +1,4 @@
-// Raw deflate (ISA-L igzip) and CRC-32 for the package's entries.
+// Raw deflate (ISA-L igzip, or zlib where ISA-L is missing) and CRC-32 for the package's entries.
 //
 // A sheet's data is deflated on a helper thread (DeflateStream) while the caller keeps
 // generating XML, and spilled to a file; the small parts around it are deflated whole. All
@@ -26,7 +26,9 @@
 
 namespace xlsx::detail {
 
-struct IgzipCompressor;
+// The compressor of the deflate library chosen at configure time (deflate.cpp: ISA-L,
+// deflate_zlib.cpp: zlib).
+struct Compressor;
 
 // ISA-L level 1: the measured best trade of speed and size for sheet XML.
 inline constexpr int DEFLATE_LEVEL = 1;
@@ -90,7 +92,7 @@ class DeflateStream {
 
     File& spill_;
     ChunkRewriter* rewriter_;
-    std::unique_ptr<IgzipCompressor> compressor_;
+    std::unique_ptr<Compressor> compressor_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Chunk> full_;

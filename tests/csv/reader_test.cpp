@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -127,8 +129,10 @@ TEST(ReadCsv, FilesThatCannotBeReadFailWithTheirPath) {
     const std::string locked = folder.write("gesperrt.csv", "a;b\n");
     std::filesystem::permissions(locked, std::filesystem::perms::none);
     std::vector<std::string> paths = {missing, folder.path().string()};
+#ifndef _WIN32
     if (geteuid() != 0)
-        paths.push_back(locked);  // root reads anything
+        paths.push_back(locked);  // root reads anything; Windows knows no such file modes
+#endif
     for (const auto& path : paths) {
         try {
             csv::read_csv(path, {';', Encoding::Utf8, std::nullopt});
