@@ -8,6 +8,7 @@
 #include "converter/failure_trace.hpp"
 #include "converter/sheet_writing.hpp"
 #include "converter/styling.hpp"
+#include "converter/table_rename_log.hpp"
 
 std::string input_place(size_t number, size_t total, const std::string& input) {
     return "Eingabe " + std::to_string(number) + " von " + std::to_string(total) + ": " + input;
@@ -30,6 +31,7 @@ void write_styled_sheet(xlsx::Workbook& writer, const std::string& sheet_name,
         throw std::logic_error("Tabellenblatt fehlt: " + sheet_name);
     }
     apply_excel_style(*worksheet, table, settings);
+    log_table_renames(*worksheet, source);
 }
 
 void report_merge_failure(const std::string& title, const std::string& where,

@@ -18,7 +18,7 @@ std::string input_place(size_t number, size_t total, const std::string& input);
 csv::Table read_merge_input(const std::string& input, const Settings& settings);
 
 // Writes the table into a new sheet of that name and styles it. `source` names the file in the
-// warnings about cut cells.
+// warnings about cut cells and renamed table columns.
 void write_styled_sheet(xlsx::Workbook& writer, const std::string& sheet_name,
                         const csv::Table& table, const Settings& settings,
                         const std::string& source);

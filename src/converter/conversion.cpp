@@ -14,6 +14,7 @@
 #include "converter/post_processing.hpp"
 #include "converter/sheet_writing.hpp"
 #include "converter/styling.hpp"
+#include "converter/table_rename_log.hpp"
 #include "xlsx/workbook.hpp"
 
 namespace {
@@ -86,6 +87,7 @@ std::optional<std::string> convert(const std::string& input_file, const Settings
         }
         step = Step::Style;
         apply_excel_style(*worksheet, table, config);
+        log_table_renames(*worksheet, input_file);
         step = Step::Close;
         writer->close();
         writer_closed = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/config.hpp"
+#include "converter/read_report_log.hpp"
 #include "csv/encoding.hpp"
 #include "csv/input_file.hpp"
 #include "csv/read_error.hpp"
@@ -75,13 +76,14 @@ std::exception_ptr chain_failure(const Error& error, const std::exception_ptr& e
 }
 
 csv::Table read_trial(const std::string& input_file, std::string_view encoding_name,
-                      std::optional<char> delimiter, const ReadOptions& options) {
+                      std::optional<char> delimiter, const ReadOptions& options,
+                      csv::ReadReport& report) {
     const auto encoding = csv::encoding_from_name(encoding_name);
     if (!encoding)
         throw std::invalid_argument("unknown encoding");
     const char used =
         delimiter ? *delimiter : detect_delimiter(input_file, std::string(encoding_name))[0];
-    return csv::read_csv(input_file, csv::ReadSpec{used, *encoding, options.row_limit});
+    return csv::read_csv(input_file, csv::ReadSpec{used, *encoding, options.row_limit}, report);
 }
 
 }  // namespace
@@ -111,7 +113,10 @@ csv::Table read_csv_robust(const std::string& input_file, const Settings* config
         if (trial == "utf-8" && utf8_invalid)
             continue;
         try {
-            return read_trial(input_file, trial, delimiter, options);
+            csv::ReadReport report;
+            csv::Table table = read_trial(input_file, trial, delimiter, options, report);
+            log_read_report(report, {encoding.has_value(), delimiter.has_value()}, input_file);
+            return table;
         } catch (const csv::ReadError& error) {
             if (trial == "utf-8-sig" && error.kind() == csv::ReadError::Kind::kDecoding) {
                 utf8_invalid = true;

@@ -2,12 +2,20 @@
 // (append_cell) or, for the parser, by writing into arena() directly and then marking where the
 // cell ended (end_cell). Cells must be contiguous: a cell starts where the previous one ended.
 // A record without cells is dropped. Not thread-safe.
+//
+// Row widths: the table is as wide as the reference width (the larger of the header's width and
+// the most common data-row width, the smaller one on a tie). A row's empty fields beyond it are
+// not kept; a field beyond it that holds a value widens the table with generated column names, so
+// no value is ever dropped. Narrower rows read as empty values past their end.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string_view>
+#include <vector>
 
+#include "csv/read_report.hpp"
 #include "csv/table.hpp"
 
 namespace csv {
@@ -25,17 +33,39 @@ class TableBuilder {
     // The current cell's text ends at end_offset in the arena (written there by the caller).
     void end_cell(uint64_t end_offset) { table_.cell_ends_.push_back(end_offset); }
     void end_record();
+    // A wholly empty line was skipped before the open record: counted for line numbers only.
+    void note_empty_line() { ++empty_lines_; }
 
     size_t record_count() const { return table_.record_starts_.size(); }
     size_t cells_in_open_record() const { return table_.cell_ends_.size() - open_record_start_; }
 
-    // Ends an open record, names the columns and hands the table over. The builder is spent.
-    Table finish();
+    // Ends an open record, settles the width, names the columns and hands the table over; fills
+    // the width facts of `report` when given. The builder is spent.
+    Table finish(ReadReport* report = nullptr);
 
   private:
+    // Data rows of one width, and where the first of them stands.
+    struct WidthTally {
+        uint64_t rows = 0;
+        uint64_t first_record = 0;
+        uint64_t empty_lines_before_first = 0;
+    };
+    // Direct slots for the usual widths; a wider tally goes to a map.
+    static constexpr size_t kDirectWidths = 256;
+
+    WidthTally& tally(size_t width);
+    size_t reference_width() const;
+    size_t width_with_values(size_t record, size_t reference) const;
+    uint64_t line_of(const WidthTally& tally) const;
+    uint64_t line_ends_in_cells_before(uint64_t text_end) const;
+    void fill_width_report(size_t reference, ReadReport& report) const;
+
     Table table_;
     size_t open_record_start_ = 0;
     size_t header_width_ = 0;
+    uint64_t empty_lines_ = 0;
+    std::vector<WidthTally> direct_tallies_;
+    std::map<size_t, WidthTally> wide_tallies_;
 };
 
 }  // namespace csv
