@@ -260,7 +260,9 @@ TEST_F(ConversionTest, FailuresTakeTheRoadInItsOrder) {
          },
          "Arbeitsmappe anlegen", ""},
         {"more columns than a sheet holds",
-         [&](const fs::path& folder) { write_file(folder / "in.csv", too_many_columns + "1\n"); },
+         [&](const fs::path& folder) {
+             write_file(folder / "in.csv", too_many_columns + too_many_columns);
+         },
          "Tabelle ins Blatt schreiben", "16385 Spalten"},
         {"more rows than a sheet holds",
          [](const fs::path& folder) {
