@@ -8,8 +8,9 @@ namespace csv {
 
 Parser::Parser(Dialect dialect, std::optional<size_t> row_limit)
     : delimiter_(dialect.delimiter),
-      blank_after_delimiter_(dialect.blank_after_delimiter),
-      row_limit_(row_limit) {
+      row_limit_(row_limit),
+      after_delimiter_(dialect.blank_after_delimiter ? State::kAfterDelimiter
+                                                     : State::kFieldStart) {
     ends_unquoted_[static_cast<unsigned char>(delimiter_)] = true;
     ends_unquoted_['\n'] = true;
     ends_unquoted_['\r'] = true;
@@ -195,7 +196,7 @@ bool Parser::parse(TableBuilder& builder, size_t read, size_t end, bool at_end) 
                 const char c = data[read++];
                 builder.end_cell(write);
                 if (c == delimiter_) {
-                    state_ = blank_after_delimiter_ ? State::kAfterDelimiter : State::kFieldStart;
+                    state_ = after_delimiter_;
                     continue;
                 }
                 builder.end_record();
@@ -241,6 +242,21 @@ bool Parser::parse(TableBuilder& builder, size_t read, size_t end, bool at_end) 
                 continue;
             }
             case State::kQuoteInQuoted:
+                // The usual quotes, doubled or closing, are told by the next byte alone.
+                if (read + 1 < end) {
+                    const char next = data[read + 1];
+                    if (next == '"') {
+                        data[write++] = '"';
+                        read += 2;
+                        state_ = State::kQuoted;
+                        continue;
+                    }
+                    if (ends_unquoted_[static_cast<unsigned char>(next)]) {
+                        read += 1;
+                        state_ = State::kUnquoted;
+                        continue;
+                    }
+                }
                 switch (classify_quote(data, read, end, at_end)) {
                     case QuoteRole::kEscaped:
                         data[write++] = '"';

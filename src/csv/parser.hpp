@@ -80,9 +80,9 @@ class Parser {
     }
 
     char delimiter_;
-    bool blank_after_delimiter_;
     std::optional<size_t> row_limit_;
     std::array<bool, 256> ends_unquoted_{};  // delimiter, LF, CR
+    State after_delimiter_;                  // kAfterDelimiter in the blank-after-delimiter dialect
     State state_ = State::kRecordStart;
     bool after_cr_ = false;  // the last line end was a CR: a LF right after it is part of it
     bool stopped_ = false;

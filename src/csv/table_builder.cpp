@@ -6,13 +6,13 @@
 
 namespace csv {
 
-TableBuilder::WidthTally& TableBuilder::tally(size_t width) {
-    if (width < kDirectWidths) {
-        if (width >= direct_tallies_.size())
-            direct_tallies_.resize(width + 1);
-        return direct_tallies_[width];
+void TableBuilder::count_rare_width(size_t record, size_t cells) {
+    if (record == 0) {
+        header_width_ = cells;
+        return;
     }
-    return wide_tallies_[width];
+    if (rows_by_rare_width_[cells]++ == 0)
+        first_rows_[cells] = {record, empty_lines_};
 }
 
 void TableBuilder::end_record() {
@@ -20,14 +20,12 @@ void TableBuilder::end_record() {
     if (cells == 0)
         return;
     const size_t record = table_.record_starts_.size();
-    if (record == 0) {
-        header_width_ = cells;
+    // Once per record: the usual case is one increment.
+    if (record != 0 && cells < kDirectWidths) {
+        if (rows_by_width_[cells]++ == 0)
+            first_rows_[cells] = {record, empty_lines_};
     } else {
-        WidthTally& rows = tally(cells);
-        if (rows.rows++ == 0) {
-            rows.first_record = record;
-            rows.empty_lines_before_first = empty_lines_;
-        }
+        count_rare_width(record, cells);
     }
     table_.record_starts_.push_back(open_record_start_);
     if (cells > table_.column_count_)
@@ -35,20 +33,22 @@ void TableBuilder::end_record() {
     open_record_start_ = table_.cell_ends_.size();
 }
 
+uint64_t TableBuilder::rows_of_width(size_t width) const {
+    if (width < kDirectWidths)
+        return rows_by_width_[width];
+    const auto it = rows_by_rare_width_.find(width);
+    return it == rows_by_rare_width_.end() ? 0 : it->second;
+}
+
 size_t TableBuilder::reference_width() const {
     size_t most_common = 0;
     uint64_t most_rows = 0;
     // Ascending widths and a strict comparison: a tie goes to the narrower width, so one row with
     // a trailing delimiter against one without does not widen the table.
-    for (size_t width = 0; width < direct_tallies_.size(); ++width) {
-        if (direct_tallies_[width].rows > most_rows) {
-            most_rows = direct_tallies_[width].rows;
-            most_common = width;
-        }
-    }
-    for (const auto& [width, rows] : wide_tallies_) {
-        if (rows.rows > most_rows) {
-            most_rows = rows.rows;
+    for (const auto& [width, first] : first_rows_) {
+        const uint64_t rows = rows_of_width(width);
+        if (rows > most_rows) {
+            most_rows = rows;
             most_common = width;
         }
     }
@@ -69,21 +69,26 @@ size_t TableBuilder::width_with_values(size_t record, size_t reference) const {
     return reference;
 }
 
-// Line ends inside the cells' text before `text_end` (line breaks of quoted fields). A CR LF pair
-// counts once, unless the LF starts the next cell: then the two were separate line ends.
+// Line ends inside the cells' text before `text_end` (line breaks of quoted fields; the records'
+// own line ends are not in the text). A CR LF pair counts once, unless the LF starts the next
+// cell: then the two were separate line ends. Line breaks in cells are rare, so searching for them
+// costs little even in a large table.
 uint64_t TableBuilder::line_ends_in_cells_before(uint64_t text_end) const {
     const Table& t = table_;
     const char* const text = t.text_.data();
-    const auto end = static_cast<size_t>(text_end);
-    uint64_t count = static_cast<uint64_t>(std::count(text, text + end, '\n')) +
-                     static_cast<uint64_t>(std::count(text, text + end, '\r'));
-    const char* cr = text;
-    while ((cr = static_cast<const char*>(std::memchr(cr, '\r', end - (cr - text)))) != nullptr) {
-        const size_t lf = static_cast<size_t>(cr - text) + 1;
-        ++cr;
-        if (lf >= end || text[lf] != '\n')
+    const char* const end = text + text_end;
+    uint64_t count = 0;
+    for (const char* lf = text;
+         (lf = static_cast<const char*>(std::memchr(lf, '\n', end - lf))) != nullptr; ++lf) {
+        ++count;
+    }
+    for (const char* cr = text;
+         (cr = static_cast<const char*>(std::memchr(cr, '\r', end - cr))) != nullptr; ++cr) {
+        ++count;
+        if (cr + 1 == end || cr[1] != '\n')
             continue;
         // Whether a cell starts at the LF: some cell ends there (ends are ascending).
+        const auto lf = static_cast<uint64_t>(cr + 1 - text);
         size_t low = 0;
         size_t high = t.cell_ends_.size();
         while (low < high) {
@@ -101,34 +106,29 @@ uint64_t TableBuilder::line_ends_in_cells_before(uint64_t text_end) const {
     return count;
 }
 
-uint64_t TableBuilder::line_of(const WidthTally& rows) const {
+uint64_t TableBuilder::line_of(const FirstRow& first) const {
     const Table& t = table_;
-    const uint64_t first_cell = t.record_starts_[rows.first_record];
+    const uint64_t first_cell = t.record_starts_[first.record];
     const uint64_t text_start = first_cell == 0 ? 0 : t.cell_ends_[first_cell - 1];
     // Every earlier record ended with one line end; skipped empty lines and the line breaks
     // inside quoted fields come on top.
-    return 1 + rows.first_record + rows.empty_lines_before_first +
-           line_ends_in_cells_before(text_start);
+    return 1 + first.record + first.empty_lines_before + line_ends_in_cells_before(text_start);
 }
 
 void TableBuilder::fill_width_report(size_t reference, ReadReport& report) const {
     report.reference_width = reference;
     report.columns_added = table_.column_count_ - reference;
-    const WidthTally* first_wider = nullptr;
-    const WidthTally* first_narrower = nullptr;
-    auto count = [&](size_t width, const WidthTally& rows) {
-        if (rows.rows == 0 || width == reference)
-            return;
+    const FirstRow* first_wider = nullptr;
+    const FirstRow* first_narrower = nullptr;
+    for (const auto& [width, first] : first_rows_) {
+        if (width == reference)
+            continue;
         RowWidthDeviation& deviation = width > reference ? report.wider : report.narrower;
-        const WidthTally*& first = width > reference ? first_wider : first_narrower;
-        deviation.rows += static_cast<size_t>(rows.rows);
-        if (first == nullptr || rows.first_record < first->first_record)
-            first = &rows;
-    };
-    for (size_t width = 0; width < direct_tallies_.size(); ++width)
-        count(width, direct_tallies_[width]);
-    for (const auto& [width, rows] : wide_tallies_)
-        count(width, rows);
+        const FirstRow*& earliest = width > reference ? first_wider : first_narrower;
+        deviation.rows += static_cast<size_t>(rows_of_width(width));
+        if (earliest == nullptr || first.record < earliest->record)
+            earliest = &first;
+    }
     if (first_wider != nullptr)
         report.wider.first_line = line_of(*first_wider);
     if (first_narrower != nullptr)

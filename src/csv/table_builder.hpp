@@ -9,11 +9,11 @@
 // no value is ever dropped. Narrower rows read as empty values past their end.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string_view>
-#include <vector>
 
 #include "csv/read_report.hpp"
 #include "csv/table.hpp"
@@ -44,19 +44,19 @@ class TableBuilder {
     Table finish(ReadReport* report = nullptr);
 
   private:
-    // Data rows of one width, and where the first of them stands.
-    struct WidthTally {
-        uint64_t rows = 0;
-        uint64_t first_record = 0;
-        uint64_t empty_lines_before_first = 0;
+    // Where the first data row of a width stands.
+    struct FirstRow {
+        uint64_t record = 0;
+        uint64_t empty_lines_before = 0;
     };
-    // Direct slots for the usual widths; a wider tally goes to a map.
+    // Data rows per width: direct slots for the usual widths, a map for the rest.
     static constexpr size_t kDirectWidths = 256;
 
-    WidthTally& tally(size_t width);
+    void count_rare_width(size_t record, size_t cells);
+    uint64_t rows_of_width(size_t width) const;
     size_t reference_width() const;
     size_t width_with_values(size_t record, size_t reference) const;
-    uint64_t line_of(const WidthTally& tally) const;
+    uint64_t line_of(const FirstRow& first) const;
     uint64_t line_ends_in_cells_before(uint64_t text_end) const;
     void fill_width_report(size_t reference, ReadReport& report) const;
 
@@ -64,8 +64,9 @@ class TableBuilder {
     size_t open_record_start_ = 0;
     size_t header_width_ = 0;
     uint64_t empty_lines_ = 0;
-    std::vector<WidthTally> direct_tallies_;
-    std::map<size_t, WidthTally> wide_tallies_;
+    std::array<uint64_t, kDirectWidths> rows_by_width_{};
+    std::map<size_t, uint64_t> rows_by_rare_width_;
+    std::map<size_t, FirstRow> first_rows_;  // by width, in ascending order
 };
 
 }  // namespace csv
