@@ -51,6 +51,7 @@ struct RenamedColumn {
     uint32_t column;      // zero-based sheet column
     std::string given;    // the name asked for, possibly empty
     std::string written;  // the name the table and its header cell got
+    bool operator==(const RenamedColumn&) const = default;
 };
 
 class Worksheet {
