@@ -9,9 +9,11 @@
 #include "xlsx/cell_rules.hpp"
 #include "xlsx/utf8.hpp"
 
+namespace batch {
+
 namespace {
 
-constexpr size_t kMaxSheetNameUnits = 31;
+constexpr size_t MAX_SHEET_NAME_UNITS = 31;
 
 // One character of a name as Excel sees it; a byte that starts no valid UTF-8 sequence counts as
 // a character of its own.
@@ -53,8 +55,9 @@ bool refused_character(const Character& c) {
 }  // namespace
 
 std::string sheet_base_name(const std::string& input_file) {
-    const std::string file_name = path_to_utf8(path_from_utf8(input_file).filename());
-    return cut_to_units(output_base_name(file_name), kMaxSheetNameUnits);
+    const std::string file_name =
+        config::path_to_utf8(config::path_from_utf8(input_file).filename());
+    return cut_to_units(converter::output_base_name(file_name), MAX_SHEET_NAME_UNITS);
 }
 
 std::string mend_sheet_name(std::string_view name) {
@@ -71,7 +74,7 @@ std::string mend_sheet_name(std::string_view name) {
         }
         pos += c.bytes;
     }
-    mended = cut_to_units(mended, kMaxSheetNameUnits);
+    mended = cut_to_units(mended, MAX_SHEET_NAME_UNITS);
     const size_t first = mended.find_first_not_of('\'');
     if (first == std::string::npos) {
         return "Sheet";
@@ -94,15 +97,17 @@ std::string SheetNamer::name_for(const std::string& input_file) {
     std::string name = mended;
     for (int number = 2; taken(name); ++number) {
         const std::string suffix = " (" + std::to_string(number) + ")";
-        name = cut_to_units(mended, kMaxSheetNameUnits - suffix.size()) + suffix;
+        name = cut_to_units(mended, MAX_SHEET_NAME_UNITS - suffix.size()) + suffix;
     }
     folded_names_.push_back(xlsx::detail::fold_case(name));
     if (name != base) {
         const char* reason = name == mended   ? "in Excel nicht erlaubt"
                              : mended == base ? "bereits vergeben"
                                               : "in Excel nicht erlaubt und bereits vergeben";
-        log_warning("Blattname \"" + base + "\" geändert in \"" + name + "\" (" + reason +
-                    "): " + input_file);
+        config::log_warning("Blattname \"" + base + "\" geändert in \"" + name + "\" (" + reason +
+                            "): " + input_file);
     }
     return name;
 }
+
+}  // namespace batch

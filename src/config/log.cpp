@@ -10,6 +10,8 @@
 #include "config/paths.hpp"
 #include "config/version.hpp"
 
+namespace config {
+
 namespace {
 
 std::mutex log_mutex;
@@ -96,3 +98,5 @@ void log_warning(std::string_view message) {
 void log_error(std::string_view message) {
     write_entry("ERROR", message);
 }
+
+}  // namespace config

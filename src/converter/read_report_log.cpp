@@ -4,19 +4,21 @@
 
 #include "config/log.hpp"
 
+namespace converter {
+
 namespace {
 
 std::string encoding_label(const csv::ReadReport& report) {
     switch (report.encoding) {
-        case csv::Encoding::kUtf8Sig:
+        case csv::Encoding::Utf8Sig:
             return report.byte_order_mark ? "UTF-8 mit BOM" : "UTF-8";
-        case csv::Encoding::kUtf8:
+        case csv::Encoding::Utf8:
             return "UTF-8";
-        case csv::Encoding::kCp1252:
+        case csv::Encoding::Cp1252:
             return "Windows-1252";
-        case csv::Encoding::kLatin1:
+        case csv::Encoding::Latin1:
             return "ISO-8859-1 (Latin-1)";
-        case csv::Encoding::kMacRoman:
+        case csv::Encoding::MacRoman:
             return "Mac Roman";
     }
     return "?";
@@ -95,8 +97,10 @@ std::string row_width_message(const csv::ReadReport& report, const std::string& 
 
 void log_read_report(const csv::ReadReport& report, ReadOrigin origin,
                      const std::string& input_file) {
-    log_info(read_summary_message(report, origin, input_file));
+    config::log_info(read_summary_message(report, origin, input_file));
     const std::string widths = row_width_message(report, input_file);
     if (!widths.empty())
-        log_warning(widths);
+        config::log_warning(widths);
 }
+
+}  // namespace converter

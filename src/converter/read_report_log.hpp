@@ -8,6 +8,8 @@
 
 #include "csv/read_report.hpp"
 
+namespace converter {
+
 struct ReadOrigin {
     bool encoding_from_settings = false;
     bool delimiter_from_settings = false;
@@ -21,3 +23,5 @@ std::string read_summary_message(const csv::ReadReport& report, ReadOrigin origi
                                  const std::string& input_file);
 // Empty when every data row had the reference width.
 std::string row_width_message(const csv::ReadReport& report, const std::string& input_file);
+
+}  // namespace converter

@@ -5,10 +5,12 @@
 #include "config/log.hpp"
 #include "converter/sheet_writing.hpp"
 
+namespace converter {
+
 namespace {
 
 // A file with thousands of empty header cells still gets a readable line.
-constexpr size_t kListedRenames = 20;
+constexpr size_t LISTED_RENAMES = 20;
 
 }  // namespace
 
@@ -17,7 +19,7 @@ std::string table_renames_message(const std::vector<xlsx::RenamedColumn>& rename
     if (renamed.empty())
         return {};
     std::string list;
-    for (size_t i = 0; i < renamed.size() && i < kListedRenames; ++i) {
+    for (size_t i = 0; i < renamed.size() && i < LISTED_RENAMES; ++i) {
         if (i > 0)
             list += ", ";
         // The column letter without the row number of cell_reference's A1 form.
@@ -26,8 +28,8 @@ std::string table_renames_message(const std::vector<xlsx::RenamedColumn>& rename
         list += fmt::format("Spalte {} \"{}\" \u2192 \"{}\"", column, renamed[i].given,
                             renamed[i].written);
     }
-    if (renamed.size() > kListedRenames)
-        list += fmt::format(" und {} weitere", renamed.size() - kListedRenames);
+    if (renamed.size() > LISTED_RENAMES)
+        list += fmt::format(" und {} weitere", renamed.size() - LISTED_RENAMES);
     return fmt::format(
         "Spaltennamen der Excel-Tabelle umbenannt, weil sie leer oder doppelt waren: {}: {}", list,
         source_file);
@@ -37,5 +39,7 @@ void log_table_renames(const xlsx::Worksheet& worksheet, const std::string& sour
     const std::string message =
         table_renames_message(worksheet.renamed_table_columns(), source_file);
     if (!message.empty())
-        log_warning(message);
+        config::log_warning(message);
 }
+
+}  // namespace converter

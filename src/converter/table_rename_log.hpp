@@ -7,9 +7,13 @@
 
 #include "xlsx/worksheet.hpp"
 
+namespace converter {
+
 // Logs nothing when no name changed.
 void log_table_renames(const xlsx::Worksheet& worksheet, const std::string& source_file);
 
 // The wording; empty when no name changed.
 std::string table_renames_message(const std::vector<xlsx::RenamedColumn>& renamed,
                                   const std::string& source_file);
+
+}  // namespace converter

@@ -9,8 +9,7 @@ namespace csv {
 Parser::Parser(Dialect dialect, std::optional<size_t> row_limit)
     : delimiter_(dialect.delimiter),
       row_limit_(row_limit),
-      after_delimiter_(dialect.blank_after_delimiter ? State::kAfterDelimiter
-                                                     : State::kFieldStart) {
+      after_delimiter_(dialect.blank_after_delimiter ? State::AfterDelimiter : State::FieldStart) {
     ends_unquoted_[static_cast<unsigned char>(delimiter_)] = true;
     ends_unquoted_['\n'] = true;
     ends_unquoted_['\r'] = true;
@@ -30,17 +29,17 @@ void Parser::finish(TableBuilder& builder) {
         if (parse(builder, begin, end, true))
             return;
     }
-    if (state_ == State::kRecordStart)
+    if (state_ == State::RecordStart)
         return;
     builder.end_cell(builder.arena().size());
     builder.end_record();
-    state_ = State::kRecordStart;
+    state_ = State::RecordStart;
 }
 
 Parser::QuoteRole Parser::undecided(size_t quote, size_t position, Resume phase) {
     resume_ = phase;
     resume_offset_ = position - quote;
-    return QuoteRole::kUndecided;
+    return QuoteRole::Undecided;
 }
 
 Parser::QuoteRole Parser::decided(QuoteRole role, size_t until) {
@@ -52,26 +51,26 @@ Parser::QuoteRole Parser::decided(QuoteRole role, size_t until) {
 // The quote at `quote` lies inside a quoted field.
 Parser::QuoteRole Parser::classify_quote(const char* data, size_t quote, size_t end, bool at_end) {
     const Resume resume = resume_;
-    resume_ = Resume::kNone;
-    if (resume == Resume::kSearch)
+    resume_ = Resume::None;
+    if (resume == Resume::Search)
         return search_closing_quote(data, quote, quote + resume_offset_, end, at_end);
 
     const size_t next = quote + 1;
     if (next == end)
-        return at_end ? QuoteRole::kClosing : undecided(quote, quote, Resume::kNone);
+        return at_end ? QuoteRole::Closing : undecided(quote, quote, Resume::None);
     if (data[next] == '"')
-        return QuoteRole::kEscaped;
+        return QuoteRole::Escaped;
     if (ends_field(data[next]))
-        return QuoteRole::kClosing;
+        return QuoteRole::Closing;
     // Blanks between a closing quote and the delimiter ("a" ,"b") were always read as text after
     // the field; that stays so.
-    size_t after_blanks = resume == Resume::kBlanks ? quote + resume_offset_ : next;
+    size_t after_blanks = resume == Resume::Blanks ? quote + resume_offset_ : next;
     while (after_blanks < end && is_blank(data[after_blanks]))
         ++after_blanks;
     if (after_blanks == end)
-        return at_end ? QuoteRole::kClosing : undecided(quote, after_blanks, Resume::kBlanks);
+        return at_end ? QuoteRole::Closing : undecided(quote, after_blanks, Resume::Blanks);
     if (after_blanks > next && ends_field(data[after_blanks]))
-        return QuoteRole::kClosing;
+        return QuoteRole::Closing;
 
     if (quote < decided_until_)
         return decided_role_;
@@ -89,31 +88,28 @@ Parser::QuoteRole Parser::search_closing_quote(const char* data, size_t quote, s
         while (at < end && data[at] != '"' && data[at] != '\n' && data[at] != '\r')
             ++at;
         if (at == end) {
-            return at_end ? decided(QuoteRole::kClosing, end)
-                          : undecided(quote, at, Resume::kSearch);
+            return at_end ? decided(QuoteRole::Closing, end) : undecided(quote, at, Resume::Search);
         }
         if (data[at] != '"')
-            return decided(QuoteRole::kClosing, at);
+            return decided(QuoteRole::Closing, at);
         const size_t next = at + 1;
         if (next == end) {
-            return at_end ? decided(QuoteRole::kLiteral, at)
-                          : undecided(quote, at, Resume::kSearch);
+            return at_end ? decided(QuoteRole::Literal, at) : undecided(quote, at, Resume::Search);
         }
         if (data[next] == '"') {
             at = next + 1;
             continue;
         }
         if (ends_field(data[next]))
-            return decided(QuoteRole::kLiteral, at);
+            return decided(QuoteRole::Literal, at);
         size_t after_blanks = next;
         while (after_blanks < end && is_blank(data[after_blanks]))
             ++after_blanks;
         if (after_blanks == end) {
-            return at_end ? decided(QuoteRole::kClosing, at)
-                          : undecided(quote, at, Resume::kSearch);
+            return at_end ? decided(QuoteRole::Closing, at) : undecided(quote, at, Resume::Search);
         }
         if (after_blanks > next && ends_field(data[after_blanks]))
-            return decided(QuoteRole::kClosing, at);
+            return decided(QuoteRole::Closing, at);
         at = after_blanks;  // another stray quote
     }
 }
@@ -128,7 +124,7 @@ bool Parser::parse(TableBuilder& builder, size_t read, size_t end, bool at_end) 
     held_ = 0;
     while (read < end) {
         switch (state_) {
-            case State::kRecordStart: {
+            case State::RecordStart: {
                 const char c = data[read];
                 if (c == '\n' || c == '\r') {
                     if (c == '\r' || !after_cr_)
@@ -137,18 +133,18 @@ bool Parser::parse(TableBuilder& builder, size_t read, size_t end, bool at_end) 
                     ++read;
                     continue;
                 }
-                state_ = State::kFieldStart;
+                state_ = State::FieldStart;
                 continue;
             }
-            case State::kFieldStart:
+            case State::FieldStart:
                 if (data[read] == '"') {
                     ++read;
-                    state_ = State::kQuoted;
+                    state_ = State::Quoted;
                 } else {
-                    state_ = State::kUnquoted;
+                    state_ = State::Unquoted;
                 }
                 continue;
-            case State::kAfterDelimiter:
+            case State::AfterDelimiter:
                 if (data[read] == ' ') {
                     if (read + 1 == end && !at_end) {
                         held_ = end - read;  // the blank: whether a quote follows is not known
@@ -156,13 +152,13 @@ bool Parser::parse(TableBuilder& builder, size_t read, size_t end, bool at_end) 
                     }
                     if (read + 1 < end && data[read + 1] == '"') {
                         read += 2;
-                        state_ = State::kQuoted;
+                        state_ = State::Quoted;
                         continue;
                     }
                 }
-                state_ = State::kFieldStart;
+                state_ = State::FieldStart;
                 continue;
-            case State::kUnquoted: {
+            case State::Unquoted: {
                 // Eight bytes at a time while none of them ends the field. Storing a whole word at
                 // `write` only overwrites input already consumed, as long as write + 8 <= read + 8
                 // covers no unread byte: always when the word is consumed whole, and for a
@@ -201,7 +197,7 @@ bool Parser::parse(TableBuilder& builder, size_t read, size_t end, bool at_end) 
                 }
                 builder.end_record();
                 after_cr_ = c == '\r';
-                state_ = State::kRecordStart;
+                state_ = State::RecordStart;
                 if (limit_reached(builder)) {
                     stopped_ = true;
                     arena.set_size(write);
@@ -209,7 +205,7 @@ bool Parser::parse(TableBuilder& builder, size_t read, size_t end, bool at_end) 
                 }
                 continue;
             }
-            case State::kQuoted: {
+            case State::Quoted: {
                 // Same word-wise copy as above, up to the next quote.
                 size_t stop = end;
                 while (read + 8 <= end) {
@@ -238,41 +234,41 @@ bool Parser::parse(TableBuilder& builder, size_t read, size_t end, bool at_end) 
                     stop = read;
                 }
                 if (stop < end)
-                    state_ = State::kQuoteInQuoted;
+                    state_ = State::QuoteInQuoted;
                 continue;
             }
-            case State::kQuoteInQuoted:
+            case State::QuoteInQuoted:
                 // The usual quotes, doubled or closing, are told by the next byte alone.
                 if (read + 1 < end) {
                     const char next = data[read + 1];
                     if (next == '"') {
                         data[write++] = '"';
                         read += 2;
-                        state_ = State::kQuoted;
+                        state_ = State::Quoted;
                         continue;
                     }
                     if (ends_unquoted_[static_cast<unsigned char>(next)]) {
                         read += 1;
-                        state_ = State::kUnquoted;
+                        state_ = State::Unquoted;
                         continue;
                     }
                 }
                 switch (classify_quote(data, read, end, at_end)) {
-                    case QuoteRole::kEscaped:
+                    case QuoteRole::Escaped:
                         data[write++] = '"';
                         read += 2;
-                        state_ = State::kQuoted;
+                        state_ = State::Quoted;
                         continue;
-                    case QuoteRole::kLiteral:
+                    case QuoteRole::Literal:
                         data[write++] = '"';
                         read += 1;
-                        state_ = State::kQuoted;
+                        state_ = State::Quoted;
                         continue;
-                    case QuoteRole::kClosing:
+                    case QuoteRole::Closing:
                         read += 1;
-                        state_ = State::kUnquoted;  // the delimiter, line end or text after it
+                        state_ = State::Unquoted;  // the delimiter, line end or text after it
                         continue;
-                    case QuoteRole::kUndecided:
+                    case QuoteRole::Undecided:
                         held_ = end - read;
                         break;
                 }

@@ -55,16 +55,16 @@ class Parser {
 
   private:
     enum class State {
-        kRecordStart,
-        kFieldStart,
-        kAfterDelimiter,  // blank-after-delimiter dialect only
-        kUnquoted,
-        kQuoted,
-        kQuoteInQuoted,  // at a quote inside a quoted field, not yet consumed
+        RecordStart,
+        FieldStart,
+        AfterDelimiter,  // blank-after-delimiter dialect only
+        Unquoted,
+        Quoted,
+        QuoteInQuoted,  // at a quote inside a quoted field, not yet consumed
     };
-    enum class QuoteRole { kEscaped, kClosing, kLiteral, kUndecided };
+    enum class QuoteRole { Escaped, Closing, Literal, Undecided };
     // Where the decision about a held quote stopped, so a long line is not searched again.
-    enum class Resume { kNone, kBlanks, kSearch };
+    enum class Resume { None, Blanks, Search };
 
     bool parse(TableBuilder& builder, size_t read, size_t end, bool at_end);
     QuoteRole classify_quote(const char* data, size_t quote, size_t end, bool at_end);
@@ -82,18 +82,18 @@ class Parser {
     char delimiter_;
     std::optional<size_t> row_limit_;
     std::array<bool, 256> ends_unquoted_{};  // delimiter, LF, CR
-    State after_delimiter_;                  // kAfterDelimiter in the blank-after-delimiter dialect
-    State state_ = State::kRecordStart;
+    State after_delimiter_;                  // AfterDelimiter in the blank-after-delimiter dialect
+    State state_ = State::RecordStart;
     bool after_cr_ = false;  // the last line end was a CR: a LF right after it is part of it
     bool stopped_ = false;
     size_t held_ = 0;
-    Resume resume_ = Resume::kNone;
+    Resume resume_ = Resume::None;
     size_t resume_offset_ = 0;  // from the held quote
     // A stray quote's look-ahead also settles every later stray quote before `decided_until_` (the
     // same closing quote or line end lies ahead of them), so a line of stray quotes is searched
     // once. Positions of the current parse call.
     size_t decided_until_ = 0;
-    QuoteRole decided_role_ = QuoteRole::kClosing;
+    QuoteRole decided_role_ = QuoteRole::Closing;
 };
 
 }  // namespace csv

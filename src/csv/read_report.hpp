@@ -16,7 +16,7 @@ struct RowWidthDeviation {
 };
 
 struct ReadReport {
-    Encoding encoding = Encoding::kUtf8;
+    Encoding encoding = Encoding::Utf8;
     bool byte_order_mark = false;  // a UTF-8 signature was skipped
     char delimiter = ';';
     // The ", " dialect: the text starts with a blank after every delimiter outside quotes.

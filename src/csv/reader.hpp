@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -17,14 +18,16 @@ namespace csv {
 
 struct ReadSpec {
     char delimiter = ';';
-    Encoding encoding = Encoding::kUtf8;
+    Encoding encoding = Encoding::Utf8;
     std::optional<size_t> row_limit;  // data rows below the header
+    std::stop_token stop;             // checked once per chunk; a stop throws ReadStopped
 };
 
-// Throws ReadError: the file cannot be opened or read, or a byte sequence does not decode.
-// A file without any record (empty, only a byte-order mark, only empty lines) gives a table
-// without columns. The reading rules are the parser's (csv/parser.hpp) and the table builder's
-// (csv/table_builder.hpp); the ", " dialect is sniffed from the start of the text.
+// Throws ReadStopped when spec.stop asks for it, ReadError when the file cannot be opened or read,
+// or a byte sequence does not decode. A file without any record (empty, only a byte-order mark,
+// only empty lines) gives a table without columns. The reading rules are the parser's
+// (csv/parser.hpp) and the table builder's (csv/table_builder.hpp); the ", " dialect is sniffed
+// from the start of the text.
 Table read_csv(const std::string& path, const ReadSpec& spec);
 Table read_csv(ByteSource& source, const ReadSpec& spec);
 // The same, and what the read decided and met on the way (filled on success).

@@ -21,7 +21,7 @@ void TableBuilder::end_record() {
         return;
     const size_t record = table_.record_starts_.size();
     // Once per record: the usual case is one increment.
-    if (record != 0 && cells < kDirectWidths) {
+    if (record != 0 && cells < DIRECT_WIDTHS) {
         if (rows_by_width_[cells]++ == 0)
             first_rows_[cells] = {record, empty_lines_};
     } else {
@@ -34,7 +34,7 @@ void TableBuilder::end_record() {
 }
 
 uint64_t TableBuilder::rows_of_width(size_t width) const {
-    if (width < kDirectWidths)
+    if (width < DIRECT_WIDTHS)
         return rows_by_width_[width];
     const auto it = rows_by_rare_width_.find(width);
     return it == rows_by_rare_width_.end() ? 0 : it->second;

@@ -50,7 +50,7 @@ class TableBuilder {
         uint64_t empty_lines_before = 0;
     };
     // Data rows per width: direct slots for the usual widths, a map for the rest.
-    static constexpr size_t kDirectWidths = 256;
+    static constexpr size_t DIRECT_WIDTHS = 256;
 
     void count_rare_width(size_t record, size_t cells);
     uint64_t rows_of_width(size_t width) const;
@@ -64,7 +64,7 @@ class TableBuilder {
     size_t open_record_start_ = 0;
     size_t header_width_ = 0;
     uint64_t empty_lines_ = 0;
-    std::array<uint64_t, kDirectWidths> rows_by_width_{};
+    std::array<uint64_t, DIRECT_WIDTHS> rows_by_width_{};
     std::map<size_t, uint64_t> rows_by_rare_width_;
     std::map<size_t, FirstRow> first_rows_;  // by width, in ascending order
 };

@@ -10,7 +10,7 @@ namespace xlsx::detail {
 
 namespace {
 
-constexpr std::size_t kOutputBytes = 1 << 20;
+constexpr std::size_t OUTPUT_BYTES = 1 << 20;
 
 }  // namespace
 
@@ -23,14 +23,14 @@ struct IgzipCompressor {
     explicit IgzipCompressor(bool final_block_at_end) {
         isal_deflate_init(&stream);
         level_buffer.resize(ISAL_DEF_LVL1_DEFAULT);
-        stream.level = kDeflateLevel;
+        stream.level = DEFLATE_LEVEL;
         stream.level_buf = level_buffer.data();
         stream.level_buf_size = static_cast<uint32_t>(level_buffer.size());
         stream.gzip_flag = IGZIP_DEFLATE;
         stream.end_of_stream = 0;
         stream.flush = NO_FLUSH;
         final_block = final_block_at_end;
-        output.resize(kOutputBytes);
+        output.resize(OUTPUT_BYTES);
     }
 
     bool final_block;
@@ -81,10 +81,10 @@ DeflatedPart deflate_bytes(std::string_view text, bool final_block) {
     part.crc = crc32_update(0, text.data(), text.size());
     IgzipCompressor compressor(final_block);
     // isal takes 32-bit lengths; the parts given here are far smaller, but stay correct anyway.
-    constexpr std::size_t kStep = 1u << 30;
+    constexpr std::size_t STEP = 1u << 30;
     std::size_t pos = 0;
     do {
-        const std::size_t length = std::min(kStep, text.size() - pos);
+        const std::size_t length = std::min(STEP, text.size() - pos);
         const bool last = pos + length == text.size();
         compressor.feed(text.data() + pos, length, last, [&](const uint8_t* data, std::size_t n) {
             part.data.append(reinterpret_cast<const char*>(data), n);

@@ -9,6 +9,11 @@
 
 namespace {
 
+using converter::read_summary_message;
+using converter::ReadOrigin;
+using converter::row_width_message;
+using converter::table_renames_message;
+
 csv::ReadReport report_of(csv::Encoding encoding, bool byte_order_mark, char delimiter,
                           bool blank_after_delimiter) {
     csv::ReadReport report;
@@ -26,23 +31,23 @@ TEST(ReadSummaryMessage, NamesEncodingDelimiterAndWhereTheyCameFrom) {
         std::string expected;
     };
     const Case cases[] = {
-        {report_of(csv::Encoding::kUtf8Sig, true, ';', false),
+        {report_of(csv::Encoding::Utf8Sig, true, ';', false),
          {false, false},
          "CSV gelesen: Kodierung UTF-8 mit BOM (erkannt), Trennzeichen Semikolon (;) (erkannt): "
          "d.csv"},
-        {report_of(csv::Encoding::kUtf8Sig, false, ',', true),
+        {report_of(csv::Encoding::Utf8Sig, false, ',', true),
          {false, true},
          "CSV gelesen: Kodierung UTF-8 (erkannt), Trennzeichen Komma (,) mit Leerzeichen danach "
          "(eingestellt): d.csv"},
-        {report_of(csv::Encoding::kCp1252, false, '\t', false),
+        {report_of(csv::Encoding::Cp1252, false, '\t', false),
          {true, true},
          "CSV gelesen: Kodierung Windows-1252 (eingestellt), Trennzeichen Tabulator (eingestellt): "
          "d.csv"},
-        {report_of(csv::Encoding::kLatin1, false, '|', false),
+        {report_of(csv::Encoding::Latin1, false, '|', false),
          {false, false},
          "CSV gelesen: Kodierung ISO-8859-1 (Latin-1) (erkannt), Trennzeichen senkrechter Strich "
          "(|) (erkannt): d.csv"},
-        {report_of(csv::Encoding::kMacRoman, false, ';', false),
+        {report_of(csv::Encoding::MacRoman, false, ';', false),
          {true, false},
          "CSV gelesen: Kodierung Mac Roman (eingestellt), Trennzeichen Semikolon (;) (erkannt): "
          "d.csv"},

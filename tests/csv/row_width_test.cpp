@@ -101,7 +101,7 @@ TEST(RowWidths, OnlyFieldsHoldingValuesWidenTheTable) {
         csv::MemorySource source(c.input, "breite.csv");
         csv::ReadReport report;
         const csv::Table table =
-            csv::read_csv(source, {c.delimiter, csv::Encoding::kUtf8, std::nullopt}, report);
+            csv::read_csv(source, {c.delimiter, csv::Encoding::Utf8, std::nullopt, {}}, report);
         EXPECT_EQ(csv_test::plain(table), c.expected) << c.what;
         EXPECT_EQ(report.reference_width, c.reference_width) << c.what;
         EXPECT_EQ(report.columns_added, table.column_count() - c.reference_width) << c.what;
@@ -146,7 +146,7 @@ TEST(RowWidths, FirstLinesCountEveryLineOfTheFile) {
     for (const auto& c : cases) {
         csv::MemorySource source(c.input, "zeilen.csv");
         csv::ReadReport report;
-        csv::read_csv(source, {';', csv::Encoding::kUtf8, std::nullopt}, report);
+        csv::read_csv(source, {';', csv::Encoding::Utf8, std::nullopt, {}}, report);
         EXPECT_EQ(report.narrower.first_line, c.first_narrower) << c.what;
         EXPECT_EQ(report.wider.first_line, c.first_wider) << c.what;
     }
