@@ -11,6 +11,7 @@
 #include "batch/merge_tabs.hpp"
 #include "cli/args.hpp"
 #include "cli/terminal_progress.hpp"
+#include "config/conversion_settings.hpp"
 #include "config/paths.hpp"
 #include "converter/conversion.hpp"
 
@@ -31,9 +32,10 @@ std::string merge_target(const std::string& output_directory, std::string_view f
 }
 
 int run_single_mode(const std::vector<std::string>& paths, const config::Settings& run_settings) {
+    const config::ConversionSettings settings = config::conversion_settings(run_settings);
     bool all_succeeded = true;
     for (const auto& path : paths) {
-        if (!converter::run_conversion(path, &run_settings)) {
+        if (!converter::run_conversion(path, settings)) {
             all_succeeded = false;
         }
     }

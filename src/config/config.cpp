@@ -52,7 +52,8 @@ Settings load_and_repair(const std::filesystem::path& path, bool& changed) {
 }  // namespace
 
 const Settings& DEFAULT_CONFIG() {
-    static const Settings defaults = {
+    // Never destroyed: a run still working while the process ends may read it.
+    static const Settings& defaults = *new Settings{
         {"design_id", "blue_prem"},
         {"custom_design", "TableStyleMedium 2"},
         {"language", "de"},

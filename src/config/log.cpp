@@ -14,7 +14,9 @@ namespace config {
 
 namespace {
 
-std::mutex log_mutex;
+// The log's lock is never destroyed, so a thread still logging while the process ends never
+// meets a destroyed mutex; the file is closed by the system.
+std::mutex& log_mutex = *new std::mutex;
 std::FILE* log_file = nullptr;
 
 std::tm local_time(std::time_t seconds) {

@@ -121,7 +121,8 @@ class LinuxDesktop : public Desktop {
 }  // namespace
 
 Desktop& system_desktop() {
-    static LinuxDesktop instance;
+    // Never destroyed: a worker may still show a box while the process ends.
+    static auto& instance = *new LinuxDesktop;
     return instance;
 }
 

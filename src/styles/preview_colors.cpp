@@ -76,10 +76,10 @@ std::optional<std::uint32_t> x11_grey(std::string_view name) {
 }  // namespace
 
 const Json& DEFAULT_PREVIEW_COLORS() {
-    static const Json colors = {{"header_bg", "#4F81BD"},
-                                {"header_fg", "#FFFFFF"},
-                                {"row_norm", "#FFFFFF"},
-                                {"row_alt", "#DCE6F1"}};
+    static const Json& colors = *new Json{{"header_bg", "#4F81BD"},
+                                          {"header_fg", "#FFFFFF"},
+                                          {"row_norm", "#FFFFFF"},
+                                          {"row_alt", "#DCE6F1"}};
     return colors;
 }
 

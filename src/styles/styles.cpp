@@ -97,7 +97,8 @@ std::optional<StyleRecord> load_custom_style() {
 }
 
 const std::vector<StyleRecord>& STYLES_DATA() {
-    static const std::vector<StyleRecord> catalogue = build_catalogue();
+    // Never destroyed: a run still working while the process ends may read it.
+    static const auto& catalogue = *new std::vector<StyleRecord>(build_catalogue());
     return catalogue;
 }
 
