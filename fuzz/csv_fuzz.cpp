@@ -57,8 +57,7 @@ void check_table(const csv::Table& table, std::string_view input, bool utf8) {
 // `piece` bytes, each after the bytes the parser held back, against the reader's own read.
 void check_cut_anywhere(const csv::Table& table, std::string_view text, char delimiter,
                         size_t piece) {
-    const csv::Dialect dialect{
-        delimiter, csv::blank_follows_every_delimiter(csv::sample_from_text(text), delimiter)};
+    const csv::Dialect dialect{delimiter, csv::blank_follows_every_delimiter(text, delimiter)};
     csv::TableBuilder builder;
     csv::Parser parser(dialect, std::nullopt);
     csv::TextArena& arena = builder.arena();

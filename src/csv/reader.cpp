@@ -9,7 +9,6 @@
 #include "csv/input_file.hpp"
 #include "csv/parser.hpp"
 #include "csv/read_error.hpp"
-#include "csv/sample.hpp"
 #include "csv/single_byte_decoding.hpp"
 #include "csv/sniff_blank_dialect.hpp"
 #include "csv/stopped.hpp"
@@ -99,8 +98,7 @@ class ChunkedReader {
     // The dialect is sniffed from the start of the text, which the first chunk always holds
     // (it is larger than any sample).
     void start_parser(std::string_view first_text) {
-        report_.blank_after_delimiter =
-            blank_follows_every_delimiter(sample_from_text(first_text), spec_.delimiter);
+        report_.blank_after_delimiter = blank_follows_every_delimiter(first_text, spec_.delimiter);
         parser_.emplace(Dialect{spec_.delimiter, report_.blank_after_delimiter}, spec_.row_limit);
     }
 

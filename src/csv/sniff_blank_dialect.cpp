@@ -1,13 +1,29 @@
 #include "csv/sniff_blank_dialect.hpp"
 
-#include <string_view>
-
 namespace csv {
 
-bool blank_follows_every_delimiter(const Sample& sample, char delimiter) {
+namespace {
+
+// The end of the first max_characters characters of `text`, counted as the sample counts them.
+size_t sample_end(std::string_view text, size_t max_characters) {
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) == 0x80 || (byte == '\n' && i > 0 && text[i - 1] == '\r'))
+            continue;  // inside a character, or the LF of a CR LF
+        if (characters == max_characters)
+            return i;
+        ++characters;
+    }
+    return text.size();
+}
+
+}  // namespace
+
+bool blank_follows_every_delimiter(std::string_view text, char delimiter, size_t max_characters) {
     if (delimiter == ' ' || delimiter == '"')
         return false;
-    const std::string_view text = sample.text;
+    text = text.substr(0, sample_end(text, max_characters));
     size_t delimiters = 0;
     bool in_quotes = false;
     bool at_field_start = true;
@@ -33,7 +49,7 @@ bool blank_follows_every_delimiter(const Sample& sample, char delimiter) {
             at_field_start = i + 1 < text.size() && text[i + 1] == '"';
             continue;
         }
-        if (c == '\n') {
+        if (c == '\n' || c == '\r') {
             at_field_start = true;
             continue;
         }
