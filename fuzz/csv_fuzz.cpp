@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     try {
         csv::MemorySource source(input, "fuzz.csv");
-        const csv::Table table = csv::read_csv(source, {delimiter, encoding, row_limit});
+        const csv::Table table = csv::read_csv(source, {delimiter, encoding, row_limit, {}});
         if (row_limit)
             check(table.row_count() <= *row_limit);
         const bool utf8 = encoding == csv::Encoding::Utf8 || encoding == csv::Encoding::Utf8Sig;
