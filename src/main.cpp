@@ -5,8 +5,34 @@
 #include "cli/args.hpp"
 #include "cli/run.hpp"
 #include "config/log.hpp"
+#ifdef ORVANTA_WITH_GUI
+#include "gui/run_dashboard.hpp"
+#endif
 
 namespace {
+
+#ifdef ORVANTA_WITH_GUI
+int start_dashboard(const std::vector<std::string>& arguments) {
+    // Qt keeps argc and argv for the application's lifetime.
+    static std::vector<std::string> texts;
+    static std::vector<char*> pointers;
+    texts = arguments;
+    pointers.clear();
+    for (auto& text : texts) {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    static int argc = 0;
+    argc = static_cast<int>(texts.size());
+    return gui::run_dashboard(argc, pointers.data());
+}
+#else
+int start_dashboard(const std::vector<std::string>&) {
+    return cli::report_dashboard_unavailable(
+        "No files given: the dashboard is not available in this build. "
+        "Pass one or more CSV files.");
+}
+#endif
 
 // Paths run the command line; none open the dashboard.
 int run_program(const std::vector<std::string>& arguments) {
@@ -19,9 +45,7 @@ int run_program(const std::vector<std::string>& arguments) {
         return cli::run_modes(args);
     }
     config::log_info("Starte Dashboard...");
-    return cli::report_dashboard_unavailable(
-        "No files given: the dashboard is not available in this build. "
-        "Pass one or more CSV files.");
+    return start_dashboard(arguments);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace styles {
 
@@ -66,7 +67,8 @@ std::optional<std::uint32_t> x11_grey(std::string_view name) {
             if (error != std::errc() || end != digits.data() + digits.size() || percent > 100) {
                 return std::nullopt;
             }
-            const std::uint32_t level = (percent * 255 + 50) / 100;
+            // As X11 computes them (gray50 is 127, gray90 229): the product in floating point.
+            const auto level = static_cast<std::uint32_t>(std::lround(percent * 2.55));
             return level << 16 | level << 8 | level;
         }
     }
