@@ -179,6 +179,7 @@ TEST(WorkbookTablesTest, RefusesTablesExcelWouldRepair) {
     sheet.add_table(0, 0, 2, 0, {});
     EXPECT_THAT(error_of([&] { sheet.add_table(0, 0, 2, 1, {}); }),
                 HasSubstr("overlaps another table"));
+    EXPECT_TRUE(sheet.renamed_table_columns().empty()) << "failed calls rename nothing";
 }
 
 TEST(WorkbookTablesTest, TableOnAnEmptySheetWritesItsHeaderCells) {
@@ -187,6 +188,7 @@ TEST(WorkbookTablesTest, TableOnAnEmptySheetWritesItsHeaderCells) {
     xlsx::Workbook book(path);
     xlsx::Worksheet& sheet = book.add_worksheet("Sheet1");
     sheet.add_table(0, 0, 1, 1, {{"x", "X"}, "Table Style <&> 1", true});
+    EXPECT_EQ(sheet.renamed_table_columns(), (std::vector<xlsx::RenamedColumn>{{1, "X", "X2"}}));
     book.close();
     const json read = xlsx_test::read_back("openpyxl", path);
     ASSERT_FALSE(read.is_null());
