@@ -1,5 +1,8 @@
 #include "xlsx/deflate.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
 #include <zlib.h>
@@ -124,9 +127,15 @@ DeflateStream::DeflateStream(Spill& spill, std::size_t chunk_bytes, int chunks,
       rewriter_(rewriter),
       max_chunk_bytes_(chunk_bytes),
       max_chunks_(chunks),
-      next_chunk_bytes_(std::min(chunk_bytes, kFirstChunkBytes)),
-      compressor_(
-          std::make_unique<IgzipCompressor>(false, ISAL_DEF_LVL1_DEFAULT, kStreamOutputBytes)) {
+      next_chunk_bytes_(std::min(chunk_bytes, kFirstChunkBytes)) {
+    if (rewriter_ != nullptr) {
+        // Rewriting and deflating are each about as much work as generating the XML: a stream
+        // of its own for the rewritten data gives every stage its own thread on big sheets.
+        rewritten_ = std::make_unique<DeflateStream>(spill, chunk_bytes, chunks);
+    } else {
+        compressor_ =
+            std::make_unique<IgzipCompressor>(false, ISAL_DEF_LVL1_DEFAULT, kStreamOutputBytes);
+    }
     result_.offset = spill_.size();
 }
 
@@ -221,11 +230,25 @@ void DeflateStream::compress(Chunk& chunk) {
         result_.uncompressed_size += n;
         compressor_->feed(data, n, false, sink);
     };
-    if (rewriter_ != nullptr) {
-        rewriter_->rewrite(chunk.data.get(), chunk.used, emit);
-    } else {
+    if (rewriter_ == nullptr) {
         emit(chunk.data.get(), chunk.used);
+        return;
     }
+    rewriter_->rewrite(chunk.data.get(), chunk.used, [&](const char* data, std::size_t n) {
+        while (n > 0) {
+            if (rewritten_chunk_.capacity == rewritten_chunk_.used) {
+                if (rewritten_chunk_.data)
+                    rewritten_->submit(std::move(rewritten_chunk_));
+                rewritten_chunk_ = rewritten_->take_empty();
+            }
+            const std::size_t piece =
+                std::min(n, rewritten_chunk_.capacity - rewritten_chunk_.used);
+            std::memcpy(rewritten_chunk_.data.get() + rewritten_chunk_.used, data, piece);
+            rewritten_chunk_.used += piece;
+            data += piece;
+            n -= piece;
+        }
+    });
 }
 
 void DeflateStream::run() {
@@ -247,8 +270,16 @@ void DeflateStream::run() {
             }
             changed_.notify_all();
         }
-        compressor_->feed(nullptr, 0, true,
-                          [this](const uint8_t* data, std::size_t n) { store(data, n); });
+        if (rewritten_) {
+            if (rewritten_chunk_.data)
+                rewritten_->submit(std::move(rewritten_chunk_));
+            const Result rewritten = rewritten_->finish();
+            std::lock_guard lock(mutex_);
+            result_ = rewritten;
+        } else {
+            compressor_->feed(nullptr, 0, true,
+                              [this](const uint8_t* data, std::size_t n) { store(data, n); });
+        }
     } catch (...) {
         {
             std::lock_guard lock(mutex_);

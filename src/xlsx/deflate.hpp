@@ -104,7 +104,9 @@ class DeflateStream {
     int max_chunks_;
     int chunk_count_ = 0;
     std::size_t next_chunk_bytes_;
-    std::unique_ptr<IgzipCompressor> compressor_;
+    std::unique_ptr<IgzipCompressor> compressor_;  // without a rewriter
+    std::unique_ptr<DeflateStream> rewritten_;     // with one: takes the rewritten data
+    Chunk rewritten_chunk_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Chunk> full_;
