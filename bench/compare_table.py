@@ -17,6 +17,7 @@ not run again (its single run counts). Environment:
   COMPARE_WORKLOADS  comma-separated workload keys to run (default: all): 1m, 100k, wide, one50,
                      batch50, batch5000
   COMPARE_TOOLS      comma-separated tools to run (default: all)
+  COMPARE_SKIP       comma-separated WORKLOAD:TOOL pairs not to run, e.g. "1m:ssconvert"
   SLOW_SECONDS       see above (default 20)
 """
 import os
@@ -42,6 +43,7 @@ class Tool:
         self.outputs = outputs  # folder whose .xlsx files are this tool's workbooks
         self.proxy = proxy
         self.seconds = []
+        self.cpu_seconds = []  # user + system, children included: less sensitive to load
         self.peak_kb = 0
         self.workbook_bytes = None
 
@@ -64,6 +66,7 @@ def run_once(tool):
     if tool.proxy:
         seconds = float(out.split()[0])  # its own clock: the XML loading does not count
     tool.seconds.append(seconds)
+    tool.cpu_seconds.append(usage.ru_utime + usage.ru_stime)
     tool.peak_kb = max(tool.peak_kb, usage.ru_maxrss)
     tool.workbook_bytes = sum(
         os.path.getsize(os.path.join(tool.outputs, name))
@@ -120,6 +123,7 @@ def main():
     slow_seconds = float(os.environ.get("SLOW_SECONDS", "20"))
     only_workloads = set(filter(None, os.environ.get("COMPARE_WORKLOADS", "").split(",")))
     only_tools = set(filter(None, os.environ.get("COMPARE_TOOLS", "").split(",")))
+    skip = set(filter(None, os.environ.get("COMPARE_SKIP", "").split(",")))
     os.makedirs(run_dir, exist_ok=True)
 
     program = os.path.join(run_dir, "app", "orvanta")  # a copy keeps config.json and log here
@@ -136,16 +140,18 @@ def main():
                    for f in os.listdir(os.path.join(corpus, "batch-merge", "small")))
     medium = sorted(os.path.join(corpus, "batch-merge", "batch", f)
                     for f in os.listdir(os.path.join(corpus, "batch-merge", "batch")))
+    # Quick workloads first: their rows are printed as soon as each workload is done.
     workloads = [
-        ("1m", "1,000,000 x 10", [os.path.join(corpus, "utf8_1m_x10.csv")], ";", rounds),
-        ("100k", "100,000 x 10", [hundred_k], ";", rounds),
-        ("wide", "10,000 x 200", [os.path.join(corpus, "wide_10k_x200.csv")], ",", rounds),
         ("one50", "one file of 50 rows", small[:1], ";", rounds * 5),
         ("batch50", "batch of 2,000 files x 50 rows", small, ";", rounds),
+        ("wide", "10,000 x 200", [os.path.join(corpus, "wide_10k_x200.csv")], ",", rounds),
+        ("100k", "100,000 x 10", [hundred_k], ";", rounds),
         ("batch5000", "batch of 200 files x 5,000 rows", medium, ";", rounds),
+        ("1m", "1,000,000 x 10", [os.path.join(corpus, "utf8_1m_x10.csv")], ";", rounds),
     ]
 
     results = []
+    printed_header = False
     print(f"load before: {open('/proc/loadavg').read().strip()}", file=sys.stderr)
     for key, title, inputs, delimiter, workload_rounds in workloads:
         if only_workloads and key not in only_workloads:
@@ -178,7 +184,8 @@ def main():
         proxy_tool = Tool("limit proxy", None, os.path.join(out, "proxy"), proxy=True)
         tools.append(proxy_tool)
         tools = [t for t in tools
-                 if not only_tools or t.name in only_tools or t.name == "orvanta"]
+                 if t.name == "orvanta" or ((not only_tools or t.name in only_tools) and
+                                            f"{key}:{t.name}" not in skip)]
 
         # A first run of orvanta, not counted, warms the page cache and gives the proxy its
         # sheet XML.
@@ -192,22 +199,28 @@ def main():
         measure(title, tools, workload_rounds, slow_seconds)
         csv_bytes = sum(os.path.getsize(p) for p in inputs)
         results.append((key, title, len(inputs), csv_bytes, tools))
+        print_table(results[-1:], header=not printed_header)
+        printed_header = True
+        sys.stdout.flush()
         shutil.rmtree(os.path.join(run_dir, "xml", key), ignore_errors=True)
         shutil.rmtree(out, ignore_errors=True)
     print(f"load after: {open('/proc/loadavg').read().strip()}", file=sys.stderr)
 
-    print_table(results)
 
-
-def print_table(results):
-    print("| workload | tool | median s | runs | peak RSS MB | workbook MB | Orvanta's advantage |")
-    print("|---|---|---:|---:|---:|---:|---|")
+def print_table(results, header):
+    if header:
+        print("| workload | tool | median s | median CPU s | runs | peak RSS MB | workbook MB | "
+              "Orvanta's advantage (wall; CPU) |")
+        print("|---|---|---:|---:|---:|---:|---:|---|")
     for key, title, files, csv_bytes, tools in results:
         orvanta = tools[0]
         ours = statistics.median(orvanta.seconds)
+        our_cpu = statistics.median(orvanta.cpu_seconds)
         label = f"{title} ({fmt_megabytes(csv_bytes)} MB CSV)"
         for tool in tools:
             median = statistics.median(tool.seconds)
+            cpu = statistics.median(tool.cpu_seconds)
+            cpu_text = "—" if tool.proxy else fmt_seconds(cpu)
             peak = "—" if tool.proxy else f"{tool.peak_kb / 1024:.0f}"
             size = "—" if tool.proxy else fmt_megabytes(tool.workbook_bytes)
             if tool is orvanta:
@@ -215,10 +228,11 @@ def print_table(results):
             elif tool.proxy:
                 ratio = f"Orvanta takes {ours / median:.2f}x the limit"
             else:
-                ratio = f"{median / ours:.1f}x faster"
+                ratio = f"{median / ours:.1f}x faster; {cpu / our_cpu:.1f}x less CPU"
                 if tool.workbook_bytes:
                     ratio += f"; workbook {orvanta.workbook_bytes / tool.workbook_bytes:.2f}x"
-            print(f"| {label} | {tool.name} | {fmt_seconds(median)} | {len(tool.seconds)} | "
+            print(f"| {label} | {tool.name} | {fmt_seconds(median)} | {cpu_text} | "
+                  f"{len(tool.seconds)} | "
                   f"{peak} | {size} | {ratio} |")
             label = ""
 
