@@ -10,8 +10,12 @@
 // that fits in it is compressed on the caller's thread in finish(), which is cheaper than
 // starting a thread for it.
 //
+// With a rewriter, a stream hands the rewritten data to a second stream of its own, so that on a
+// big sheet rewriting and deflating each get a thread.
+//
 // Thread-safety: deflate_bytes and the CRC functions are pure. A DeflateStream is driven by one
-// producer thread; it owns its compressor thread.
+// producer thread; it owns its compressor thread (and the second stream, which its compressor
+// thread drives).
 #pragma once
 
 #include <condition_variable>
