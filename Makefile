@@ -21,8 +21,10 @@ build: deps $(BUILD)/build.ninja
 build-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-# Converts the bundled example (without revealing it), or the files given in ARGS.
-run: build
+# Builds only the program and its images, then converts the bundled example (without revealing
+# it), or the files given in ARGS.
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target orvanta
 ifeq ($(strip $(ARGS)),)
 	$(BUILD)/orvanta --no-open $(EXAMPLE)
 	@echo "Workbook written: $(EXAMPLE:.csv=.xlsx)"

@@ -54,9 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const unsigned control = data[0];
     const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const csv::Encoding encodings[] = {csv::Encoding::kUtf8Sig, csv::Encoding::kUtf8,
-                                       csv::Encoding::kCp1252, csv::Encoding::kLatin1,
-                                       csv::Encoding::kMacRoman};
+    const csv::Encoding encodings[] = {csv::Encoding::Utf8Sig, csv::Encoding::Utf8,
+                                       csv::Encoding::Cp1252, csv::Encoding::Latin1,
+                                       csv::Encoding::MacRoman};
     const csv::Encoding encoding = encodings[control % 5];
     std::optional<size_t> row_limit;
     if (control & 0x80)
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         csv::MemorySource sample_source(input, "fuzz.csv");
         const csv::Sample sample = csv::read_sample(sample_source, encoding);
         if (const auto sniffed = csv::sniff_delimiter(sample)) {
-            check(std::string_view(csv::kCandidateDelimiters).find(*sniffed) !=
+            check(std::string_view(csv::CANDIDATE_DELIMITERS).find(*sniffed) !=
                   std::string_view::npos);
             delimiter = *sniffed;
         }
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const csv::Table table = csv::read_csv(source, {delimiter, encoding, row_limit});
         if (row_limit)
             check(table.row_count() <= *row_limit);
-        const bool utf8 = encoding == csv::Encoding::kUtf8 || encoding == csv::Encoding::kUtf8Sig;
+        const bool utf8 = encoding == csv::Encoding::Utf8 || encoding == csv::Encoding::Utf8Sig;
         check_table(table, input, utf8);
     } catch (const csv::ReadError& error) {
         check(error.byte_offset() <= input.size());

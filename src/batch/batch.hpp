@@ -5,3 +5,5 @@
 #include "batch/merge_append.hpp"
 #include "batch/merge_tabs.hpp"
 #include "batch/progress.hpp"
+
+namespace batch {}  // namespace batch

@@ -13,6 +13,8 @@
 #include "converter/conversion.hpp"
 #include "converter/failure_trace.hpp"
 
+namespace batch {
+
 namespace {
 
 struct Completion {
@@ -46,20 +48,20 @@ class CompletionQueue {
     std::deque<Completion> completions_;
 };
 
-Settings batch_settings_from(const Settings& config) {
-    // Every reader treats a dictionary that is no object as empty; so does the batch.
-    Settings settings = config.is_object() ? config : Settings::object();
-    settings["auto_open_explorer"] = false;
-    settings["auto_open_file"] = false;
+config::ConversionSettings batch_settings_from(const config::Settings& config) {
+    config::ConversionSettings settings = config::conversion_settings(config);
+    settings.auto_open_explorer = false;
+    settings.auto_open_file = false;
     return settings;
 }
 
 }  // namespace
 
 BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_list,
-                                          const Settings& config,
-                                          const FileFinishedCallback& on_file_finished) {
-    const Settings settings = batch_settings_from(config);
+                                          const config::Settings& config,
+                                          const FileFinishedCallback& on_file_finished,
+                                          const std::stop_token& stop, size_t thread_count) {
+    const config::ConversionSettings settings = batch_settings_from(config);
     auto chains = plan_conversion_chains(file_list, settings);
     size_t input_count = 0;
     for (const auto& chain : chains) {
@@ -75,14 +77,21 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
 
     // Declared before the pool, so that it outlives the workers even when a callback throws.
     CompletionQueue completions;
-    ThreadPool pool(std::min(ThreadPool::default_size(), chains.size()));
+    ThreadPool pool(
+        std::min(thread_count > 0 ? thread_count : ThreadPool::default_size(), chains.size()));
     for (auto& chain : chains) {
-        pool.submit([&completions, &settings, chain = std::move(chain)] {
+        pool.submit([&completions, &settings, &stop, chain = std::move(chain)] {
             for (const auto& input : chain) {
                 Completion completion;
                 completion.input = input;
+                // A stopped batch skips what has not begun; the entry still arrives.
+                if (stop.stop_requested()) {
+                    completions.push(std::move(completion));
+                    continue;
+                }
                 try {
-                    completion.succeeded = run_conversion(input, &settings).has_value();
+                    completion.succeeded =
+                        converter::run_conversion(input, settings, stop).has_value();
                 } catch (...) {
                     completion.failure = std::current_exception();
                 }
@@ -94,25 +103,27 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
     for (int completed = 1; completed <= total; ++completed) {
         Completion completion = completions.pop();
         if (completion.failure) {
-            log_error("Batch Fehler " + completion.input + ": " +
-                      failure_message(completion.failure));
+            config::log_error("Batch Fehler " + completion.input + ": " +
+                              converter::failure_message(completion.failure));
         }
-        result.emplace_back(std::move(completion.input), completion.succeeded);
+        result.push_back({std::move(completion.input), completion.succeeded});
         if (on_file_finished) {
-            on_file_finished({completed, total, result.back().first, completion.succeeded});
+            on_file_finished({completed, total, result.back().input, completion.succeeded});
         }
     }
     pool.shut_down();
     return result;
 }
 
-BatchResult convert_batch(const std::vector<std::string>& file_list, const Settings& config,
-                          const ProgressCallback& progress_callback) {
-    if (!progress_callback) {
-        return convert_batch_reporting_files(file_list, config, {});
+BatchResult convert_batch(const std::vector<std::string>& file_list, const config::Settings& config,
+                          const ProgressCallback& progress_callback, const std::stop_token& stop) {
+    FileFinishedCallback on_file_finished;
+    if (progress_callback) {
+        on_file_finished = [&progress_callback](const FinishedFile& file) {
+            progress_callback(file.completed, file.total);
+        };
     }
-    return convert_batch_reporting_files(file_list, config,
-                                         [&progress_callback](const FinishedFile& file) {
-                                             progress_callback(file.completed, file.total);
-                                         });
+    return convert_batch_reporting_files(file_list, config, on_file_finished, stop);
 }
+
+}  // namespace batch

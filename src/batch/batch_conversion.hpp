@@ -6,6 +6,8 @@
 // - Inputs whose workbooks would land on the same path never run at the same time: they run in
 //   list order, so that path ends as a sequential run would leave it. Other files run in parallel.
 // - An input text given more than once is converted once; `total` counts distinct inputs.
+// - A stop request ends the conversions under way (their workbooks never appear) and skips the
+//   ones not yet started; every input still gets its entry, the skipped and stopped ones false.
 // - A failure that escapes a conversion is logged as "Batch Fehler {path}: {e}" and counts false.
 //
 // Thread-safety: blocks the calling thread until every conversion has finished (and every error
@@ -14,20 +16,30 @@
 #pragma once
 
 #include <functional>
+#include <stop_token>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "batch/progress.hpp"
 #include "config/settings.hpp"
 
-// One entry per distinct input text (the text handed to the conversion) with whether it produced
-// a workbook, in the order the conversions finished. A list rather than a map: the keys are unique
-// by construction, callers only walk or count it, and the order of completion stays visible.
-using BatchResult = std::vector<std::pair<std::string, bool>>;
+namespace batch {
 
-BatchResult convert_batch(const std::vector<std::string>& file_list, const Settings& config,
-                          const ProgressCallback& progress_callback = {});
+// One input of a batch: the text handed to the conversion and whether it produced a workbook.
+struct FileResult {
+    std::string input;
+    bool succeeded = false;
+    bool operator==(const FileResult&) const = default;
+};
+
+// One entry per distinct input text, in the order the conversions finished. A list rather than a
+// map: the inputs are unique by construction, callers only walk or count it, and the order of
+// completion stays visible.
+using BatchResult = std::vector<FileResult>;
+
+BatchResult convert_batch(const std::vector<std::string>& file_list, const config::Settings& config,
+                          const ProgressCallback& progress_callback = {},
+                          const std::stop_token& stop = {});
 
 // What a finished file reports to a caller that wants names, such as a terminal progress line.
 struct FinishedFile {
@@ -38,7 +50,12 @@ struct FinishedFile {
 };
 using FileFinishedCallback = std::function<void(const FinishedFile&)>;
 
-// convert_batch with a report naming each file as it finishes.
+// convert_batch with a report naming each file as it finishes. thread_count 0 takes one thread
+// per core.
 BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_list,
-                                          const Settings& config,
-                                          const FileFinishedCallback& on_file_finished);
+                                          const config::Settings& config,
+                                          const FileFinishedCallback& on_file_finished,
+                                          const std::stop_token& stop = {},
+                                          size_t thread_count = 0);
+
+}  // namespace batch

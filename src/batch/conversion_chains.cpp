@@ -9,6 +9,8 @@
 #include "config/paths.hpp"
 #include "converter/output_path.hpp"
 
+namespace batch {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -16,7 +18,7 @@ namespace fs = std::filesystem;
 // Two spellings of one file ("out/a.xlsx", "./out/../out/a.xlsx", a linked folder) give one key.
 std::string same_file_key(const std::string& output_path) {
     std::error_code error;
-    fs::path path = path_from_utf8(output_path);
+    fs::path path = config::path_from_utf8(output_path);
     fs::path absolute = fs::absolute(path, error);
     if (error) {
         absolute = path;
@@ -33,14 +35,14 @@ std::string same_file_key(const std::string& output_path) {
     }
     return path_to_utf8(fs::path(folded));
 #else
-    return path_to_utf8(resolved);
+    return config::path_to_utf8(resolved);
 #endif
 }
 
 }  // namespace
 
 std::vector<std::vector<std::string>> plan_conversion_chains(
-    const std::vector<std::string>& file_list, const Settings& config) {
+    const std::vector<std::string>& file_list, const config::ConversionSettings& settings) {
     std::vector<std::vector<std::string>> chains;
     std::map<std::string, size_t> chain_of_output;
     std::set<std::string> seen_inputs;
@@ -50,7 +52,7 @@ std::vector<std::vector<std::string>> plan_conversion_chains(
         }
         std::string key;
         try {
-            key = same_file_key(output_path_for(input, config));
+            key = same_file_key(converter::output_path_for(input, settings));
         } catch (...) {
             // A path the output rule cannot handle fails in its own conversion; it shares a
             // target with nobody.
@@ -66,3 +68,5 @@ std::vector<std::vector<std::string>> plan_conversion_chains(
     }
     return chains;
 }
+
+}  // namespace batch

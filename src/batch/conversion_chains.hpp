@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "config/settings.hpp"
+#include "config/conversion_settings.hpp"
+
+namespace batch {
 
 // Chains in the list order of their first input; every distinct input text in exactly one chain.
 std::vector<std::vector<std::string>> plan_conversion_chains(
-    const std::vector<std::string>& file_list, const Settings& config);
+    const std::vector<std::string>& file_list, const config::ConversionSettings& settings);
+
+}  // namespace batch

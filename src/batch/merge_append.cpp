@@ -4,15 +4,18 @@
 #include <memory>
 #include <utility>
 
-#include "batch/merge_steps.hpp"
+#include "batch/merge_place.hpp"
 #include "config/log.hpp"
 #include "config/paths.hpp"
-#include "converter/post_processing.hpp"
+#include "converter/conversion_steps.hpp"
+#include "converter/failure_trace.hpp"
 #include "xlsx/workbook.hpp"
+
+namespace batch {
 
 namespace {
 
-constexpr const char* kSheetName = "Merged Data";
+constexpr const char* SHEET_NAME = "Merged Data";
 
 bool same_columns(const csv::Table& a, const csv::Table& b) {
     if (a.column_count() != b.column_count()) {
@@ -29,25 +32,30 @@ bool same_columns(const csv::Table& a, const csv::Table& b) {
 }  // namespace
 
 std::optional<std::string> merge_append(const std::vector<std::string>& file_list,
-                                        const std::string& output_file, const Settings& config,
-                                        const ProgressCallback& progress_callback) {
+                                        const std::string& output_file,
+                                        const config::Settings& config,
+                                        const ProgressCallback& progress_callback,
+                                        const std::stop_token& stop) {
     if (file_list.empty()) {
         return std::nullopt;
     }
-    std::string where;
+    using converter::Step;
+    Step step = Step::Read;
+    std::string current_input;
     std::unique_ptr<xlsx::Workbook> writer;
     bool writer_closed = false;
     try {
-        const Settings settings = config;
+        const config::ConversionSettings settings = config::conversion_settings(config);
         const size_t total = file_list.size();
         std::vector<csv::Table> tables;
         tables.reserve(total);
         for (size_t index = 0; index < total; ++index) {
             const std::string& input = file_list[index];
-            where = input_place(index + 1, total, input);
-            csv::Table table = read_merge_input(input, settings);
+            current_input = input_place(index + 1, total, input);
+            converter::throw_if_stopped(stop);
+            csv::Table table = converter::read_and_clean(input, settings, stop);
             if (!tables.empty() && !same_columns(tables.front(), table)) {
-                log_warning(
+                config::log_warning(
                     "Spalten weichen von der ersten Datei ab, nach Spaltennamen ausgerichtet: " +
                     input);
             }
@@ -56,25 +64,32 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
                 progress_callback(static_cast<int>(index + 1), static_cast<int>(total));
             }
         }
-        where = "Tabellen zusammenfügen";
+        current_input.clear();
+        step = Step::Combine;
         const csv::Table combined = csv::stack_tables(std::move(tables));
 
-        where = "Arbeitsmappe anlegen: " + output_file;
-        writer = std::make_unique<xlsx::Workbook>(path_from_utf8(output_file));
-        where = "Blatt \"" + std::string(kSheetName) + "\" schreiben und gestalten: " + output_file;
-        write_styled_sheet(*writer, kSheetName, combined, settings, output_file);
-        where = "Arbeitsmappe schreiben: " + output_file;
-        writer->close();
+        step = Step::CreateWriter;
+        converter::throw_if_stopped(stop);
+        writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
+        converter::write_styled_sheet(*writer, SHEET_NAME, combined, settings, output_file, step,
+                                      stop);
+        converter::throw_if_stopped(stop);
         writer_closed = true;
-        where = "Ergebnis melden: " + output_file;
-        log_info("Merged (Append) Excel-Datei erstellt: " + output_file);
-        post_process_output(output_file, settings);
+        converter::finish_workbook(*writer, output_file,
+                                   "Merged (Append) Excel-Datei erstellt: ", settings, step);
         return output_file;
     } catch (...) {
-        report_merge_failure("Fehler bei Merge-Append", where, std::current_exception());
-        if (writer && !writer_closed) {
-            close_after_failure(*writer);
+        const std::exception_ptr failure = std::current_exception();
+        const std::string message =
+            "Fehler bei Merge-Append: " + converter::failure_message(failure);
+        converter::report_failure(
+            message + "\nMerge abgebrochen bei: " + merge_place(step, current_input, output_file),
+            message, "Merge-Append angehalten: " + output_file, failure, stop);
+        if (writer && !writer_closed && !converter::stopped_on_request(failure, stop)) {
+            converter::close_after_failure(*writer);
         }
         return std::nullopt;
     }
 }
+
+}  // namespace batch

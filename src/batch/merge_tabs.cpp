@@ -3,52 +3,68 @@
 #include <exception>
 #include <memory>
 
-#include "batch/merge_steps.hpp"
+#include "batch/merge_place.hpp"
 #include "batch/sheet_names.hpp"
-#include "config/log.hpp"
 #include "config/paths.hpp"
-#include "converter/post_processing.hpp"
+#include "converter/conversion_steps.hpp"
+#include "converter/failure_trace.hpp"
 #include "xlsx/workbook.hpp"
 
+namespace batch {
+
 std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_list,
-                                         const std::string& output_file, const Settings& config,
-                                         const ProgressCallback& progress_callback) {
+                                         const std::string& output_file,
+                                         const config::Settings& config,
+                                         const ProgressCallback& progress_callback,
+                                         const std::stop_token& stop) {
     if (file_list.empty()) {
         return std::nullopt;
     }
-    std::string where = "Arbeitsmappe anlegen: " + output_file;
+    using converter::Step;
+    Step step = Step::CreateWriter;
+    std::string current_input;  // the input being merged, for the failure's entry
     std::unique_ptr<xlsx::Workbook> writer;
     bool writer_closed = false;
     size_t sheets_finished = 0;
+    const size_t total = file_list.size();
     try {
-        const Settings settings = config;
-        writer = std::make_unique<xlsx::Workbook>(path_from_utf8(output_file));
+        const config::ConversionSettings settings = config::conversion_settings(config);
+        writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
         SheetNamer sheet_names;
-        const size_t total = file_list.size();
         for (size_t index = 0; index < total; ++index) {
             const std::string& input = file_list[index];
-            where = input_place(index + 1, total, input);
-            const csv::Table table = read_merge_input(input, settings);
-            write_styled_sheet(*writer, sheet_names.name_for(input), table, settings, input);
+            current_input = input_place(index + 1, total, input);
+            step = Step::Read;
+            converter::throw_if_stopped(stop);
+            const csv::Table table = converter::read_and_clean(input, settings, stop);
+            converter::write_styled_sheet(*writer, sheet_names.name_for(input), table, settings,
+                                          input, step, stop);
             ++sheets_finished;
             if (progress_callback) {
                 progress_callback(static_cast<int>(index + 1), static_cast<int>(total));
             }
         }
-        where = "Arbeitsmappe schreiben: " + output_file;
-        writer->close();
+        current_input.clear();
+        converter::throw_if_stopped(stop);
         writer_closed = true;
-        where = "Ergebnis melden: " + output_file;
-        log_info("Merged (Tabs) Excel-Datei erstellt: " + output_file);
-        post_process_output(output_file, settings);
+        converter::finish_workbook(*writer, output_file,
+                                   "Merged (Tabs) Excel-Datei erstellt: ", settings, step);
         return output_file;
     } catch (...) {
-        report_merge_failure("Fehler bei Merge-Tabs", where, std::current_exception());
+        const std::exception_ptr failure = std::current_exception();
+        const std::string message = "Fehler bei Merge-Tabs: " + converter::failure_message(failure);
+        converter::report_failure(
+            message + "\nMerge abgebrochen bei: " + merge_place(step, current_input, output_file),
+            message, "Merge-Tabs angehalten: " + output_file, failure, stop);
         // Closing keeps the sheets finished so far. Without any, closing would only replace
-        // whatever the target held with an empty workbook, so the target is left alone.
-        if (writer && !writer_closed && sheets_finished > 0) {
-            close_after_failure(*writer);
+        // whatever the target held with an empty workbook, so the target is left alone; a stopped
+        // merge leaves it alone too.
+        if (writer && !writer_closed && sheets_finished > 0 &&
+            !converter::stopped_on_request(failure, stop)) {
+            converter::close_after_failure(*writer);
         }
         return std::nullopt;
     }
 }
+
+}  // namespace batch

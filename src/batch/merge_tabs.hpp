@@ -8,19 +8,29 @@
 // and returns nothing; the target then holds the sheets of the inputs finished before the failing
 // one. When no sheet was finished the target is left as it was (no empty workbook replaces it).
 //
+// Stop: a stop request ends the merge between or inside its steps; the target is then left as it
+// was (no partial workbook), temporary files are removed, and one INFO line says so.
+//
 // Thread-safety: runs entirely on the calling thread and starts no threads; blocks it while an
 // error box is shown. Never throws.
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "batch/progress.hpp"
 #include "config/settings.hpp"
 
+namespace batch {
+
 // Returns output_file after the workbook has been written, logged and revealed/opened as the
 // settings say; nothing for an empty list (then nothing is opened, written or logged) or a failure.
 std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_list,
-                                         const std::string& output_file, const Settings& config,
-                                         const ProgressCallback& progress_callback = {});
+                                         const std::string& output_file,
+                                         const config::Settings& config,
+                                         const ProgressCallback& progress_callback = {},
+                                         const std::stop_token& stop = {});
+
+}  // namespace batch

@@ -4,4 +4,8 @@
 
 #include <functional>
 
+namespace batch {
+
 using ProgressCallback = std::function<void(int completed, int total)>;
+
+}  // namespace batch

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+namespace batch {
+
 // The input's base name cut to 31 characters, before any mending.
 std::string sheet_base_name(const std::string& input_file);
 
@@ -32,3 +34,5 @@ class SheetNamer {
 
     std::vector<std::string> folded_names_;
 };
+
+}  // namespace batch

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+namespace batch {
+
 ThreadPool::ThreadPool(size_t thread_count) {
     workers_.reserve(thread_count);
     for (size_t i = 0; i < thread_count; ++i) {
@@ -68,3 +70,5 @@ void ThreadPool::work() {
         job();
     }
 }
+
+}  // namespace batch

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+namespace batch {
+
 class ThreadPool {
   public:
     explicit ThreadPool(size_t thread_count);
@@ -45,3 +47,5 @@ class ThreadPool {
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };
+
+}  // namespace batch

@@ -28,7 +28,7 @@ inline constexpr const char* MODE_MERGE_APPEND = "merge-append";
 struct ParsedArgs {
     std::vector<std::string> paths;
     std::string mode = MODE_SINGLE;
-    Settings overrides = Settings::object();
+    config::Settings overrides = config::Settings::object();
     bool help_requested = false;
     bool version_requested = false;
 };

@@ -11,79 +11,69 @@
 #include "batch/merge_tabs.hpp"
 #include "cli/args.hpp"
 #include "cli/terminal_progress.hpp"
+#include "config/conversion_settings.hpp"
 #include "config/paths.hpp"
 #include "converter/conversion.hpp"
 
 namespace cli {
 
-namespace {
-
-int report_unavailable(const char* what) {
-    std::fprintf(stderr, "orvanta: %s is not available yet in this build.\n", what);
-    return EXIT_CANNOT_START;
-}
-
-}  // namespace
-
 std::string merge_target(const std::string& output_directory, std::string_view file_name) {
     if (output_directory.empty()) {
         std::error_code error;
         auto working_directory = std::filesystem::current_path(error);
-        return path_to_utf8(working_directory / path_from_utf8(file_name));
+        return config::path_to_utf8(working_directory / config::path_from_utf8(file_name));
     }
-    const auto target = path_from_utf8(output_directory);
+    const auto target = config::path_from_utf8(output_directory);
     std::error_code error;
     if (std::filesystem::is_directory(target, error)) {
-        return path_to_utf8(target / path_from_utf8(file_name));
+        return config::path_to_utf8(target / config::path_from_utf8(file_name));
     }
     return output_directory;
 }
 
-int run_single_mode(const std::vector<std::string>& paths, const Settings& run_settings) {
+int run_single_mode(const std::vector<std::string>& paths, const config::Settings& run_settings) {
+    const config::ConversionSettings settings = config::conversion_settings(run_settings);
     bool all_succeeded = true;
     for (const auto& path : paths) {
-        if (!run_conversion(path, &run_settings)) {
+        if (!converter::run_conversion(path, settings)) {
             all_succeeded = false;
         }
     }
-    return all_succeeded ? EXIT_ALL_SUCCEEDED : EXIT_SOME_FAILED;
+    return all_succeeded ? app::EXIT_ALL_SUCCEEDED : app::EXIT_SOME_FAILED;
 }
 
-int run_batch_mode(const std::vector<std::string>& paths, const Settings& run_settings) {
+int run_batch_mode(const std::vector<std::string>& paths, const config::Settings& run_settings) {
     TerminalProgress progress = TerminalProgress::on_stderr();
-    FileFinishedCallback on_file_finished;
+    batch::FileFinishedCallback on_file_finished;
     if (progress.active()) {
-        on_file_finished = [&progress](const FinishedFile& file) {
+        on_file_finished = [&progress](const batch::FinishedFile& file) {
             progress.show(file.completed, file.total, file.input);
         };
     }
-    const BatchResult result = convert_batch_reporting_files(paths, run_settings, on_file_finished);
-    const auto succeeded =
-        std::count_if(result.begin(), result.end(), [](const auto& entry) { return entry.second; });
+    const batch::BatchResult result =
+        convert_batch_reporting_files(paths, run_settings, on_file_finished);
+    const auto succeeded = std::count_if(result.begin(), result.end(),
+                                         [](const auto& entry) { return entry.succeeded; });
     progress.summary(batch_summary(static_cast<int>(result.size()), static_cast<int>(succeeded)));
-    return static_cast<size_t>(succeeded) == result.size() ? EXIT_ALL_SUCCEEDED : EXIT_SOME_FAILED;
+    return static_cast<size_t>(succeeded) == result.size() ? app::EXIT_ALL_SUCCEEDED
+                                                           : app::EXIT_SOME_FAILED;
 }
 
 int run_merge_mode(const std::vector<std::string>& paths, const std::string& mode,
-                   const std::string& target, const Settings& run_settings) {
+                   const std::string& target, const config::Settings& run_settings) {
     TerminalProgress progress = TerminalProgress::on_stderr();
     int finished = 0;
     // Merges report in list order, so the n-th report is about the n-th path.
-    const ProgressCallback on_progress = [&](int completed, int total) {
+    const batch::ProgressCallback on_progress = [&](int completed, int total) {
         finished = completed;
         progress.show(completed, total, paths[static_cast<size_t>(completed - 1)]);
     };
-    std::optional<std::string> written;
-    if (mode == MODE_MERGE_TABS) {
-        written = merge_to_tabs(paths, target, run_settings, on_progress);
-    } else if (mode == MODE_MERGE_APPEND) {
-        written = merge_append(paths, target, run_settings, on_progress);
-    } else {
-        return report_unavailable(("the mode " + mode).c_str());
-    }
+    const std::optional<std::string> written =
+        mode == MODE_MERGE_TABS ? batch::merge_to_tabs(paths, target, run_settings, on_progress)
+                                : batch::merge_append(paths, target, run_settings, on_progress);
     progress.summary(
         merge_summary(static_cast<int>(paths.size()), finished, written.has_value(), target));
-    return written ? EXIT_ALL_SUCCEEDED : EXIT_SOME_FAILED;
+    return written ? app::EXIT_ALL_SUCCEEDED : app::EXIT_SOME_FAILED;
 }
 
 }  // namespace cli

@@ -5,77 +5,47 @@
 
 #include <fmt/format.h>
 
-#include "cli/args.hpp"
+#include "app/startup.hpp"
 #include "cli/modes.hpp"
 #include "cli/usage.hpp"
-#include "config/config.hpp"
+#include "config/conversion_settings.hpp"
 #include "config/log.hpp"
-#include "config/version.hpp"
-#include "platform/process_identity.hpp"
-#include "styles/styles.hpp"
 
 namespace cli {
 
-namespace {
-
-void _set_appid() {
-    platform::set_application_id(std::string(APP_ID_PREFIX) + std::string(APP_VERSION));
-}
-
-// Stands in for the dashboard until it exists; a dashboard without a display ends the same way.
-int start_dashboard() {
-    std::fputs(usage_text().c_str(), stderr);
-    std::fputs(
-        "\nNo files given: the dashboard is not available in this build. "
-        "Pass one or more CSV files.\n",
-        stderr);
-    return EXIT_CANNOT_START;
-}
-
-Settings run_settings_with(const Settings& overrides) {
-    Settings settings = get_config();
-    for (const auto& [key, value] : overrides.items()) {
-        settings[key] = value;
+std::optional<int> answer_info_request(const ParsedArgs& args) {
+    if (args.help_requested) {
+        std::fputs(usage_text().c_str(), stdout);
+        return app::EXIT_ALL_SUCCEEDED;
     }
-    return settings;
+    if (args.version_requested) {
+        std::puts(version_text().c_str());
+        return app::EXIT_ALL_SUCCEEDED;
+    }
+    return std::nullopt;
 }
 
-int run_mode(const ParsedArgs& args, const Settings& settings) {
+int run_modes(const ParsedArgs& args) {
+    const config::Settings run_settings = app::load_settings(args.overrides);
     if (args.mode == MODE_BATCH) {
-        log_info(fmt::format("Starte Batch-Konvertierung für {} Dateien...", args.paths.size()));
-        return run_batch_mode(args.paths, settings);
+        config::log_info(
+            fmt::format("Starte Batch-Konvertierung für {} Dateien...", args.paths.size()));
+        return run_batch_mode(args.paths, run_settings);
     }
     if (args.mode == MODE_MERGE_TABS || args.mode == MODE_MERGE_APPEND) {
         const char* file_name =
             args.mode == MODE_MERGE_TABS ? "merged_tabs.xlsx" : "merged_append.xlsx";
-        const auto target = merge_target(setting_text(settings, "output_directory", ""), file_name);
-        return run_merge_mode(args.paths, args.mode, target, settings);
+        const auto target =
+            merge_target(config::conversion_settings(run_settings).output_directory, file_name);
+        return run_merge_mode(args.paths, args.mode, target, run_settings);
     }
-    return run_single_mode(args.paths, settings);
+    return run_single_mode(args.paths, run_settings);
 }
 
-}  // namespace
-
-int run(const std::vector<std::string>& argv) {
-    _set_appid();
-    const ParsedArgs args = _parse_args(argv);
-    // Asking for help or the version leaves no trace: no log, no config.json.
-    if (args.help_requested) {
-        std::fputs(usage_text().c_str(), stdout);
-        return EXIT_ALL_SUCCEEDED;
-    }
-    if (args.version_requested) {
-        std::puts(version_text().c_str());
-        return EXIT_ALL_SUCCEEDED;
-    }
-    setup_logging();
-    if (args.paths.empty()) {
-        log_info("Starte Dashboard...");
-        return start_dashboard();
-    }
-    const Settings settings = run_settings_with(args.overrides);
-    STYLES_DATA();
-    return run_mode(args, settings);
+int report_dashboard_unavailable(std::string_view reason) {
+    std::fputs(usage_text().c_str(), stderr);
+    std::fprintf(stderr, "\n%.*s\n", static_cast<int>(reason.size()), reason.data());
+    return app::EXIT_CANNOT_START;
 }
 
 }  // namespace cli

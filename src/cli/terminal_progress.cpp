@@ -13,7 +13,7 @@ namespace cli {
 namespace {
 
 // Carriage return, then "erase to the end of the line".
-constexpr const char* kClearLine = "\r\x1b[K";
+constexpr const char* CLEAR_LINE = "\r\x1b[K";
 
 std::string files(int count) {
     return std::to_string(count) + (count == 1 ? " Datei" : " Dateien");
@@ -31,7 +31,7 @@ bool stderr_is_terminal() {
 
 std::string progress_line(int completed, int total, const std::string& input) {
     return "[" + std::to_string(completed) + "/" + std::to_string(total) + "] " +
-           path_to_utf8(path_from_utf8(input).filename());
+           config::path_to_utf8(config::path_from_utf8(input).filename());
 }
 
 std::string batch_summary(int total, int succeeded) {
@@ -52,11 +52,11 @@ TerminalProgress TerminalProgress::on_stderr() {
 }
 
 void TerminalProgress::show(int completed, int total, const std::string& input) {
-    write(kClearLine + progress_line(completed, total, input) + "\r");
+    write(CLEAR_LINE + progress_line(completed, total, input) + "\r");
 }
 
 void TerminalProgress::summary(const std::string& text) {
-    write(kClearLine + text + "\n");
+    write(CLEAR_LINE + text + "\n");
 }
 
 void TerminalProgress::write(const std::string& text) {

@@ -35,7 +35,7 @@ Exit status: 0 every conversion succeeded, 1 any conversion failed, 2 the run co
 }
 
 std::string version_text() {
-    return fmt::format("Orvanta {}", APP_VERSION);
+    return fmt::format("Orvanta {}", config::APP_VERSION);
 }
 
 }  // namespace cli

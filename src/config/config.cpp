@@ -6,6 +6,8 @@
 #include "config/log.hpp"
 #include "config/paths.hpp"
 
+namespace config {
+
 namespace {
 
 std::filesystem::path config_path() {
@@ -29,7 +31,7 @@ Settings create_default_file(const std::filesystem::path& path) {
 
 // Steps that may fail; a failure leaves the file as it was.
 Settings load_and_repair(const std::filesystem::path& path, bool& changed) {
-    Settings config = read_json_file(path, ByteOrderMark::accepted);
+    Settings config = read_json_file(path, ByteOrderMark::Accepted);
     if (!config.is_object()) {
         throw JsonFileError(fmt::format("{}: enthält kein JSON-Objekt, sondern {}",
                                         path_to_utf8(path), config.type_name()));
@@ -50,7 +52,8 @@ Settings load_and_repair(const std::filesystem::path& path, bool& changed) {
 }  // namespace
 
 const Settings& DEFAULT_CONFIG() {
-    static const Settings defaults = {
+    // Never destroyed: a run still working while the process ends may read it.
+    static const Settings& defaults = *new Settings{
         {"design_id", "blue_prem"},
         {"custom_design", "TableStyleMedium 2"},
         {"language", "de"},
@@ -98,3 +101,5 @@ Settings get_config() {
 void save_config(const Settings& config) {
     write_file_atomically(config_path(), format_json_document(config));
 }
+
+}  // namespace config

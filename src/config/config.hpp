@@ -8,6 +8,8 @@
 
 #include "config/settings.hpp"
 
+namespace config {
+
 // Every setting the program knows, with its default, in the order a new file lists them.
 const Settings& DEFAULT_CONFIG();
 
@@ -28,3 +30,5 @@ Settings get_config();
 // Writes the whole dictionary to config.json (format of format_json_document). The old file
 // stays whole when this fails; the failure is thrown as JsonFileError.
 void save_config(const Settings& config);
+
+}  // namespace config

@@ -17,6 +17,8 @@
 #include <unistd.h>
 #endif
 
+namespace config {
+
 namespace {
 
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
@@ -90,7 +92,7 @@ long process_id() {
 nlohmann::ordered_json parse_json_text(std::string_view text, ByteOrderMark bom,
                                        std::string_view source) {
     // The parser skips a leading BOM by itself, so refusing one has to happen here.
-    if (text.starts_with(UTF8_BOM) && bom == ByteOrderMark::refused) {
+    if (text.starts_with(UTF8_BOM) && bom == ByteOrderMark::Refused) {
         throw JsonFileError(
             fmt::format("{}: beginnt mit einer Byte-Order-Mark (UTF-8 ohne BOM erwartet)", source));
     }
@@ -152,3 +154,5 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view c
         throw JsonFileError(fmt::format("{}: {}", name, error.message()));
     }
 }
+
+}  // namespace config

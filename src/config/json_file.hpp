@@ -10,12 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
+namespace config {
+
 class JsonFileError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
 
-enum class ByteOrderMark { accepted, refused };
+enum class ByteOrderMark { Accepted, Refused };
 
 // Parses a whole file as one JSON value (UTF-8; invalid byte sequences are refused). Nesting is
 // limited so that a hostile file cannot exhaust the stack.
@@ -36,3 +38,5 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view c
 
 // Nesting deeper than this is refused.
 inline constexpr int MAX_JSON_DEPTH = 256;
+
+}  // namespace config

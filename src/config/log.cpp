@@ -10,9 +10,13 @@
 #include "config/paths.hpp"
 #include "config/version.hpp"
 
+namespace config {
+
 namespace {
 
-std::mutex log_mutex;
+// The log's lock is never destroyed, so a thread still logging while the process ends never
+// meets a destroyed mutex; the file is closed by the system.
+std::mutex& log_mutex = *new std::mutex;
 std::FILE* log_file = nullptr;
 
 std::tm local_time(std::time_t seconds) {
@@ -96,3 +100,5 @@ void log_warning(std::string_view message) {
 void log_error(std::string_view message) {
     write_entry("ERROR", message);
 }
+
+}  // namespace config

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace config {
+
 // Opens the log for appending and writes the start line "--- Programmstart (v2.0.0) ---".
 // When the file cannot be opened the program runs without a log.
 void setup_logging();
@@ -20,3 +22,5 @@ void close_log();
 void log_info(std::string_view message);
 void log_warning(std::string_view message);
 void log_error(std::string_view message);
+
+}  // namespace config

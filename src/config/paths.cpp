@@ -5,6 +5,8 @@
 
 #include "platform/process_identity.hpp"
 
+namespace config {
+
 namespace {
 
 std::mutex base_dir_mutex;
@@ -73,3 +75,5 @@ bool nothing_exists_at(const std::filesystem::path& path) {
 std::filesystem::path base_dir_file(std::string_view file_name) {
     return path_from_utf8(get_base_dir()) / path_from_utf8(file_name);
 }
+
+}  // namespace config

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace config {
+
 // The folder of the running executable without a trailing separator; "." when the system cannot
 // tell. Never the working directory.
 std::string get_base_dir();
@@ -32,3 +34,5 @@ bool nothing_exists_at(const std::filesystem::path& path);
 
 // path_from_utf8(get_base_dir()) / file_name.
 std::filesystem::path base_dir_file(std::string_view file_name);
+
+}  // namespace config

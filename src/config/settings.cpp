@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+namespace config {
+
 namespace {
 
 std::string normalized_word(const std::string& text) {
@@ -58,3 +60,5 @@ std::string setting_text(const Settings& settings, std::string_view key,
     }
     return std::string(fallback);
 }
+
+}  // namespace config

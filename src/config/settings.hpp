@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace config {
+
 using Settings = nlohmann::ordered_json;
 
 // A boolean setting. true/false as stored; the strings "true", "1", "yes", "on", "ja" and
@@ -21,3 +23,5 @@ std::string setting_text(const Settings& settings, std::string_view key, std::st
 
 // Whether the key is present at all (with any value).
 bool setting_present(const Settings& settings, std::string_view key);
+
+}  // namespace config

@@ -7,18 +7,16 @@
 #include "config/config.hpp"
 #include "config/log.hpp"
 #include "config/paths.hpp"
-#include "converter/csv_reading.hpp"
-#include "converter/error_box.hpp"
+#include "converter/conversion_steps.hpp"
 #include "converter/failure_trace.hpp"
 #include "converter/output_path.hpp"
-#include "converter/post_processing.hpp"
-#include "converter/sheet_writing.hpp"
-#include "converter/styling.hpp"
 #include "xlsx/workbook.hpp"
+
+namespace converter {
 
 namespace {
 
-constexpr const char* kSheetName = "Daten-Export";
+constexpr const char* SHEET_NAME = "Daten-Export";
 
 bool ends_with_csv(const std::string& path) {
     if (path.size() < 4) {
@@ -30,82 +28,44 @@ bool ends_with_csv(const std::string& path) {
     return ending == ".csv";
 }
 
-// The steps of the conversion road, named in the trace so the log says where it broke.
-enum class Step { Read, CleanHeaders, CreateWriter, WriteTable, TakeSheet, Style, Close, Finish };
-
-const char* step_name(Step step) {
-    switch (step) {
-        case Step::Read:
-            return "CSV-Datei lesen (read_csv_robust)";
-        case Step::CleanHeaders:
-            return "Spaltennamen bereinigen (clean_headers)";
-        case Step::CreateWriter:
-            return "Arbeitsmappe anlegen";
-        case Step::WriteTable:
-            return "Tabelle ins Blatt schreiben";
-        case Step::TakeSheet:
-            return "Tabellenblatt holen";
-        case Step::Style:
-            return "Tabellenblatt gestalten (apply_excel_style)";
-        case Step::Close:
-            return "Arbeitsmappe schließen";
-        case Step::Finish:
-            return "Ergebnis melden";
-    }
-    return "?";
-}
-
-std::optional<std::string> convert(const std::string& input_file, const Settings& config) {
+std::optional<std::string> convert(const std::string& input_file,
+                                   const config::ConversionSettings& settings,
+                                   const std::stop_token& stop) {
     if (!ends_with_csv(input_file)) {
-        log_warning("Keine CSV-Datei: " + input_file);
+        config::log_warning("Keine CSV-Datei: " + input_file);
         return std::nullopt;
     }
-    if (nothing_exists_at(path_from_utf8(input_file))) {
-        log_error("Datei nicht gefunden: " + input_file);
+    if (config::nothing_exists_at(config::path_from_utf8(input_file))) {
+        config::log_error("Datei nicht gefunden: " + input_file);
         return std::nullopt;
     }
-    const std::string output_file = output_path_for(input_file, config);
+    const std::string output_file = output_path_for(input_file, settings);
 
     Step step = Step::Read;
     std::unique_ptr<xlsx::Workbook> writer;
     bool writer_closed = false;
     try {
-        csv::Table table = read_csv_robust(input_file, &config);
-        step = Step::CleanHeaders;
-        if (setting_bool(config, "header_cleaning", true)) {
-            clean_headers(table);
-        }
+        throw_if_stopped(stop);
+        const csv::Table table = read_and_clean(input_file, settings, stop);
         step = Step::CreateWriter;
-        writer = std::make_unique<xlsx::Workbook>(path_from_utf8(output_file));
-        step = Step::WriteTable;
-        write_table_to_sheet(writer->add_worksheet(kSheetName), table, input_file);
-        step = Step::TakeSheet;
-        xlsx::Worksheet* worksheet = writer->get_worksheet_by_name(kSheetName);
-        if (worksheet == nullptr) {
-            throw std::logic_error(std::string("Tabellenblatt fehlt: ") + kSheetName);
-        }
-        step = Step::Style;
-        apply_excel_style(*worksheet, table, config);
-        step = Step::Close;
-        writer->close();
+        throw_if_stopped(stop);
+        writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
+        write_styled_sheet(*writer, SHEET_NAME, table, settings, input_file, step, stop);
+        throw_if_stopped(stop);
+        // From here on the workbook is either published by close() or cleaned up by it.
         writer_closed = true;
-        step = Step::Finish;
-        log_info("Excel-Datei erstellt: " + output_file);
-        post_process_output(output_file, config);
+        finish_workbook(*writer, output_file, "Excel-Datei erstellt: ", settings, step);
         return output_file;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        const std::string message = "Fehler: " + failure_message(failure);
-        log_error("Konvertierung abgebrochen beim Schritt \"" + std::string(step_name(step)) +
-                  "\": " + input_file + "\n" + failure_chain(failure));
-        show_error(message);
-        if (writer && !writer_closed) {
+        report_failure("Konvertierung abgebrochen beim Schritt \"" + std::string(step_name(step)) +
+                           "\": " + input_file,
+                       "Fehler: " + failure_message(failure),
+                       "Konvertierung angehalten: " + input_file, failure, stop);
+        if (writer && !writer_closed && !stopped_on_request(failure, stop)) {
             // Closing keeps whatever the writer holds (data without styling, part of the data);
             // a failure of this close adds nothing the user has not been told.
-            try {
-                writer->close();
-            } catch (...) {
-            }
+            close_after_failure(*writer);
         }
         return std::nullopt;
     }
@@ -113,18 +73,26 @@ std::optional<std::string> convert(const std::string& input_file, const Settings
 
 }  // namespace
 
-std::optional<std::string> run_conversion(const std::string& input_file, const Settings* config) {
+std::optional<std::string> run_conversion(const std::string& input_file,
+                                          const config::Settings* config) {
+    if (config != nullptr) {
+        return run_conversion(input_file, config::conversion_settings(*config));
+    }
+    return run_conversion(input_file, config::conversion_settings(config::get_config()));
+}
+
+std::optional<std::string> run_conversion(const std::string& input_file,
+                                          const config::ConversionSettings& settings,
+                                          const std::stop_token& stop) {
     try {
-        if (config != nullptr) {
-            return convert(input_file, *config);
-        }
-        const Settings loaded = get_config();
-        return convert(input_file, loaded);
+        return convert(input_file, settings, stop);
     } catch (...) {
         // Only the checks before the read can get here (an allocation failure, a path the system
         // cannot represent); the promise is that no failure reaches the caller.
-        log_error("Konvertierung nicht möglich: " + input_file + "\n" +
-                  failure_chain(std::current_exception()));
+        config::log_error("Konvertierung nicht möglich: " + input_file + "\n" +
+                          failure_chain(std::current_exception()));
         return std::nullopt;
     }
 }
+
+}  // namespace converter

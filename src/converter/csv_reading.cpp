@@ -14,49 +14,14 @@
 #include "csv/reader.hpp"
 #include "csv/sample.hpp"
 #include "csv/sniffer.hpp"
+#include "csv/stopped.hpp"
+
+namespace converter {
 
 namespace {
 
-// The settings view stores the option text shown at the time, in either interface language;
-// values are compared exactly. Anything else means automatic.
-struct DelimiterOption {
-    std::string_view value;
-    char delimiter;
-};
-constexpr DelimiterOption delims_map[] = {
-    {"Komma (,)", ','},     {"Comma (,)", ','},  {"Semikolon (;)", ';'},
-    {"Semicolon (;)", ';'}, {"Tab (TSV)", '\t'},
-};
-
-struct EncodingOption {
-    std::string_view value;
-    std::string_view encoding;
-};
-constexpr EncodingOption encodings_map[] = {
-    {"UTF-8", "utf-8"},
-    {"Latin-1 (ISO)", "latin1"},
-    {"Windows-1252 (CP1252)", "cp1252"},
-    {"Mac-Roman", "mac_roman"},
-};
-
-constexpr std::string_view kAutomaticTrials[] = {"utf-8-sig", "utf-8", "cp1252", "latin1"};
-constexpr char kFallbackDelimiter = ';';
-
-std::optional<char> chosen_delimiter(const std::string& value) {
-    for (const auto& option : delims_map) {
-        if (option.value == value)
-            return option.delimiter;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string_view> chosen_encoding(const std::string& value) {
-    for (const auto& option : encodings_map) {
-        if (option.value == value)
-            return option.encoding;
-    }
-    return std::nullopt;
-}
+constexpr std::string_view AUTOMATIC_TRIALS[] = {"utf-8-sig", "utf-8", "cp1252", "latin1"};
+constexpr char FALLBACK_DELIMITER = ';';
 
 // `error` with the failures so far nested under it, as one exception.
 template <class Error>
@@ -74,33 +39,47 @@ std::exception_ptr chain_failure(const Error& error, const std::exception_ptr& e
     }
 }
 
-csv::Table read_trial(const std::string& input_file, std::string_view encoding_name,
-                      std::optional<char> delimiter, const ReadOptions& options) {
+CsvRead read_trial(const std::string& input_file, std::string_view encoding_name,
+                   std::optional<char> delimiter, const ReadOptions& options) {
     const auto encoding = csv::encoding_from_name(encoding_name);
     if (!encoding)
         throw std::invalid_argument("unknown encoding");
     const char used =
         delimiter ? *delimiter : detect_delimiter(input_file, std::string(encoding_name))[0];
-    return csv::read_csv(input_file, csv::ReadSpec{used, *encoding, options.row_limit});
+    csv::ReadSpec spec{used, *encoding, options.row_limit, options.stop};
+    return CsvRead{csv::read_csv(input_file, spec), std::string(encoding_name), used};
 }
 
 }  // namespace
 
-csv::Table read_csv_robust(const std::string& input_file, const Settings* config,
+csv::Table read_csv_robust(const std::string& input_file, const config::Settings* config,
                            const ReadOptions& options) {
-    Settings loaded;
-    if (config == nullptr) {
-        loaded = get_config();
-        config = &loaded;
-    }
-    const auto encoding = chosen_encoding(setting_text(*config, "encoding_override", "Auto"));
-    const auto delimiter = chosen_delimiter(setting_text(*config, "delimiter_override", "Auto"));
+    const config::Settings settings = config != nullptr ? *config : config::get_config();
+    return read_csv_robust(input_file, config::conversion_settings(settings), options);
+}
+
+csv::Table read_csv_robust(const std::string& input_file,
+                           const config::ConversionSettings& settings, const ReadOptions& options) {
+    return read_csv_detailed(input_file, settings, options).table;
+}
+
+CsvRead read_preview(const std::string& input_file, const config::ConversionSettings& settings,
+                     size_t rows) {
+    ReadOptions options;
+    options.row_limit = rows;
+    return read_csv_detailed(input_file, settings, options);
+}
+
+CsvRead read_csv_detailed(const std::string& input_file, const config::ConversionSettings& settings,
+                          const ReadOptions& options) {
+    const auto& encoding = settings.encoding;
+    const auto& delimiter = settings.delimiter;
 
     std::vector<std::string_view> trials;
     if (encoding) {
         trials.push_back(*encoding);
     } else {
-        trials.assign(std::begin(kAutomaticTrials), std::end(kAutomaticTrials));
+        trials.assign(std::begin(AUTOMATIC_TRIALS), std::end(AUTOMATIC_TRIALS));
     }
 
     std::exception_ptr failures;
@@ -112,8 +91,10 @@ csv::Table read_csv_robust(const std::string& input_file, const Settings* config
             continue;
         try {
             return read_trial(input_file, trial, delimiter, options);
+        } catch (const csv::ReadStopped&) {
+            throw;
         } catch (const csv::ReadError& error) {
-            if (trial == "utf-8-sig" && error.kind() == csv::ReadError::Kind::kDecoding) {
+            if (trial == "utf-8-sig" && error.kind() == csv::ReadError::Kind::Decoding) {
                 utf8_invalid = true;
             }
             failures = chain_failure(error, failures);
@@ -127,13 +108,13 @@ csv::Table read_csv_robust(const std::string& input_file, const Settings* config
         if (failures)
             std::rethrow_exception(failures);
     } catch (...) {
-        std::throw_with_nested(std::runtime_error(kEncodingFailureMessage));
+        std::throw_with_nested(std::runtime_error(ENCODING_FAILURE_MESSAGE));
     }
-    throw std::runtime_error(kEncodingFailureMessage);
+    throw std::runtime_error(ENCODING_FAILURE_MESSAGE);
 }
 
 std::string detect_delimiter(const std::string& file_path, const std::string& encoding) {
-    const std::string fallback(1, kFallbackDelimiter);
+    const std::string fallback(1, FALLBACK_DELIMITER);
     try {
         const auto decoding = csv::encoding_from_name(encoding);
         if (!decoding)
@@ -214,3 +195,5 @@ csv::Table& clean_headers(csv::Table& table) {
     }
     return table;
 }
+
+}  // namespace converter

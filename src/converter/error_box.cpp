@@ -3,8 +3,10 @@
 #include "config/log.hpp"
 #include "platform/desktop.hpp"
 
+namespace converter {
+
 void show_error(const std::string& message, const std::string& title) {
-    log_error(title + ": " + message);
+    config::log_error(title + ": " + message);
     try {
         platform::desktop().show_error_box(message, title);
     } catch (...) {
@@ -12,3 +14,5 @@ void show_error(const std::string& message, const std::string& title) {
         // turn it into a second one.
     }
 }
+
+}  // namespace converter

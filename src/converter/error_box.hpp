@@ -7,5 +7,9 @@
 
 #include <string>
 
+namespace converter {
+
 // Logs "{title}: {message}" at ERROR, then shows the box. Never throws.
 void show_error(const std::string& message, const std::string& title = "Fehler");
+
+}  // namespace converter

@@ -10,6 +10,8 @@
 #include <memory>
 #endif
 
+namespace converter {
+
 namespace {
 
 // std::throw_with_nested throws a library wrapper around the given failure; the log reader
@@ -93,3 +95,5 @@ std::string failure_chain(const std::exception_ptr& failure) {
     describe(failure, text, 0);
     return text;
 }
+
+}  // namespace converter

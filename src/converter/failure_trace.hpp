@@ -6,6 +6,8 @@
 #include <exception>
 #include <string>
 
+namespace converter {
+
 // The failure's own message (what()); "Unbekannter Fehler" for something not derived from
 // std::exception.
 std::string failure_message(const std::exception_ptr& failure);
@@ -13,3 +15,5 @@ std::string failure_message(const std::exception_ptr& failure);
 // "type: message" for the failure, then one indented "verursacht durch type: message" line per
 // nested failure, innermost last.
 std::string failure_chain(const std::exception_ptr& failure);
+
+}  // namespace converter

@@ -5,6 +5,8 @@
 
 #include "config/paths.hpp"
 
+namespace converter {
+
 std::string output_base_name(const std::string& file_name) {
     size_t dot = file_name.rfind('.');
     if (dot == std::string::npos) {
@@ -18,17 +20,21 @@ std::string output_base_name(const std::string& file_name) {
     return file_name.substr(0, dot);
 }
 
-std::string output_path_for(const std::string& input_file, const Settings& config) {
+std::string output_path_for(const std::string& input_file,
+                            const config::ConversionSettings& settings) {
     namespace fs = std::filesystem;
-    const fs::path input = path_from_utf8(input_file);
-    const std::string base_name = output_base_name(path_to_utf8(input.filename()));
-    const fs::path output_name = path_from_utf8(base_name + ".xlsx");
+    const fs::path input = config::path_from_utf8(input_file);
+    const std::string base_name = output_base_name(config::path_to_utf8(input.filename()));
+    const fs::path output_name = config::path_from_utf8(base_name + ".xlsx");
 
-    const std::string output_directory = setting_text(config, "output_directory", "");
+    const std::string& output_directory = settings.output_directory;
     std::error_code error;
-    if (!output_directory.empty() && fs::is_directory(path_from_utf8(output_directory), error)) {
-        return path_to_utf8(path_from_utf8(output_directory) / output_name);
+    if (!output_directory.empty() &&
+        fs::is_directory(config::path_from_utf8(output_directory), error)) {
+        return config::path_to_utf8(config::path_from_utf8(output_directory) / output_name);
     }
     fs::path folder = fs::absolute(input, error).lexically_normal().parent_path();
-    return path_to_utf8(folder / output_name);
+    return config::path_to_utf8(folder / output_name);
 }
+
+}  // namespace converter

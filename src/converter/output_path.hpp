@@ -4,14 +4,19 @@
 
 #include <string>
 
-#include "config/settings.hpp"
+#include "config/conversion_settings.hpp"
+
+namespace converter {
 
 // The output folder joined with the base name and ".xlsx".
-// Folder: `output_directory` as written (a relative one stays relative) when it is a non-empty
-// text naming an existing folder; else the folder of input_file made absolute and normalised.
+// Folder: `output_directory` as written (a relative one stays relative) when it names an
+// existing folder; else the folder of input_file made absolute and normalised.
 // Base name: the input's file name without its last extension, where dots at the very start of
 // the name never begin one (".csv" gives ".csv.xlsx").
-std::string output_path_for(const std::string& input_file, const Settings& config);
+std::string output_path_for(const std::string& input_file,
+                            const config::ConversionSettings& settings);
 
 // The file name without its last extension, by the rule above.
 std::string output_base_name(const std::string& file_name);
+
+}  // namespace converter

@@ -8,8 +8,13 @@
 
 #include <string>
 
-#include "config/settings.hpp"
+#include "config/conversion_settings.hpp"
+
+namespace converter {
 
 // The reveal gets the path made absolute and normalised; the opening gets output_file as given.
 // A failed reveal is silent; a failed opening logs "Konnte Datei nicht öffnen: {e}" at ERROR.
-void post_process_output(const std::string& output_file, const Settings& config);
+void post_process_output(const std::string& output_file,
+                         const config::ConversionSettings& settings);
+
+}  // namespace converter

@@ -5,7 +5,10 @@
 #include <fmt/format.h>
 
 #include "config/log.hpp"
+#include "converter/conversion_steps.hpp"
 #include "xlsx/cell_rules.hpp"
+
+namespace converter {
 
 std::string cell_reference(size_t row, size_t column) {
     std::string letters;
@@ -17,13 +20,20 @@ std::string cell_reference(size_t row, size_t column) {
 
 namespace {
 
-void write_cells(xlsx::Worksheet& worksheet, const csv::Table& table) {
+// Rows between two looks at the stop token: often enough to stop within a blink, rarely enough to
+// cost nothing.
+constexpr size_t ROWS_PER_STOP_CHECK = 16384;
+
+void write_cells(xlsx::Worksheet& worksheet, const csv::Table& table, const std::stop_token& stop) {
     const size_t rows = table.row_count();
     const size_t columns = table.column_count();
     for (size_t column = 0; column < columns; ++column) {
         worksheet.write_string(0, static_cast<uint16_t>(column), table.column_name(column));
     }
     for (size_t row = 0; row < rows; ++row) {
+        if (row % ROWS_PER_STOP_CHECK == 0) {
+            throw_if_stopped(stop);
+        }
         const auto sheet_row = static_cast<uint32_t>(row + 1);
         for (size_t column = 0; column < columns; ++column) {
             std::string_view value = table.value(row, column);
@@ -43,21 +53,21 @@ void write_cells(xlsx::Worksheet& worksheet, const csv::Table& table) {
 }  // namespace
 
 void write_table_to_sheet(xlsx::Worksheet& worksheet, const csv::Table& table,
-                          const std::string& source_file) {
+                          const std::string& source_file, const std::stop_token& stop) {
     const size_t rows = table.row_count();
     const size_t columns = table.column_count();
     // Checked before writing so a table that cannot fit fails at once instead of after a million
     // rows, and with a message that says why.
-    if (rows + 1 > xlsx::kMaxRows) {
+    if (rows + 1 > xlsx::MAX_ROWS) {
         throw std::runtime_error(fmt::format(
             "Die Tabelle hat {} Datenzeilen; ein Excel-Blatt fasst höchstens {} unter der "
             "Kopfzeile: {}",
-            rows, xlsx::kMaxRows - 1, source_file));
+            rows, xlsx::MAX_ROWS - 1, source_file));
     }
-    if (columns > xlsx::kMaxColumns) {
+    if (columns > xlsx::MAX_COLUMNS) {
         throw std::runtime_error(
             fmt::format("Die Tabelle hat {} Spalten; ein Excel-Blatt fasst höchstens {}: {}",
-                        columns, xlsx::kMaxColumns, source_file));
+                        columns, xlsx::MAX_COLUMNS, source_file));
     }
 
     // Only the cells cut by this call: the sheet may hold earlier writes.
@@ -65,14 +75,14 @@ void write_table_to_sheet(xlsx::Worksheet& worksheet, const csv::Table& table,
     auto report_cuts = [&] {
         const auto& cuts = worksheet.truncated_cells();
         for (size_t i = cuts_before; i < cuts.size(); ++i) {
-            log_warning(fmt::format(
+            config::log_warning(fmt::format(
                 "Zelle {} im Blatt \"{}\" auf {} Zeichen gekürzt (ursprünglich {} Zeichen): {}",
                 cell_reference(cuts[i].row, cuts[i].column), worksheet.name(),
-                xlsx::kMaxCellCharacters, cuts[i].original_length, source_file));
+                xlsx::MAX_CELL_CHARACTERS, cuts[i].original_length, source_file));
         }
     };
     try {
-        write_cells(worksheet, table);
+        write_cells(worksheet, table, stop);
     } catch (...) {
         // What was cut before the failure stays in the workbook that the failure road still
         // closes, so it is reported as well.
@@ -81,3 +91,5 @@ void write_table_to_sheet(xlsx::Worksheet& worksheet, const csv::Table& table,
     }
     report_cuts();
 }
+
+}  // namespace converter

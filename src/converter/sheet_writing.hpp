@@ -9,17 +9,23 @@
 // Thread-safe as far as its arguments are: one thread per worksheet.
 #pragma once
 
+#include <stop_token>
 #include <string>
 
 #include "csv/table.hpp"
 #include "xlsx/worksheet.hpp"
 
+namespace converter {
+
+// Throws RunStopped when `stop` asks for it (checked every few thousand rows).
 // Throws std::runtime_error naming source_file when the table has more rows or columns than a
 // worksheet holds (nothing is written then); xlsx::Error from the writer passes through.
 // Logs a WARNING naming source_file, the cell and the original length for every cell the writer
 // had to cut to Excel's 32,767 characters.
 void write_table_to_sheet(xlsx::Worksheet& worksheet, const csv::Table& table,
-                          const std::string& source_file);
+                          const std::string& source_file, const std::stop_token& stop = {});
 
 // A1 notation of a zero-based cell: (0, 0) is "A1", (10, 2) is "C11".
 std::string cell_reference(size_t row, size_t column);
+
+}  // namespace converter

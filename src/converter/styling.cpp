@@ -4,12 +4,14 @@
 
 #include "styles/styles.hpp"
 
+namespace converter {
+
 namespace {
 
-constexpr const char* kFallbackTableStyle = "TableStyleMedium 2";
-constexpr size_t kWidthSampleRows = 3000;
-constexpr size_t kWidthMargin = 4;
-constexpr size_t kMaxWidth = 60;
+constexpr const char* FALLBACK_TABLE_STYLE = "TableStyleMedium 2";
+constexpr size_t WIDTH_SAMPLE_ROWS = 3000;
+constexpr size_t WIDTH_MARGIN = 4;
+constexpr size_t MAX_WIDTH = 60;
 
 // Characters as the user counts them: UTF-8 continuation bytes do not start one.
 size_t character_count(std::string_view text) {
@@ -25,16 +27,16 @@ std::string without_blanks(std::string name) {
 
 }  // namespace
 
-std::optional<std::string> chosen_table_style(const Settings& config) {
-    const StyleRecord& record = get_style_by_id(get_style_id_from_config(config));
+std::optional<std::string> chosen_table_style(const config::ConversionSettings& settings) {
+    const styles::StyleRecord& record = styles::get_style_by_id(settings.design_id);
     std::string name;
     if (record.id == "custom_input") {
         // Taken as typed: an empty name deliberately means "no table".
-        name = setting_text(config, "custom_design", kFallbackTableStyle);
+        name = settings.custom_design;
     } else if (record.id != "none") {
         name = record.excel_name();
         if (name.empty()) {
-            name = kFallbackTableStyle;
+            name = FALLBACK_TABLE_STYLE;
         }
     }
     if (name.empty()) {
@@ -43,7 +45,7 @@ std::optional<std::string> chosen_table_style(const Settings& config) {
     return without_blanks(std::move(name));
 }
 
-StylePlan plan_excel_style(const csv::Table& table, const Settings& config) {
+StylePlan plan_excel_style(const csv::Table& table, const config::ConversionSettings& settings) {
     StylePlan plan;
     const size_t rows = table.row_count();
     const size_t columns = table.column_count();
@@ -51,7 +53,7 @@ StylePlan plan_excel_style(const csv::Table& table, const Settings& config) {
         return plan;
     }
 
-    if (auto style = chosen_table_style(config)) {
+    if (auto style = chosen_table_style(settings)) {
         StylePlan::TableRange range;
         range.last_row = rows;
         range.last_column = columns - 1;
@@ -60,11 +62,11 @@ StylePlan plan_excel_style(const csv::Table& table, const Settings& config) {
             range.column_names.emplace_back(table.column_name(column));
         }
         range.style_name = std::move(*style);
-        range.autofilter = setting_bool(config, "filtering", true);
+        range.autofilter = settings.filtering;
         plan.table = std::move(range);
     }
 
-    const size_t sample = std::min(rows, kWidthSampleRows);
+    const size_t sample = std::min(rows, WIDTH_SAMPLE_ROWS);
     plan.column_widths.reserve(columns);
     for (size_t column = 0; column < columns; ++column) {
         size_t longest = character_count(table.column_name(column));
@@ -72,16 +74,16 @@ StylePlan plan_excel_style(const csv::Table& table, const Settings& config) {
             longest = std::max(longest, character_count(table.value(row, column)));
         }
         plan.column_widths.push_back(
-            static_cast<double>(std::min(longest + kWidthMargin, kMaxWidth)));
+            static_cast<double>(std::min(longest + WIDTH_MARGIN, MAX_WIDTH)));
     }
 
-    plan.freeze_header_row = setting_bool(config, "freeze_top_row", true);
+    plan.freeze_header_row = settings.freeze_top_row;
     return plan;
 }
 
 void apply_excel_style(xlsx::Worksheet& worksheet, const csv::Table& table,
-                       const Settings& config) {
-    const StylePlan plan = plan_excel_style(table, config);
+                       const config::ConversionSettings& settings) {
+    const StylePlan plan = plan_excel_style(table, settings);
     if (plan.table) {
         xlsx::TableOptions options;
         options.column_names = plan.table->column_names;
@@ -98,3 +100,5 @@ void apply_excel_style(xlsx::Worksheet& worksheet, const csv::Table& table,
         worksheet.freeze_panes(1, 0);
     }
 }
+
+}  // namespace converter

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "config/settings.hpp"
+#include "config/conversion_settings.hpp"
 #include "csv/table.hpp"
 #include "xlsx/worksheet.hpp"
+
+namespace converter {
 
 // Every formatting decision for one table, made before any of it touches the worksheet.
 struct StylePlan {
@@ -31,12 +33,15 @@ struct StylePlan {
 };
 
 // Tables without data rows or without columns get an empty plan: the sheet stays as written.
-StylePlan plan_excel_style(const csv::Table& table, const Settings& config);
+StylePlan plan_excel_style(const csv::Table& table, const config::ConversionSettings& settings);
 
 // Applies plan_excel_style to the worksheet. Failures of the writer reach the caller unchanged.
-void apply_excel_style(xlsx::Worksheet& worksheet, const csv::Table& table, const Settings& config);
+void apply_excel_style(xlsx::Worksheet& worksheet, const csv::Table& table,
+                       const config::ConversionSettings& settings);
 
 // The Excel table style name for the configured design, as written into the workbook (blanks
 // removed); nothing when the design asks for no table (`none`, or `custom_input` with an empty
 // `custom_design`). A `custom_design` that is not a text reads as absent.
-std::optional<std::string> chosen_table_style(const Settings& config);
+std::optional<std::string> chosen_table_style(const config::ConversionSettings& settings);
+
+}  // namespace converter

@@ -9,16 +9,16 @@ struct Named {
     Encoding encoding;
 };
 
-constexpr Named kNames[] = {
-    {"utf-8-sig", Encoding::kUtf8Sig},  {"utf-8", Encoding::kUtf8},
-    {"cp1252", Encoding::kCp1252},      {"latin1", Encoding::kLatin1},
-    {"mac_roman", Encoding::kMacRoman},
+constexpr Named NAMES[] = {
+    {"utf-8-sig", Encoding::Utf8Sig},  {"utf-8", Encoding::Utf8},
+    {"cp1252", Encoding::Cp1252},      {"latin1", Encoding::Latin1},
+    {"mac_roman", Encoding::MacRoman},
 };
 
 }  // namespace
 
 std::optional<Encoding> encoding_from_name(std::string_view name) {
-    for (const auto& entry : kNames) {
+    for (const auto& entry : NAMES) {
         if (entry.name == name)
             return entry.encoding;
     }
@@ -26,7 +26,7 @@ std::optional<Encoding> encoding_from_name(std::string_view name) {
 }
 
 std::string_view encoding_name(Encoding encoding) {
-    for (const auto& entry : kNames) {
+    for (const auto& entry : NAMES) {
         if (entry.encoding == encoding)
             return entry.name;
     }

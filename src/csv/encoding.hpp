@@ -8,11 +8,11 @@
 namespace csv {
 
 enum class Encoding {
-    kUtf8Sig,   // "utf-8-sig": UTF-8, a leading byte-order mark skipped
-    kUtf8,      // "utf-8": UTF-8, a byte-order mark is text (U+FEFF)
-    kCp1252,    // "cp1252": Windows-1252, 0x81 0x8D 0x8F 0x90 0x9D undefined
-    kLatin1,    // "latin1": ISO-8859-1, every byte decodes
-    kMacRoman,  // "mac_roman": Mac OS Roman, Apple's current mapping (0xDB is the euro sign)
+    Utf8Sig,   // "utf-8-sig": UTF-8, a leading byte-order mark skipped
+    Utf8,      // "utf-8": UTF-8, a byte-order mark is text (U+FEFF)
+    Cp1252,    // "cp1252": Windows-1252, 0x81 0x8D 0x8F 0x90 0x9D undefined
+    Latin1,    // "latin1": ISO-8859-1, every byte decodes
+    MacRoman,  // "mac_roman": Mac OS Roman, Apple's current mapping (0xDB is the euro sign)
 };
 
 // Exact names only ("utf-8-sig", "utf-8", "cp1252", "latin1", "mac_roman").

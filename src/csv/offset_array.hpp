@@ -30,17 +30,17 @@ class OffsetArray {
 
   private:
     // Block 0 holds indices [0, 1024); block k >= 1 holds [1024 << (k-1), 1024 << k).
-    static constexpr size_t kFirstBits = 10;
-    static constexpr size_t kFirstSize = size_t{1} << kFirstBits;
+    static constexpr size_t FIRST_BITS = 10;
+    static constexpr size_t FIRST_SIZE = size_t{1} << FIRST_BITS;
 
     uint64_t& locate(size_t index) {
-        if (index < kFirstSize)
+        if (index < FIRST_SIZE)
             return blocks_[0][index];
-        const size_t block = std::bit_width(index >> kFirstBits);
-        return blocks_[block][index - (kFirstSize << (block - 1))];
+        const size_t block = std::bit_width(index >> FIRST_BITS);
+        return blocks_[block][index - (FIRST_SIZE << (block - 1))];
     }
     void add_block() {
-        const size_t block_size = blocks_.empty() ? kFirstSize : capacity_;
+        const size_t block_size = blocks_.empty() ? FIRST_SIZE : capacity_;
         blocks_.push_back(std::make_unique_for_overwrite<uint64_t[]>(block_size));
         capacity_ += block_size;
         cursor_ = blocks_.back().get();

@@ -21,24 +21,24 @@ bool Parser::feed(TableBuilder& builder, size_t read, size_t end) {
     size_t write = arena.size();
     while (read < end) {
         switch (state_) {
-            case State::kRecordStart: {
+            case State::RecordStart: {
                 const char c = data[read];
                 if (c == '\n' || c == '\r') {
                     ++read;  // an empty line, or the LF of a CR LF
                     continue;
                 }
-                state_ = State::kFieldStart;
+                state_ = State::FieldStart;
                 continue;
             }
-            case State::kFieldStart:
+            case State::FieldStart:
                 if (data[read] == '"') {
                     ++read;
-                    state_ = State::kQuoted;
+                    state_ = State::Quoted;
                 } else {
-                    state_ = State::kUnquoted;
+                    state_ = State::Unquoted;
                 }
                 continue;
-            case State::kUnquoted: {
+            case State::Unquoted: {
                 // Eight bytes at a time while none of them ends the field. Storing a whole word at
                 // `write` only overwrites input already consumed, as long as write + 8 <= read + 8
                 // covers no unread byte: always when the word is consumed whole, and for a
@@ -72,11 +72,11 @@ bool Parser::feed(TableBuilder& builder, size_t read, size_t end) {
                 const char c = data[read++];
                 builder.end_cell(write);
                 if (c == delimiter_) {
-                    state_ = State::kFieldStart;
+                    state_ = State::FieldStart;
                     continue;
                 }
                 builder.end_record();
-                state_ = State::kRecordStart;
+                state_ = State::RecordStart;
                 if (limit_reached(builder)) {
                     stopped_ = true;
                     arena.set_size(write);
@@ -84,7 +84,7 @@ bool Parser::feed(TableBuilder& builder, size_t read, size_t end) {
                 }
                 continue;
             }
-            case State::kQuoted: {
+            case State::Quoted: {
                 // Same word-wise copy as above, up to the next quote.
                 size_t stop = end;
                 while (read + 8 <= end) {
@@ -114,17 +114,17 @@ bool Parser::feed(TableBuilder& builder, size_t read, size_t end) {
                 }
                 if (stop < end) {
                     read = stop + 1;
-                    state_ = State::kQuoteInQuoted;
+                    state_ = State::QuoteInQuoted;
                 }
                 continue;
             }
-            case State::kQuoteInQuoted:
+            case State::QuoteInQuoted:
                 if (data[read] == '"') {
                     data[write++] = '"';
                     ++read;
-                    state_ = State::kQuoted;
+                    state_ = State::Quoted;
                 } else {
-                    state_ = State::kUnquoted;  // the delimiter, line end or text after the quote
+                    state_ = State::Unquoted;  // the delimiter, line end or text after the quote
                 }
                 continue;
         }
@@ -134,11 +134,11 @@ bool Parser::feed(TableBuilder& builder, size_t read, size_t end) {
 }
 
 void Parser::finish(TableBuilder& builder) {
-    if (stopped_ || state_ == State::kRecordStart)
+    if (stopped_ || state_ == State::RecordStart)
         return;
     builder.end_cell(builder.arena().size());
     builder.end_record();
-    state_ = State::kRecordStart;
+    state_ = State::RecordStart;
 }
 
 }  // namespace csv

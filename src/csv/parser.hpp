@@ -32,7 +32,7 @@ class Parser {
     void finish(TableBuilder& builder);
 
   private:
-    enum class State { kRecordStart, kFieldStart, kUnquoted, kQuoted, kQuoteInQuoted };
+    enum class State { RecordStart, FieldStart, Unquoted, Quoted, QuoteInQuoted };
 
     bool limit_reached(const TableBuilder& builder) const {
         return row_limit_ && builder.record_count() > *row_limit_;
@@ -41,7 +41,7 @@ class Parser {
     char delimiter_;
     std::optional<size_t> row_limit_;
     std::array<bool, 256> ends_unquoted_{};  // delimiter, LF, CR
-    State state_ = State::kRecordStart;
+    State state_ = State::RecordStart;
     bool stopped_ = false;
 };
 

@@ -13,12 +13,12 @@ namespace csv {
 class ReadError : public std::runtime_error {
   public:
     enum class Kind {
-        kAccess,    // the file cannot be opened or read
-        kDecoding,  // a byte sequence is not valid in the encoding
+        Access,    // the file cannot be opened or read
+        Decoding,  // a byte sequence is not valid in the encoding
     };
 
     ReadError(std::string file, uint64_t line, uint64_t byte_offset, std::string problem,
-              std::string hint, Kind kind = Kind::kAccess);
+              std::string hint, Kind kind = Kind::Access);
 
     Kind kind() const { return kind_; }
     const std::string& file() const { return file_; }

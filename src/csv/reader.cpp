@@ -8,6 +8,7 @@
 #include "csv/parser.hpp"
 #include "csv/read_error.hpp"
 #include "csv/single_byte_decoding.hpp"
+#include "csv/stopped.hpp"
 #include "csv/table_builder.hpp"
 #include "csv/utf8_validation.hpp"
 
@@ -17,8 +18,8 @@ namespace {
 
 // Large enough that reading costs no more in system calls than in parsing; a row-limited read
 // starts small so that a five-row preview of a huge file reads almost nothing.
-constexpr size_t kChunk = 256 * 1024;
-constexpr size_t kFirstLimitedChunk = 16 * 1024;
+constexpr size_t CHUNK = 256 * 1024;
+constexpr size_t FIRST_LIMITED_CHUNK = 16 * 1024;
 
 std::string hex_byte(char byte) {
     char text[8];
@@ -32,12 +33,12 @@ std::string hex_byte(char byte) {
     std::string problem;
     std::string hint;
     switch (encoding) {
-        case Encoding::kUtf8Sig:
-        case Encoding::kUtf8:
+        case Encoding::Utf8Sig:
+        case Encoding::Utf8:
             problem = "Ungültige UTF-8-Bytefolge ab Byte " + hex_byte(byte) + ".";
             hint = "Die Datei ist nicht UTF-8-kodiert; eine Kodierung wie Windows-1252 wählen.";
             break;
-        case Encoding::kCp1252:
+        case Encoding::Cp1252:
             problem = "Das Byte " + hex_byte(byte) + " ist in Windows-1252 nicht belegt.";
             hint = "Die Datei ist nicht Windows-1252-kodiert; ISO-8859-1 (Latin-1) wählen.";
             break;
@@ -48,7 +49,7 @@ std::string hex_byte(char byte) {
             break;
     }
     throw ReadError(source.name(), source.line_at(offset), offset, problem, hint,
-                    ReadError::Kind::kDecoding);
+                    ReadError::Kind::Decoding);
 }
 
 class ChunkedReader {
@@ -59,15 +60,17 @@ class ChunkedReader {
     Table run() {
         reserve_arena();
         const bool single_byte = is_single_byte(spec_.encoding);
-        size_t chunk = spec_.row_limit ? kFirstLimitedChunk : kChunk;
+        size_t chunk = spec_.row_limit ? FIRST_LIMITED_CHUNK : CHUNK;
         std::unique_ptr<char[]> raw;
         if (single_byte)
-            raw = std::make_unique_for_overwrite<char[]>(kChunk);
+            raw = std::make_unique_for_overwrite<char[]>(CHUNK);
         for (;;) {
+            if (spec_.stop.stop_requested())
+                throw ReadStopped();
             const bool at_end = single_byte ? feed_single_byte(raw.get(), chunk) : feed_utf8(chunk);
             if (stopped_ || at_end)
                 break;
-            chunk = kChunk;
+            chunk = CHUNK;
         }
         parser_.finish(builder_);
         return builder_.finish();
@@ -77,12 +80,12 @@ class ChunkedReader {
     void reserve_arena() {
         const uint64_t hint = source_.size_hint();
         if (spec_.row_limit) {
-            builder_.arena().reserve(kChunk * 3 + 16);
+            builder_.arena().reserve(CHUNK * 3 + 16);
         } else if (is_single_byte(spec_.encoding)) {
             // Umlauts and signs grow by one or two bytes; untouched capacity costs no memory.
-            builder_.arena().reserve(hint + hint / 4 + kChunk * 3 + 16);
+            builder_.arena().reserve(hint + hint / 4 + CHUNK * 3 + 16);
         } else {
-            builder_.arena().reserve(hint + kChunk + 16);
+            builder_.arena().reserve(hint + CHUNK + 16);
         }
     }
 
@@ -95,7 +98,7 @@ class ChunkedReader {
         const bool at_end = got < chunk;
         size_t begin = arena.size();
         size_t length = carry_ + got;
-        if (first_chunk_ && spec_.encoding == Encoding::kUtf8Sig && length >= 3 &&
+        if (first_chunk_ && spec_.encoding == Encoding::Utf8Sig && length >= 3 &&
             std::memcmp(input, "\xEF\xBB\xBF", 3) == 0) {
             begin += 3;
             length -= 3;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -16,13 +17,14 @@ namespace csv {
 
 struct ReadSpec {
     char delimiter = ';';
-    Encoding encoding = Encoding::kUtf8;
+    Encoding encoding = Encoding::Utf8;
     std::optional<size_t> row_limit;  // data rows below the header
+    std::stop_token stop;             // checked once per chunk; a stop throws ReadStopped
 };
 
-// Throws ReadError: the file cannot be opened or read, or a byte sequence does not decode.
-// A file without any record (empty, only a byte-order mark, only empty lines) gives a table
-// without columns.
+// Throws ReadStopped when spec.stop asks for it, ReadError when the file cannot be opened or read,
+// or a byte sequence does not decode. A file without any record (empty, only a byte-order mark,
+// only empty lines) gives a table without columns.
 Table read_csv(const std::string& path, const ReadSpec& spec);
 Table read_csv(ByteSource& source, const ReadSpec& spec);
 

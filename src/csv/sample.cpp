@@ -76,7 +76,7 @@ Sample read_sample(ByteSource& source, Encoding encoding, size_t max_characters)
         failed = result.invalid;
         failure_offset = result.consumed;
     } else {
-        if (encoding == Encoding::kUtf8Sig && got >= 3 && raw[0] == '\xEF' && raw[1] == '\xBB' &&
+        if (encoding == Encoding::Utf8Sig && got >= 3 && raw[0] == '\xEF' && raw[1] == '\xBB' &&
             raw[2] == '\xBF') {
             skipped = 3;
         }
@@ -96,7 +96,7 @@ Sample read_sample(ByteSource& source, Encoding encoding, size_t max_characters)
         throw ReadError(source.name(), source.line_at(failure_offset), failure_offset,
                         std::string("Der Textanfang ist nicht als ") +
                             std::string(encoding_name(encoding)) + " lesbar (Byte " + hex + ").",
-                        "Eine andere Kodierung wählen.", ReadError::Kind::kDecoding);
+                        "Eine andere Kodierung wählen.", ReadError::Kind::Decoding);
     }
     sample.truncated = used < decoded.size() || failed || !at_end;
     return sample;

@@ -11,7 +11,7 @@
 
 namespace csv {
 
-inline constexpr size_t kSampleCharacters = 2048;
+inline constexpr size_t SAMPLE_CHARACTERS = 2048;
 
 struct Sample {
     std::string text;        // UTF-8
@@ -21,9 +21,9 @@ struct Sample {
 // Reads the sample from the start of `source`. Throws ReadError when the bytes the sample needs
 // do not decode in `encoding`; bytes beyond the sample are not looked at.
 Sample read_sample(ByteSource& source, Encoding encoding,
-                   size_t max_characters = kSampleCharacters);
+                   size_t max_characters = SAMPLE_CHARACTERS);
 
 // The sample of text that is already UTF-8 (tests and the sniffer corpus).
-Sample sample_from_text(std::string_view text, size_t max_characters = kSampleCharacters);
+Sample sample_from_text(std::string_view text, size_t max_characters = SAMPLE_CHARACTERS);
 
 }  // namespace csv

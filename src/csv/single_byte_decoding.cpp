@@ -10,18 +10,18 @@ namespace csv {
 
 namespace {
 
-constexpr char32_t kUndefined = 0xFFFFFFFF;
+constexpr char32_t UNDEFINED = 0xFFFFFFFF;
 
 // Code points of the bytes 0x80..0x9F in Windows-1252; the rest of the page is ISO-8859-1.
-constexpr char32_t kCp1252High[32] = {
-    0x20AC,     kUndefined, 0x201A, 0x0192, 0x201E, 0x2026,     0x2020, 0x2021,
-    0x02C6,     0x2030,     0x0160, 0x2039, 0x0152, kUndefined, 0x017D, kUndefined,
-    kUndefined, 0x2018,     0x2019, 0x201C, 0x201D, 0x2022,     0x2013, 0x2014,
-    0x02DC,     0x2122,     0x0161, 0x203A, 0x0153, kUndefined, 0x017E, 0x0178,
+constexpr char32_t CP1252_HIGH[32] = {
+    0x20AC,    UNDEFINED, 0x201A, 0x0192, 0x201E, 0x2026,    0x2020, 0x2021,
+    0x02C6,    0x2030,    0x0160, 0x2039, 0x0152, UNDEFINED, 0x017D, UNDEFINED,
+    UNDEFINED, 0x2018,    0x2019, 0x201C, 0x201D, 0x2022,    0x2013, 0x2014,
+    0x02DC,    0x2122,    0x0161, 0x203A, 0x0153, UNDEFINED, 0x017E, 0x0178,
 };
 
 // Code points of the bytes 0x80..0xFF in Mac OS Roman (Apple's mapping with the euro sign).
-constexpr char32_t kMacRomanHigh[128] = {
+constexpr char32_t MAC_ROMAN_HIGH[128] = {
     0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1,  // 80
     0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5, 0x00E7, 0x00E9, 0x00E8,  // 88
     0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,  // 90
@@ -44,10 +44,10 @@ char32_t code_point(Encoding encoding, unsigned char byte) {
     if (byte < 0x80)
         return byte;
     switch (encoding) {
-        case Encoding::kCp1252:
-            return byte < 0xA0 ? kCp1252High[byte - 0x80] : byte;
-        case Encoding::kMacRoman:
-            return kMacRomanHigh[byte - 0x80];
+        case Encoding::Cp1252:
+            return byte < 0xA0 ? CP1252_HIGH[byte - 0x80] : byte;
+        case Encoding::MacRoman:
+            return MAC_ROMAN_HIGH[byte - 0x80];
         default:
             return byte;
     }
@@ -62,7 +62,7 @@ Table build_table(Encoding encoding) {
     for (unsigned value = 0; value < 256; ++value) {
         const char32_t cp = code_point(encoding, static_cast<unsigned char>(value));
         uint32_t entry = 0;
-        if (cp == kUndefined) {
+        if (cp == UNDEFINED) {
             entry = 0;
         } else if (cp < 0x80) {
             entry = cp | (1u << 24);
@@ -78,13 +78,13 @@ Table build_table(Encoding encoding) {
 }
 
 const Table& table_for(Encoding encoding) {
-    static const Table cp1252 = build_table(Encoding::kCp1252);
-    static const Table latin1 = build_table(Encoding::kLatin1);
-    static const Table mac_roman = build_table(Encoding::kMacRoman);
+    static const Table cp1252 = build_table(Encoding::Cp1252);
+    static const Table latin1 = build_table(Encoding::Latin1);
+    static const Table mac_roman = build_table(Encoding::MacRoman);
     switch (encoding) {
-        case Encoding::kCp1252:
+        case Encoding::Cp1252:
             return cp1252;
-        case Encoding::kMacRoman:
+        case Encoding::MacRoman:
             return mac_roman;
         default:
             return latin1;
@@ -94,8 +94,8 @@ const Table& table_for(Encoding encoding) {
 }  // namespace
 
 bool is_single_byte(Encoding encoding) {
-    return encoding == Encoding::kCp1252 || encoding == Encoding::kLatin1 ||
-           encoding == Encoding::kMacRoman;
+    return encoding == Encoding::Cp1252 || encoding == Encoding::Latin1 ||
+           encoding == Encoding::MacRoman;
 }
 
 SingleByteDecode decode_single_byte(Encoding encoding, const char* input, size_t size,
@@ -110,7 +110,7 @@ SingleByteDecode decode_single_byte(Encoding encoding, const char* input, size_t
         while (read + 8 <= size) {
             const uint64_t word = word_scan::load(input + read);
             std::memcpy(output + written, &word, 8);
-            const uint64_t high = word & word_scan::kHighBits;
+            const uint64_t high = word & word_scan::HIGH_BITS;
             if (high != 0) {
                 const size_t ascii = word_scan::first_marked(high);
                 read += ascii;
@@ -137,7 +137,7 @@ SingleByteDecode decode_single_byte(Encoding encoding, const char* input, size_t
 
 long single_byte_code_point(Encoding encoding, unsigned char byte) {
     const char32_t cp = code_point(encoding, byte);
-    return cp == kUndefined ? -1 : static_cast<long>(cp);
+    return cp == UNDEFINED ? -1 : static_cast<long>(cp);
 }
 
 }  // namespace csv

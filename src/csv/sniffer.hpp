@@ -11,11 +11,11 @@
 namespace csv {
 
 // The candidates in their order of preference on a tie: comma, semicolon, tab, pipe.
-inline constexpr std::string_view kCandidateDelimiters = ",;\t|";
+inline constexpr std::string_view CANDIDATE_DELIMITERS = ",;\t|";
 
 // One of `candidates`, or nothing when none of them delimits the sample (an empty sample, a
 // single-column file).
 std::optional<char> sniff_delimiter(const Sample& sample,
-                                    std::string_view candidates = kCandidateDelimiters);
+                                    std::string_view candidates = CANDIDATE_DELIMITERS);
 
 }  // namespace csv

@@ -82,12 +82,6 @@ Table Table::first_columns(size_t n) const {
     return copy_part(*this, row_count(), std::min(n, column_count_));
 }
 
-size_t Table::memory_bytes() const {
-    return text_.capacity() + (cell_ends_.size() + record_starts_.size()) * sizeof(uint64_t) +
-           generated_ends_.size() * sizeof(uint64_t) + names_text_.capacity() +
-           renamed_.size() * 48;
-}
-
 Table make_table(const std::vector<std::string>& column_names,
                  const std::vector<std::vector<std::string>>& rows) {
     TableBuilder builder;

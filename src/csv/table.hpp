@@ -53,9 +53,6 @@ class Table {
     Table first_rows(size_t n) const;
     Table first_columns(size_t n) const;
 
-    // Bytes held by the table (arena capacity and index blocks), for memory measurements.
-    size_t memory_bytes() const;
-
   private:
     friend class TableBuilder;
 

@@ -13,7 +13,7 @@ Utf8Scan scan_utf8(const char* text, size_t size, bool at_end) {
         // Exported tables are mostly ASCII: check eight bytes at a time and jump straight to the
         // first byte with its high bit set.
         while (i + 8 <= size) {
-            const uint64_t high = word_scan::load(text + i) & word_scan::kHighBits;
+            const uint64_t high = word_scan::load(text + i) & word_scan::HIGH_BITS;
             if (high != 0) {
                 i += word_scan::first_marked(high);
                 break;

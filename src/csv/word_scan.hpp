@@ -9,8 +9,8 @@
 
 namespace csv::word_scan {
 
-inline constexpr uint64_t kOnes = 0x0101010101010101ULL;
-inline constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+inline constexpr uint64_t ONES = 0x0101010101010101ULL;
+inline constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
 
 inline uint64_t load(const char* bytes) {
     uint64_t word;
@@ -21,8 +21,8 @@ inline uint64_t load(const char* bytes) {
 // Marks the bytes of `word` equal to `byte`. Only the first mark is exact (a borrow may mark a
 // byte above a true match), which is all the scanners need.
 inline uint64_t match(uint64_t word, char byte) {
-    const uint64_t x = word ^ (kOnes * static_cast<unsigned char>(byte));
-    return (x - kOnes) & ~x & kHighBits;
+    const uint64_t x = word ^ (ONES * static_cast<unsigned char>(byte));
+    return (x - ONES) & ~x & HIGH_BITS;
 }
 
 // The index, in memory order, of the first marked byte of a non-zero mask.

@@ -2,7 +2,8 @@
 // file manager, opening a file or a link with the default program.
 //
 // Callers reach them through desktop(), which is the system's desktop unless a test installed a
-// substitute (RecordingDesktop) with set_desktop(); no test may open a dialog or a file manager.
+// substitute (the tests' recording double) with set_desktop(); no test may open a dialog or a file
+// manager.
 //
 // Thread-safety: every method may be called from any thread at the same time. show_error_box
 // blocks only the calling thread until the box is dismissed. set_desktop() is meant for test

@@ -15,7 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // A file manager that does not answer must not hold up the conversion for long.
-constexpr auto kRevealTimeout = 10s;
+constexpr auto REVEAL_TIMEOUT = 10s;
 
 bool variable_set(const char* name) {
     const char* value = std::getenv(name);
@@ -65,7 +65,7 @@ class LinuxDesktop : public Desktop {
         const std::string uri = file_uri(absolute_path);
         ProcessOptions bounded;
         bounded.capture_output = true;  // the reply is of no interest; keep it off our stdout
-        bounded.timeout = kRevealTimeout;
+        bounded.timeout = REVEAL_TIMEOUT;
         auto shown = run_process(
             "gdbus",
             {"call", "--session", "--timeout", "5", "--dest", "org.freedesktop.FileManager1",
@@ -121,7 +121,8 @@ class LinuxDesktop : public Desktop {
 }  // namespace
 
 Desktop& system_desktop() {
-    static LinuxDesktop instance;
+    // Never destroyed: a worker may still show a box while the process ends.
+    static auto& instance = *new LinuxDesktop;
     return instance;
 }
 

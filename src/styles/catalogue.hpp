@@ -6,6 +6,8 @@
 
 #include "styles/styles.hpp"
 
+namespace styles {
+
 // The nine built-in records in catalogue order.
 std::vector<StyleRecord> builtin_styles();
 
@@ -16,3 +18,5 @@ StyleRecord custom_style_from_json(const nlohmann::ordered_json& file);
 // get_style_by_id over the given catalogue (which must not be empty).
 const StyleRecord& find_style_by_id(const std::vector<StyleRecord>& catalogue,
                                     const nlohmann::ordered_json& style_id);
+
+}  // namespace styles

@@ -5,6 +5,8 @@
 #include "config/paths.hpp"
 #include "styles/catalogue.hpp"
 
+namespace styles {
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -69,7 +71,7 @@ std::vector<StyleRecord> builtin_styles() {
 
 StyleRecord custom_style_from_json(const Json& file) {
     if (!file.is_object()) {
-        throw JsonFileError(fmt::format("kein JSON-Objekt, sondern {}", file.type_name()));
+        throw config::JsonFileError(fmt::format("kein JSON-Objekt, sondern {}", file.type_name()));
     }
     Json default_colors = {{"header_bg", "#444444"},
                            {"header_fg", "#FFFFFF"},
@@ -82,20 +84,21 @@ StyleRecord custom_style_from_json(const Json& file) {
 }
 
 std::optional<StyleRecord> load_custom_style() {
-    const auto path = base_dir_file("custom_style.json");
-    if (nothing_exists_at(path)) {
+    const auto path = config::base_dir_file("custom_style.json");
+    if (config::nothing_exists_at(path)) {
         return std::nullopt;
     }
     try {
-        return custom_style_from_json(read_json_file(path, ByteOrderMark::refused));
+        return custom_style_from_json(config::read_json_file(path, config::ByteOrderMark::Refused));
     } catch (const std::exception& e) {
-        log_error(fmt::format("Fehler beim Laden von custom_style.json: {}", e.what()));
+        config::log_error(fmt::format("Fehler beim Laden von custom_style.json: {}", e.what()));
         return std::nullopt;
     }
 }
 
 const std::vector<StyleRecord>& STYLES_DATA() {
-    static const std::vector<StyleRecord> catalogue = build_catalogue();
+    // Never destroyed: a run still working while the process ends may read it.
+    static const auto& catalogue = *new std::vector<StyleRecord>(build_catalogue());
     return catalogue;
 }
 
@@ -116,7 +119,7 @@ const StyleRecord& get_style_by_id(const Json& style_id) {
     return find_style_by_id(STYLES_DATA(), style_id);
 }
 
-Json get_style_id_from_config(const Settings& config) {
+Json get_style_id_from_config(const config::Settings& config) {
     if (config.is_object()) {
         auto found = config.find("design_id");
         if (found != config.end()) {
@@ -125,3 +128,5 @@ Json get_style_id_from_config(const Settings& config) {
     }
     return nullptr;
 }
+
+}  // namespace styles

@@ -8,6 +8,8 @@
 
 #include "config/settings.hpp"
 
+namespace styles {
+
 // One design. `excel`, `de`, `en` and `colors` hold JSON values because the record read from
 // custom_style.json takes the file's values as they stand (null, numbers, arrays ...); the
 // built-in records hold strings and, in `colors`, strings or [light, dark] pairs.
@@ -34,4 +36,6 @@ std::optional<StyleRecord> load_custom_style();
 const StyleRecord& get_style_by_id(const nlohmann::ordered_json& style_id);
 
 // The value stored under design_id, unchanged (null when absent).
-nlohmann::ordered_json get_style_id_from_config(const Settings& config);
+nlohmann::ordered_json get_style_id_from_config(const config::Settings& config);
+
+}  // namespace styles

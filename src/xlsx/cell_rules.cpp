@@ -12,8 +12,8 @@ bool is_digit(char c) {
 
 // Excel keeps 15 significant digits and cannot hold magnitudes past about 1e308, so anything
 // longer or larger would not read back as the file's text.
-constexpr int kMaxSignificantDigits = 15;
-constexpr long kMaxDecimalExponent = 307;
+constexpr int MAX_SIGNIFICANT_DIGITS = 15;
+constexpr long MAX_DECIMAL_EXPONENT = 307;
 
 }  // namespace
 
@@ -79,11 +79,11 @@ bool is_exact_number(std::string_view text) {
     };
     count(integer_start, integer_end, static_cast<long>(integer_end - integer_start) - 1);
     count(fraction_start, fraction_end, -1);
-    if (significant > kMaxSignificantDigits)
+    if (significant > MAX_SIGNIFICANT_DIGITS)
         return false;
     if (seen_non_zero) {
         const long magnitude = leading_position + exponent;
-        if (magnitude > kMaxDecimalExponent || magnitude < -kMaxDecimalExponent)
+        if (magnitude > MAX_DECIMAL_EXPONENT || magnitude < -MAX_DECIMAL_EXPONENT)
             return false;
     }
     return true;

@@ -24,9 +24,9 @@ bool is_valid_sheet_name(std::string_view name);
 bool is_refused_sheet_name_character(char32_t code_point);
 
 // Excel's limits.
-inline constexpr std::size_t kMaxRows = 1'048'576;
-inline constexpr std::size_t kMaxColumns = 16'384;
-inline constexpr std::size_t kMaxCellCharacters = 32'767;  // counted in UTF-16 units
-inline constexpr double kMaxColumnWidth = 255.0;           // in characters
+inline constexpr std::size_t MAX_ROWS = 1'048'576;
+inline constexpr std::size_t MAX_COLUMNS = 16'384;
+inline constexpr std::size_t MAX_CELL_CHARACTERS = 32'767;  // counted in UTF-16 units
+inline constexpr double MAX_COLUMN_WIDTH = 255.0;           // in characters
 
 }  // namespace xlsx

@@ -13,10 +13,10 @@ namespace xlsx::detail {
 
 namespace {
 
-constexpr std::size_t kStreamOutputBytes = 256 << 10;
+constexpr std::size_t STREAM_OUTPUT_BYTES = 256 << 10;
 // The first chunk of a stream: a 50-row sheet fits in it; a bigger one makes the next chunks
 // double up to the stream's maximum.
-constexpr std::size_t kFirstChunkBytes = 64 << 10;
+constexpr std::size_t FIRST_CHUNK_BYTES = 64 << 10;
 
 template <typename T>
 std::unique_ptr<T[]> uninitialised(std::size_t count) {
@@ -52,7 +52,7 @@ struct IgzipCompressor {
           output_bytes(output_capacity),
           final_block(final_block_at_end) {
         isal_deflate_init(&stream);
-        stream.level = kDeflateLevel;
+        stream.level = DEFLATE_LEVEL;
         stream.level_buf = level_buffer.get();
         stream.level_buf_size = static_cast<uint32_t>(level_buffer_bytes);
         stream.gzip_flag = IGZIP_DEFLATE;
@@ -106,12 +106,12 @@ DeflatedPart deflate_bytes(std::string_view text, bool final_block) {
     part.crc = crc32_update(0, text.data(), text.size());
     // Room for the whole result in most cases: sheet XML shrinks far below this.
     IgzipCompressor compressor(final_block, level_buffer_bytes(text.size()),
-                               std::min<std::size_t>(kStreamOutputBytes, text.size() + 1024));
+                               std::min<std::size_t>(STREAM_OUTPUT_BYTES, text.size() + 1024));
     // isal takes 32-bit lengths; the parts given here are far smaller, but stay correct anyway.
-    constexpr std::size_t kStep = 1u << 30;
+    constexpr std::size_t STEP = 1u << 30;
     std::size_t pos = 0;
     do {
-        const std::size_t length = std::min(kStep, text.size() - pos);
+        const std::size_t length = std::min(STEP, text.size() - pos);
         const bool last = pos + length == text.size();
         compressor.feed(text.data() + pos, length, last, [&](const uint8_t* data, std::size_t n) {
             part.data.append(reinterpret_cast<const char*>(data), n);
@@ -127,14 +127,14 @@ DeflateStream::DeflateStream(Spill& spill, std::size_t chunk_bytes, int chunks,
       rewriter_(rewriter),
       max_chunk_bytes_(chunk_bytes),
       max_chunks_(chunks),
-      next_chunk_bytes_(std::min(chunk_bytes, kFirstChunkBytes)) {
+      next_chunk_bytes_(std::min(chunk_bytes, FIRST_CHUNK_BYTES)) {
     if (rewriter_ != nullptr) {
         // Rewriting and deflating are each about as much work as generating the XML: a stream
         // of its own for the rewritten data gives every stage its own thread on big sheets.
         rewritten_ = std::make_unique<DeflateStream>(spill, chunk_bytes, chunks);
     } else {
         compressor_ =
-            std::make_unique<IgzipCompressor>(false, ISAL_DEF_LVL1_DEFAULT, kStreamOutputBytes);
+            std::make_unique<IgzipCompressor>(false, ISAL_DEF_LVL1_DEFAULT, STREAM_OUTPUT_BYTES);
     }
     result_.offset = spill_.size();
 }

@@ -38,7 +38,7 @@ namespace xlsx::detail {
 struct IgzipCompressor;
 
 // ISA-L level 1: the measured best trade of speed and size for sheet XML.
-inline constexpr int kDeflateLevel = 1;
+inline constexpr int DEFLATE_LEVEL = 1;
 
 struct DeflatedPart {
     std::string data;

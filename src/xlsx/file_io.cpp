@@ -20,7 +20,7 @@ namespace xlsx::detail {
 
 namespace {
 
-constexpr std::size_t kStreamBufferBytes = 1 << 20;
+constexpr std::size_t STREAM_BUFFER_BYTES = 1 << 20;
 
 int open_exclusive(const std::filesystem::path& path) {
 #ifdef _WIN32
@@ -89,7 +89,7 @@ File File::create_beside(const std::filesystem::path& target, std::string_view s
             std::filesystem::remove(candidate, ignored);
             throw Error("cannot open " + quoted(candidate) + ": " + system_message(error_number));
         }
-        std::setvbuf(handle, nullptr, _IOFBF, kStreamBufferBytes);
+        std::setvbuf(handle, nullptr, _IOFBF, STREAM_BUFFER_BYTES);
         File file;
         file.handle_ = handle;
         file.path_ = std::move(candidate);
@@ -139,7 +139,7 @@ void File::copy_to(File& destination, uint64_t offset, uint64_t length) {
         fail("write", errno ? errno : EIO);
     if (seek(handle_, offset) != 0)
         fail("read", errno ? errno : EIO);
-    std::vector<char> buffer(std::min<uint64_t>(length, kStreamBufferBytes));
+    std::vector<char> buffer(std::min<uint64_t>(length, STREAM_BUFFER_BYTES));
     while (length > 0) {
         const std::size_t chunk =
             static_cast<std::size_t>(std::min<uint64_t>(length, buffer.size()));

@@ -6,22 +6,22 @@ namespace xlsx::detail {
 
 namespace {
 
-constexpr const char* kDeclaration =
+constexpr const char* DECLARATION =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-constexpr const char* kRelationshipsNamespace =
+constexpr const char* RELATIONSHIPS_NAMESPACE =
     "http://schemas.openxmlformats.org/package/2006/relationships";
-constexpr const char* kDocumentRelationshipType =
+constexpr const char* DOCUMENT_RELATIONSHIP_TYPE =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 std::string relationship(std::size_t id, const char* type, const std::string& target) {
     return "<Relationship Id=\"rId" + std::to_string(id) + "\" Type=\"" +
-           kDocumentRelationshipType + type + "\" Target=\"" + target + "\"/>";
+           DOCUMENT_RELATIONSHIP_TYPE + type + "\" Target=\"" + target + "\"/>";
 }
 
 }  // namespace
 
 std::string content_types_xml(const std::vector<SheetEntry>& sheets, bool shared_strings) {
-    std::string xml = kDeclaration;
+    std::string xml = DECLARATION;
     xml +=
         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
         "<Default Extension=\"rels\" "
@@ -54,12 +54,12 @@ std::string content_types_xml(const std::vector<SheetEntry>& sheets, bool shared
 }
 
 std::string root_relationships_xml() {
-    return std::string(kDeclaration) + "<Relationships xmlns=\"" + kRelationshipsNamespace + "\">" +
+    return std::string(DECLARATION) + "<Relationships xmlns=\"" + RELATIONSHIPS_NAMESPACE + "\">" +
            relationship(1, "officeDocument", "xl/workbook.xml") + "</Relationships>";
 }
 
 std::string workbook_xml(const std::vector<SheetEntry>& sheets) {
-    std::string xml = kDeclaration;
+    std::string xml = DECLARATION;
     xml +=
         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
@@ -76,7 +76,7 @@ std::string workbook_xml(const std::vector<SheetEntry>& sheets) {
 
 std::string workbook_relationships_xml(const std::vector<SheetEntry>& sheets, bool shared_strings) {
     std::string xml =
-        std::string(kDeclaration) + "<Relationships xmlns=\"" + kRelationshipsNamespace + "\">";
+        std::string(DECLARATION) + "<Relationships xmlns=\"" + RELATIONSHIPS_NAMESPACE + "\">";
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         xml +=
             relationship(i + 1, "worksheet", "worksheets/sheet" + std::to_string(i + 1) + ".xml");
@@ -89,7 +89,7 @@ std::string workbook_relationships_xml(const std::vector<SheetEntry>& sheets, bo
 }
 
 std::string styles_xml() {
-    return std::string(kDeclaration) +
+    return std::string(DECLARATION) +
            "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
            "<fonts count=\"1\"><font><sz val=\"11\"/><color rgb=\"FF000000\"/>"
            "<name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
@@ -111,7 +111,7 @@ std::string sheet_relationships_xml(const SheetEntry& sheet) {
     if (sheet.table_ids.empty())
         return {};
     std::string xml =
-        std::string(kDeclaration) + "<Relationships xmlns=\"" + kRelationshipsNamespace + "\">";
+        std::string(DECLARATION) + "<Relationships xmlns=\"" + RELATIONSHIPS_NAMESPACE + "\">";
     for (std::size_t k = 0; k < sheet.table_ids.size(); ++k) {
         xml += relationship(k + 1, "table",
                             "../tables/table" + std::to_string(sheet.table_ids[k]) + ".xml");

@@ -9,8 +9,8 @@ namespace xlsx::detail {
 
 namespace {
 
-constexpr std::size_t kFirstSlots = 1 << 12;
-constexpr std::size_t kMaxSlots = 1 << 21;
+constexpr std::size_t FIRST_SLOTS = 1 << 12;
+constexpr std::size_t MAX_SLOTS = 1 << 21;
 
 uint64_t load64(const char* p) {
     uint64_t word;
@@ -60,10 +60,10 @@ uint64_t SharedStrings::hash(std::string_view text) {
 }
 
 SharedStrings::Added SharedStrings::add(std::string_view text, uint64_t hash) {
-    if (text.empty() || text.size() > kMaxSharedTextBytes)
+    if (text.empty() || text.size() > MAX_SHARED_TEXT_BYTES)
         return {false, 0};
     if (slots_.empty())
-        slots_.resize(kFirstSlots);
+        slots_.resize(FIRST_SLOTS);
     const auto tag = static_cast<uint32_t>(hash >> 32);
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = home_slot(tag);
@@ -75,7 +75,7 @@ SharedStrings::Added SharedStrings::add(std::string_view text, uint64_t hash) {
             continue;
         const char* record = record_at(slot.record - 1);
         if (static_cast<unsigned char>(record[0]) == text.size() &&
-            std::memcmp(record + kRecordHeader, text.data(), text.size()) == 0) {
+            std::memcmp(record + RECORD_HEADER, text.data(), text.size()) == 0) {
             uint32_t index;
             std::memcpy(&index, record + 1, sizeof index);
             ++references_;
@@ -88,7 +88,7 @@ SharedStrings::Added SharedStrings::add(std::string_view text, uint64_t hash) {
     if (full)
         return {false, 0};
     if ((static_cast<std::size_t>(unique_count_) + 1) * 4 > slots_.size() * 3) {
-        if (slots_.size() >= kMaxSlots)
+        if (slots_.size() >= MAX_SLOTS)
             return {false, 0};
         grow_table();
         return add(text, hash);  // the free slot found above has moved
@@ -115,9 +115,9 @@ void SharedStrings::grow_table() {
 }
 
 uint32_t SharedStrings::store(std::string_view text) {
-    const std::size_t size = kRecordHeader + text.size();
+    const std::size_t size = RECORD_HEADER + text.size();
     if (blocks_.empty() || last_block_bytes_ - block_fill_.back() < size) {
-        if (!blocks_.empty() && last_block_bytes_ < kBlockBytes) {
+        if (!blocks_.empty() && last_block_bytes_ < BLOCK_BYTES) {
             // Records keep their offsets: a block only grows up to its full size.
             const std::size_t bigger = last_block_bytes_ * 2;
             std::unique_ptr<char[]> grown(new char[bigger]);
@@ -126,7 +126,7 @@ uint32_t SharedStrings::store(std::string_view text) {
             last_block_bytes_ = bigger;
         } else {
             // A workbook with a few texts needs a few kilobytes, not a whole block.
-            last_block_bytes_ = blocks_.empty() ? kFirstBlockBytes : kBlockBytes;
+            last_block_bytes_ = blocks_.empty() ? FIRST_BLOCK_BYTES : BLOCK_BYTES;
             blocks_.push_back(std::unique_ptr<char[]>(new char[last_block_bytes_]));
             block_fill_.push_back(0);
         }
@@ -135,9 +135,9 @@ uint32_t SharedStrings::store(std::string_view text) {
     record[0] = static_cast<char>(text.size());
     const uint32_t index = unique_count_;
     std::memcpy(record + 1, &index, sizeof index);
-    std::memcpy(record + kRecordHeader, text.data(), text.size());
+    std::memcpy(record + RECORD_HEADER, text.data(), text.size());
     const auto offset =
-        static_cast<uint32_t>((blocks_.size() - 1) * kBlockBytes + block_fill_.back());
+        static_cast<uint32_t>((blocks_.size() - 1) * BLOCK_BYTES + block_fill_.back());
     block_fill_.back() += static_cast<uint32_t>(size);
     text_bytes_ += text.size();
     return offset;
@@ -146,13 +146,13 @@ uint32_t SharedStrings::store(std::string_view text) {
 namespace {
 
 // Room for the end of one completed cell, apart from its escaped text.
-constexpr std::size_t kCellEndBytes = 64;
-constexpr std::size_t kFirstOutputBytes = 16 << 10;
-constexpr std::size_t kOutputBytes = 1 << 20;
+constexpr std::size_t CELL_END_BYTES = 64;
+constexpr std::size_t FIRST_OUTPUT_BYTES = 16 << 10;
+constexpr std::size_t OUTPUT_BYTES = 1 << 20;
 // Past the flush mark, room for one more completed cell.
-constexpr std::size_t kOutputSlackBytes = escaped_bound(kMaxSharedTextBytes) + kCellEndBytes;
+constexpr std::size_t OUTPUT_SLACK_BYTES = escaped_bound(MAX_SHARED_TEXT_BYTES) + CELL_END_BYTES;
 // How many placeholders ahead the slots are fetched.
-constexpr std::size_t kPrefetchDistance = 8;
+constexpr std::size_t PREFETCH_DISTANCE = 8;
 
 char* put(char* out, std::string_view literal) {
     std::memcpy(out, literal.data(), literal.size());
@@ -165,25 +165,25 @@ SharedStringCells::SharedStringCells(SharedStrings& table) : table_(table) {}
 
 void SharedStringCells::rewrite(const char* data, std::size_t length, const Emit& emit) {
     // The output buffer grows with the chunks it is given, so a small sheet needs a small one.
-    const std::size_t output_bytes = std::clamp(length, kFirstOutputBytes, kOutputBytes);
+    const std::size_t output_bytes = std::clamp(length, FIRST_OUTPUT_BYTES, OUTPUT_BYTES);
     if (output_bytes > output_bytes_) {
-        output_.reset(new char[output_bytes + kOutputSlackBytes]);
+        output_.reset(new char[output_bytes + OUTPUT_SLACK_BYTES]);
         output_bytes_ = output_bytes;
     }
     const std::size_t flush_at = output_bytes_;
     // First the placeholders and their hashes, so that slots can be fetched ahead of use.
     placeholders_.clear();
     for (std::size_t pos = 0; pos < length;) {
-        const void* mark = std::memchr(data + pos, kTextPlaceholder, length - pos);
+        const void* mark = std::memchr(data + pos, TEXT_PLACEHOLDER, length - pos);
         if (mark == nullptr)
             break;
         const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(mark) - data);
         const std::size_t text_length = static_cast<unsigned char>(data[at + 1]);
         placeholders_.push_back(
-            {at, SharedStrings::hash({data + at + kTextPlaceholderBytes, text_length})});
-        pos = at + kTextPlaceholderBytes + text_length;
+            {at, SharedStrings::hash({data + at + TEXT_PLACEHOLDER_BYTES, text_length})});
+        pos = at + TEXT_PLACEHOLDER_BYTES + text_length;
     }
-    for (std::size_t i = 0; i < std::min(kPrefetchDistance, placeholders_.size()); ++i)
+    for (std::size_t i = 0; i < std::min(PREFETCH_DISTANCE, placeholders_.size()); ++i)
         table_.prefetch(placeholders_[i].hash);
 
     char* out = output_.get();
@@ -205,12 +205,13 @@ void SharedStringCells::rewrite(const char* data, std::size_t length, const Emit
     };
     std::size_t pos = 0;
     for (std::size_t i = 0; i < placeholders_.size(); ++i) {
-        if (i + kPrefetchDistance < placeholders_.size())
-            table_.prefetch(placeholders_[i + kPrefetchDistance].hash);
+        if (i + PREFETCH_DISTANCE < placeholders_.size())
+            table_.prefetch(placeholders_[i + PREFETCH_DISTANCE].hash);
         const Placeholder& placeholder = placeholders_[i];
         copy(pos, placeholder.offset);
         const std::size_t text_length = static_cast<unsigned char>(data[placeholder.offset + 1]);
-        const std::string_view text(data + placeholder.offset + kTextPlaceholderBytes, text_length);
+        const std::string_view text(data + placeholder.offset + TEXT_PLACEHOLDER_BYTES,
+                                    text_length);
         const SharedStrings::Added added = table_.add(text, placeholder.hash);
         if (added.shared) {
             out = put(out, "\" t=\"s\"><v>");
@@ -225,7 +226,7 @@ void SharedStringCells::rewrite(const char* data, std::size_t length, const Emit
         }
         if (static_cast<std::size_t>(out - output_.get()) >= flush_at)
             flush();
-        pos = placeholder.offset + kTextPlaceholderBytes + text_length;
+        pos = placeholder.offset + TEXT_PLACEHOLDER_BYTES + text_length;
     }
     copy(pos, length);
     if (out != output_.get())

@@ -6,7 +6,7 @@
 // (an e-mail address, a customer) is stored again and again when written inline; referenced by
 // index it is stored once. On a million-row sheet this makes the workbook about a tenth smaller.
 // The table is capped in entries and bytes so that a sheet of millions of distinct texts costs
-// bounded memory: once it is full, or for a text longer than kMaxSharedTextBytes, the text is
+// bounded memory: once it is full, or for a text longer than MAX_SHARED_TEXT_BYTES, the text is
 // written inline.
 //
 // Thread-safety: one thread at a time. While a sheet streams, the table belongs to that sheet's
@@ -40,7 +40,7 @@ inline void prefetch_line(const void* address) {
 }
 
 // Longer texts rarely repeat; they would only fill the table.
-inline constexpr std::size_t kMaxSharedTextBytes = 128;
+inline constexpr std::size_t MAX_SHARED_TEXT_BYTES = 128;
 
 struct SharedStringsLimits {
     uint32_t max_entries = 1'572'864;       // 3/4 of the largest hash table (2^21 slots)
@@ -78,8 +78,8 @@ class SharedStrings {
             const char* const end = record + block_fill_[block];
             while (record < end) {
                 const auto length = static_cast<unsigned char>(record[0]);
-                visit(std::string_view(record + kRecordHeader, length));
-                record += kRecordHeader + length;
+                visit(std::string_view(record + RECORD_HEADER, length));
+                record += RECORD_HEADER + length;
             }
         }
     }
@@ -92,10 +92,10 @@ class SharedStrings {
         uint32_t tag = 0;     // upper half of the hash
         uint32_t record = 0;  // offset of the record + 1; 0 marks a free slot
     };
-    static constexpr std::size_t kBlockBytes = 1 << 20;
-    static constexpr std::size_t kFirstBlockBytes = 16 << 10;
-    static constexpr std::size_t kRecordHeader = 5;
-    static_assert(kMaxSharedTextBytes < 256);
+    static constexpr std::size_t BLOCK_BYTES = 1 << 20;
+    static constexpr std::size_t FIRST_BLOCK_BYTES = 16 << 10;
+    static constexpr std::size_t RECORD_HEADER = 5;
+    static_assert(MAX_SHARED_TEXT_BYTES < 256);
 
     // A slot's place follows from its tag alone (its top bits), so growing the table moves
     // slots without reading their texts.
@@ -103,7 +103,7 @@ class SharedStrings {
         return static_cast<std::size_t>((static_cast<uint64_t>(tag) * slots_.size()) >> 32);
     }
     const char* record_at(uint32_t offset) const {
-        return blocks_[offset / kBlockBytes].get() + offset % kBlockBytes;
+        return blocks_[offset / BLOCK_BYTES].get() + offset % BLOCK_BYTES;
     }
     void grow_table();
     uint32_t store(std::string_view text);
@@ -119,12 +119,12 @@ class SharedStrings {
 };
 
 // In the sheet stream, a short text cell is written as its start ("<c r=\"B7\"") followed by a
-// placeholder: kTextPlaceholder, one byte holding the text's length, and the raw UTF-8 text
-// (valid, at most kMaxSharedTextBytes bytes). The byte cannot occur otherwise: XML text never
+// placeholder: TEXT_PLACEHOLDER, one byte holding the text's length, and the raw UTF-8 text
+// (valid, at most MAX_SHARED_TEXT_BYTES bytes). The byte cannot occur otherwise: XML text never
 // carries it raw (it is escaped as _x0001_). SharedStringCells completes such cells on the
 // compressor thread, as a shared-string reference or, when the table declines, inline.
-inline constexpr char kTextPlaceholder = '\x01';
-inline constexpr std::size_t kTextPlaceholderBytes = 2;  // the mark and the length
+inline constexpr char TEXT_PLACEHOLDER = '\x01';
+inline constexpr std::size_t TEXT_PLACEHOLDER_BYTES = 2;  // the mark and the length
 
 class SharedStringCells : public ChunkRewriter {
   public:
@@ -144,9 +144,9 @@ class SharedStringCells : public ChunkRewriter {
 
 // The shared-strings part around its items: "<?xml ...><sst ...>" and "</sst>".
 std::string shared_strings_head_xml(uint64_t reference_count, uint32_t unique_count);
-inline constexpr std::string_view kSharedStringsTailXml = "</sst>";
-// One <si> item; the caller provides escaped_bound(text.size()) + kSharedItemMarkupBytes bytes.
-inline constexpr std::size_t kSharedItemMarkupBytes = 64;
+inline constexpr std::string_view SHARED_STRINGS_TAIL_XML = "</sst>";
+// One <si> item; the caller provides escaped_bound(text.size()) + SHARED_ITEM_MARKUP_BYTES bytes.
+inline constexpr std::size_t SHARED_ITEM_MARKUP_BYTES = 64;
 char* write_shared_item(char* out, std::string_view text);
 
 }  // namespace xlsx::detail

@@ -9,8 +9,8 @@ namespace xlsx::detail {
 
 namespace {
 
-constexpr double kMaxDigitWidthPixels = 7.0;
-constexpr double kPaddingPixels = 5.0;
+constexpr double MAX_DIGIT_WIDTH_PIXELS = 7.0;
+constexpr double PADDING_PIXELS = 5.0;
 
 std::string format_double(double value) {
     char buffer[32];
@@ -24,11 +24,11 @@ double excel_stored_width(double characters) {
     double pixels;
     if (characters < 1.0) {
         // Below one character Excel scales the padding with the width.
-        pixels = std::trunc(characters * (kMaxDigitWidthPixels + kPaddingPixels) + 0.5);
+        pixels = std::trunc(characters * (MAX_DIGIT_WIDTH_PIXELS + PADDING_PIXELS) + 0.5);
     } else {
-        pixels = std::trunc(characters * kMaxDigitWidthPixels + 0.5) + kPaddingPixels;
+        pixels = std::trunc(characters * MAX_DIGIT_WIDTH_PIXELS + 0.5) + PADDING_PIXELS;
     }
-    return std::trunc(pixels / kMaxDigitWidthPixels * 256.0) / 256.0;
+    return std::trunc(pixels / MAX_DIGIT_WIDTH_PIXELS * 256.0) / 256.0;
 }
 
 std::string dimension_xml(const SheetLayout& layout) {

@@ -82,11 +82,11 @@ void WorkbookState::write_streamed_entry(detail::ZipWriter& zip, const std::stri
 void WorkbookState::compress_shared_strings() {
     if (shared_strings.unique_count() == 0)
         return;
-    detail::DeflateStream stream(spill, kChunkBytes, kChunksInFlight);
+    detail::DeflateStream stream(spill, CHUNK_BYTES, CHUNKS_IN_FLIGHT);
     detail::Chunk chunk = stream.take_empty();
     shared_strings.for_each([&](std::string_view text) {
         const std::size_t needed =
-            detail::escaped_bound(text.size()) + detail::kSharedItemMarkupBytes;
+            detail::escaped_bound(text.size()) + detail::SHARED_ITEM_MARKUP_BYTES;
         if (chunk.capacity - chunk.used < needed) {
             stream.submit(std::move(chunk));
             chunk = stream.take_empty(needed);
@@ -122,7 +122,7 @@ void WorkbookState::write_package() {
         write_streamed_entry(zip, "xl/sharedStrings.xml",
                              detail::shared_strings_head_xml(shared_strings.reference_count(),
                                                              shared_strings.unique_count()),
-                             shared_strings_body, std::string(detail::kSharedStringsTailXml));
+                             shared_strings_body, std::string(detail::SHARED_STRINGS_TAIL_XML));
     }
 
     for (std::size_t i = 0; i < sheets.size(); ++i) {
@@ -159,7 +159,7 @@ Workbook::Workbook(std::filesystem::path path, WorkbookOptions options)
     state_->options = options;
     state_->shared_strings =
         detail::SharedStrings({options.max_shared_strings, options.max_shared_string_bytes});
-    state_->spill = detail::Spill(state_->path, kSpillMemoryBytes);
+    state_->spill = detail::Spill(state_->path, SPILL_MEMORY_BYTES);
     std::filesystem::path folder = state_->path.parent_path();
     if (folder.empty())
         folder = ".";
@@ -173,14 +173,14 @@ Workbook::Workbook(std::filesystem::path path, WorkbookOptions options)
 }
 
 Workbook::~Workbook() {
-    if (state_ && state_->phase != WorkbookState::Phase::closed)
+    if (state_ && state_->phase != WorkbookState::Phase::Closed)
         state_->discard_files();
 }
 
 Worksheet& Workbook::add_worksheet(std::string_view name) {
     WorkbookState& book = *state_;
     const std::string quoted_name = "\"" + std::string(name) + "\"";
-    if (book.phase != WorkbookState::Phase::open) {
+    if (book.phase != WorkbookState::Phase::Open) {
         throw Error("cannot add the sheet " + quoted_name + ": the workbook is closed");
     }
     book.throw_if_broken();
@@ -218,9 +218,9 @@ const std::filesystem::path& Workbook::path() const {
 
 void Workbook::close() {
     WorkbookState& book = *state_;
-    if (book.phase == WorkbookState::Phase::closed)
+    if (book.phase == WorkbookState::Phase::Closed)
         return;
-    if (book.phase == WorkbookState::Phase::failed)
+    if (book.phase == WorkbookState::Phase::Failed)
         throw Error(book.failure);
     try {
         book.end_streaming();
@@ -237,10 +237,10 @@ void Workbook::close() {
             throw Error("cannot write " + detail::quoted(book.path) + ": " + error.message());
         }
         book.spill.close_and_remove();
-        book.phase = WorkbookState::Phase::closed;
+        book.phase = WorkbookState::Phase::Closed;
     } catch (const std::exception& failure) {
         book.discard_files();
-        book.phase = WorkbookState::Phase::failed;
+        book.phase = WorkbookState::Phase::Failed;
         book.failure = failure.what();
         throw Error(book.failure);
     }

@@ -26,7 +26,7 @@ namespace xlsx {
 
 class WorkbookState {
   public:
-    enum class Phase { open, closed, failed };
+    enum class Phase { Open, Closed, Failed };
 
     std::filesystem::path path;  // as given, for messages and the final rename
     WorkbookOptions options;
@@ -39,7 +39,7 @@ class WorkbookState {
     std::optional<detail::DeflateStream::Result> shared_strings_body;
     Worksheet::Impl* streaming = nullptr;  // the sheet whose cells are being written
     uint32_t next_table_id = 1;
-    Phase phase = Phase::open;
+    Phase phase = Phase::Open;
     std::string failure;  // message of the failed close
     std::string broken;   // an I/O failure while streaming: the package cannot be completed
 
@@ -58,10 +58,10 @@ class WorkbookState {
 
 // Sheet data is generated into chunks of up to this size and compressed on a helper thread; a
 // few chunks in flight keep both cores busy without holding much memory.
-inline constexpr std::size_t kChunkBytes = 1 << 20;
-inline constexpr int kChunksInFlight = 4;
+inline constexpr std::size_t CHUNK_BYTES = 1 << 20;
+inline constexpr int CHUNKS_IN_FLIGHT = 4;
 // Compressed sheet data up to this size stays in memory instead of a spill file.
-inline constexpr std::size_t kSpillMemoryBytes = 4 << 20;
+inline constexpr std::size_t SPILL_MEMORY_BYTES = 4 << 20;
 
 struct Worksheet::Impl {
     struct HeldCell {

@@ -14,7 +14,7 @@ namespace xlsx {
 
 namespace {
 
-constexpr std::size_t kCellMarkupBytes = 96;  // tags and reference around a cell's text
+constexpr std::size_t CELL_MARKUP_BYTES = 96;  // tags and reference around a cell's text
 
 char* put(char* out, const char* literal, std::size_t length) {
     std::memcpy(out, literal, length);
@@ -29,7 +29,7 @@ char* put(char* out, const char (&literal)[N]) {
 }  // namespace
 
 std::string Worksheet::Impl::cell_name(uint32_t row, uint32_t column) const {
-    const std::string where = column < kMaxColumns && row < kMaxRows
+    const std::string where = column < MAX_COLUMNS && row < MAX_ROWS
                                   ? "cell " + detail::cell_reference(row, column)
                                   : "row " + std::to_string(static_cast<uint64_t>(row) + 1) +
                                         ", column " + std::to_string(column + 1);
@@ -38,14 +38,14 @@ std::string Worksheet::Impl::cell_name(uint32_t row, uint32_t column) const {
 
 void Worksheet::Impl::write_cell(uint32_t row, uint32_t column, bool is_number,
                                  std::string_view text) {
-    if (book.phase != WorkbookState::Phase::open) {
+    if (book.phase != WorkbookState::Phase::Open) {
         throw Error("cannot write " + cell_name(row, column) + ": the workbook is closed");
     }
-    if (row >= kMaxRows) {
+    if (row >= MAX_ROWS) {
         throw Error("cannot write " + cell_name(row, column) +
                     ": Excel sheets hold at most 1,048,576 rows");
     }
-    if (column >= kMaxColumns) {
+    if (column >= MAX_COLUMNS) {
         throw Error("cannot write " + cell_name(row, column) +
                     ": Excel sheets hold at most 16,384 columns");
     }
@@ -62,18 +62,18 @@ void Worksheet::Impl::write_cell(uint32_t row, uint32_t column, bool is_number,
     book.throw_if_broken();
 
     std::optional<TruncatedCell> cut;
-    if (!is_number && text.size() > kMaxCellCharacters) {
-        const detail::Utf16Measure measure = detail::measure_utf16(text, kMaxCellCharacters);
+    if (!is_number && text.size() > MAX_CELL_CHARACTERS) {
+        const detail::Utf16Measure measure = detail::measure_utf16(text, MAX_CELL_CHARACTERS);
         if (!measure.valid)
             throw Error("cannot write " + cell_name(row, column) + ": text is not valid UTF-8");
-        if (measure.units > kMaxCellCharacters) {
+        if (measure.units > MAX_CELL_CHARACTERS) {
             cut = TruncatedCell{row, column, measure.units};
             text = text.substr(0, measure.cut_bytes);
         }
     }
 
     if (!has_cells || row == first_row) {
-        if (!is_number && !detail::measure_utf16(text, kMaxCellCharacters).valid) {
+        if (!is_number && !detail::measure_utf16(text, MAX_CELL_CHARACTERS).valid) {
             throw Error("cannot write " + cell_name(row, column) + ": text is not valid UTF-8");
         }
         held.push_back({column, is_number, std::string(text)});
@@ -94,10 +94,10 @@ void Worksheet::Impl::write_cell(uint32_t row, uint32_t column, bool is_number,
 
 void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_number,
                                       std::string_view text) {
-    const std::size_t needed = detail::escaped_bound(text.size()) + kCellMarkupBytes;
+    const std::size_t needed = detail::escaped_bound(text.size()) + CELL_MARKUP_BYTES;
     if (!deflate) {
         text_cells = std::make_unique<detail::SharedStringCells>(book.shared_strings);
-        deflate = std::make_unique<detail::DeflateStream>(book.spill, kChunkBytes, kChunksInFlight,
+        deflate = std::make_unique<detail::DeflateStream>(book.spill, CHUNK_BYTES, CHUNKS_IN_FLIGHT,
                                                           text_cells.get());
         chunk = deflate->take_empty(needed);
     }
@@ -140,12 +140,12 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
         const auto invalid = [&] {
             return Error("cannot write " + cell_name(row, column) + ": text is not valid UTF-8");
         };
-        if (text.size() <= detail::kMaxSharedTextBytes) {
+        if (text.size() <= detail::MAX_SHARED_TEXT_BYTES) {
             // Completed on the compressor thread (see SharedStringCells); checked here so that
             // a bad text fails this call.
             if (!detail::is_valid_utf8(text))
                 throw invalid();
-            *out++ = detail::kTextPlaceholder;
+            *out++ = detail::TEXT_PLACEHOLDER;
             *out++ = static_cast<char>(text.size());
             out = put(out, text.data(), text.size());
         } else {
@@ -267,12 +267,12 @@ void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_
                           uint16_t last_col, const TableOptions& options) {
     Impl& sheet = *impl_;
     const std::string what = "cannot add a table to sheet \"" + sheet.name + "\"";
-    if (sheet.book.phase != WorkbookState::Phase::open)
+    if (sheet.book.phase != WorkbookState::Phase::Open)
         throw Error(what + ": the workbook is closed");
     sheet.book.throw_if_broken();
     if (first_row > last_row || first_col > last_col)
         throw Error(what + ": the range is reversed");
-    if (last_row >= kMaxRows || last_col >= kMaxColumns) {
+    if (last_row >= MAX_ROWS || last_col >= MAX_COLUMNS) {
         throw Error(what + ": the range goes past Excel's 1,048,576 rows or 16,384 columns");
     }
     if (last_row == first_row)
@@ -303,7 +303,8 @@ void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_
         names = options.column_names;
     }
     for (std::string& column_name : names) {
-        const detail::Utf16Measure measure = detail::measure_utf16(column_name, kMaxCellCharacters);
+        const detail::Utf16Measure measure =
+            detail::measure_utf16(column_name, MAX_CELL_CHARACTERS);
         if (!measure.valid)
             throw Error(what + ": a column name is not valid UTF-8");
         column_name.resize(measure.cut_bytes);
@@ -362,11 +363,11 @@ void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_
 void Worksheet::set_column_width(uint16_t first_col, uint16_t last_col,
                                  double width_in_characters) {
     const std::string what = "cannot set the column width on sheet \"" + impl_->name + "\"";
-    if (impl_->book.phase != WorkbookState::Phase::open)
+    if (impl_->book.phase != WorkbookState::Phase::Open)
         throw Error(what + ": the workbook is closed");
-    if (first_col > last_col || last_col >= kMaxColumns)
+    if (first_col > last_col || last_col >= MAX_COLUMNS)
         throw Error(what + ": bad column range");
-    if (!(width_in_characters >= 0.0 && width_in_characters <= kMaxColumnWidth)) {
+    if (!(width_in_characters >= 0.0 && width_in_characters <= MAX_COLUMN_WIDTH)) {
         throw Error(what + ": the width must be between 0 and 255 characters");
     }
     const double stored = detail::excel_stored_width(width_in_characters);
@@ -376,9 +377,9 @@ void Worksheet::set_column_width(uint16_t first_col, uint16_t last_col,
 
 void Worksheet::freeze_panes(uint32_t row, uint16_t column) {
     const std::string what = "cannot freeze panes on sheet \"" + impl_->name + "\"";
-    if (impl_->book.phase != WorkbookState::Phase::open)
+    if (impl_->book.phase != WorkbookState::Phase::Open)
         throw Error(what + ": the workbook is closed");
-    if (row >= kMaxRows || column >= kMaxColumns)
+    if (row >= MAX_ROWS || column >= MAX_COLUMNS)
         throw Error(what + ": the split lies outside the sheet");
     impl_->freeze_row = row;
     impl_->freeze_col = column;

@@ -19,8 +19,8 @@ constexpr std::array<uint8_t, 256> make_class_table(bool attribute) {
     }
     return table;
 }
-constexpr auto kTextClass = make_class_table(false);
-constexpr auto kAttributeClass = make_class_table(true);
+constexpr auto TEXT_CLASS = make_class_table(false);
+constexpr auto ATTRIBUTE_CLASS = make_class_table(true);
 
 bool is_hex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -32,18 +32,18 @@ char* write_literal(char* out, const char* literal, std::size_t length) {
 }
 
 char* write_code_unit_escape(char* out, unsigned value) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
+    static constexpr char HEX[] = "0123456789ABCDEF";
     *out++ = '_';
     *out++ = 'x';
     for (int shift = 12; shift >= 0; shift -= 4)
-        *out++ = kHex[(value >> shift) & 0xF];
+        *out++ = HEX[(value >> shift) & 0xF];
     *out++ = '_';
     return out;
 }
 
-template <bool kAttribute>
+template <bool ATTRIBUTE>
 bool write_escaped(char*& out, std::string_view text) {
-    const auto& table = kAttribute ? kAttributeClass : kTextClass;
+    const auto& table = ATTRIBUTE ? ATTRIBUTE_CLASS : TEXT_CLASS;
     const char* p = text.data();
     const char* const end = p + text.size();
     char* o = out;
@@ -112,13 +112,13 @@ bool write_escaped(char*& out, std::string_view text) {
     return true;
 }
 
-template <bool kAttribute>
+template <bool ATTRIBUTE>
 void append_escaped(std::string& out, std::string_view text) {
     const std::size_t old_size = out.size();
     out.resize(old_size + escaped_bound(text.size()));
     char* begin = out.data() + old_size;
     char* o = begin;
-    if (!write_escaped<kAttribute>(o, text)) {
+    if (!write_escaped<ATTRIBUTE>(o, text)) {
         // Keep what was valid and skip the bad sequence; callers validate beforehand.
         std::string valid;
         std::size_t pos = 0;
@@ -133,7 +133,7 @@ void append_escaped(std::string& out, std::string_view text) {
             pos += length;
         }
         o = begin;
-        write_escaped<kAttribute>(o, valid);
+        write_escaped<ATTRIBUTE>(o, valid);
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
 }

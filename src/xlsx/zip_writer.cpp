@@ -4,21 +4,21 @@ namespace xlsx::detail {
 
 namespace {
 
-constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
-constexpr uint32_t kCentralHeaderSignature = 0x02014b50;
-constexpr uint32_t kEndSignature = 0x06054b50;
-constexpr uint32_t kZip64EndSignature = 0x06064b50;
-constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
-constexpr uint16_t kZip64ExtraId = 0x0001;
-constexpr uint16_t kMethodDeflate = 8;
-constexpr uint16_t kVersionDeflate = 20;
-constexpr uint16_t kVersionZip64 = 45;
-constexpr uint16_t kMadeByUnix = 3 << 8;
-constexpr uint16_t kDosTime = 0;                        // 00:00:00
-constexpr uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01: reproducible output
-constexpr uint32_t kUnixFileMode = 0100644u << 16;
-constexpr uint32_t kMax32 = 0xFFFFFFFFu;
-constexpr uint16_t kMax16 = 0xFFFFu;
+constexpr uint32_t LOCAL_HEADER_SIGNATURE = 0x04034b50;
+constexpr uint32_t CENTRAL_HEADER_SIGNATURE = 0x02014b50;
+constexpr uint32_t END_SIGNATURE = 0x06054b50;
+constexpr uint32_t ZIP64_END_SIGNATURE = 0x06064b50;
+constexpr uint32_t ZIP64_LOCATOR_SIGNATURE = 0x07064b50;
+constexpr uint16_t ZIP64_EXTRA_ID = 0x0001;
+constexpr uint16_t METHOD_DEFLATE = 8;
+constexpr uint16_t VERSION_DEFLATE = 20;
+constexpr uint16_t VERSION_ZIP64 = 45;
+constexpr uint16_t MADE_BY_UNIX = 3 << 8;
+constexpr uint16_t DOS_TIME = 0;                        // 00:00:00
+constexpr uint16_t DOS_DATE = (0 << 9) | (1 << 5) | 1;  // 1980-01-01: reproducible output
+constexpr uint32_t UNIX_FILE_MODE = 0100644u << 16;
+constexpr uint32_t MAX32 = 0xFFFFFFFFu;
+constexpr uint16_t MAX16 = 0xFFFFu;
 
 class Bytes {
   public:
@@ -31,7 +31,7 @@ class Bytes {
         u16(static_cast<uint16_t>(value >> 16));
     }
     void u64(uint64_t value) {
-        u32(static_cast<uint32_t>(value & kMax32));
+        u32(static_cast<uint32_t>(value & MAX32));
         u32(static_cast<uint32_t>(value >> 32));
     }
     void text(std::string_view value) { data_.append(value); }
@@ -45,8 +45,8 @@ class Bytes {
 
 ZipWriter::ZipWriter(File& out, uint64_t size_threshold, uint32_t entry_threshold)
     : out_(out),
-      size_threshold_(std::min<uint64_t>(size_threshold, kMax32)),
-      entry_threshold_(std::min<uint32_t>(entry_threshold, kMax16)) {}
+      size_threshold_(std::min<uint64_t>(size_threshold, MAX32)),
+      entry_threshold_(std::min<uint32_t>(entry_threshold, MAX16)) {}
 
 void ZipWriter::begin_entry(std::string_view name, const EntrySizes& sizes) {
     Entry entry;
@@ -57,20 +57,20 @@ void ZipWriter::begin_entry(std::string_view name, const EntrySizes& sizes) {
         sizes.compressed_size >= size_threshold_ || sizes.uncompressed_size >= size_threshold_;
 
     Bytes header;
-    header.u32(kLocalHeaderSignature);
-    header.u16(entry.zip64_sizes ? kVersionZip64 : kVersionDeflate);
+    header.u32(LOCAL_HEADER_SIGNATURE);
+    header.u16(entry.zip64_sizes ? VERSION_ZIP64 : VERSION_DEFLATE);
     header.u16(0);  // flags
-    header.u16(kMethodDeflate);
-    header.u16(kDosTime);
-    header.u16(kDosDate);
+    header.u16(METHOD_DEFLATE);
+    header.u16(DOS_TIME);
+    header.u16(DOS_DATE);
     header.u32(sizes.crc);
-    header.u32(entry.zip64_sizes ? kMax32 : static_cast<uint32_t>(sizes.compressed_size));
-    header.u32(entry.zip64_sizes ? kMax32 : static_cast<uint32_t>(sizes.uncompressed_size));
+    header.u32(entry.zip64_sizes ? MAX32 : static_cast<uint32_t>(sizes.compressed_size));
+    header.u32(entry.zip64_sizes ? MAX32 : static_cast<uint32_t>(sizes.uncompressed_size));
     header.u16(static_cast<uint16_t>(name.size()));
     header.u16(entry.zip64_sizes ? 20 : 0);
     header.text(name);
     if (entry.zip64_sizes) {
-        header.u16(kZip64ExtraId);
+        header.u16(ZIP64_EXTRA_ID);
         header.u16(16);
         header.u64(sizes.uncompressed_size);
         header.u64(sizes.compressed_size);
@@ -98,28 +98,28 @@ void ZipWriter::finish() {
             extra.u64(entry.local_header_offset);
         const bool zip64 = entry.zip64_sizes || zip64_offset;
 
-        directory.u32(kCentralHeaderSignature);
-        directory.u16(kMadeByUnix | (zip64 ? kVersionZip64 : kVersionDeflate));
-        directory.u16(zip64 ? kVersionZip64 : kVersionDeflate);
+        directory.u32(CENTRAL_HEADER_SIGNATURE);
+        directory.u16(MADE_BY_UNIX | (zip64 ? VERSION_ZIP64 : VERSION_DEFLATE));
+        directory.u16(zip64 ? VERSION_ZIP64 : VERSION_DEFLATE);
         directory.u16(0);
-        directory.u16(kMethodDeflate);
-        directory.u16(kDosTime);
-        directory.u16(kDosDate);
+        directory.u16(METHOD_DEFLATE);
+        directory.u16(DOS_TIME);
+        directory.u16(DOS_DATE);
         directory.u32(entry.sizes.crc);
-        directory.u32(entry.zip64_sizes ? kMax32
+        directory.u32(entry.zip64_sizes ? MAX32
                                         : static_cast<uint32_t>(entry.sizes.compressed_size));
-        directory.u32(entry.zip64_sizes ? kMax32
+        directory.u32(entry.zip64_sizes ? MAX32
                                         : static_cast<uint32_t>(entry.sizes.uncompressed_size));
         directory.u16(static_cast<uint16_t>(entry.name.size()));
         directory.u16(static_cast<uint16_t>(zip64 ? extra.data().size() + 4 : 0));
         directory.u16(0);  // comment
         directory.u16(0);  // disk
         directory.u16(0);  // internal attributes
-        directory.u32(kUnixFileMode);
-        directory.u32(zip64_offset ? kMax32 : static_cast<uint32_t>(entry.local_header_offset));
+        directory.u32(UNIX_FILE_MODE);
+        directory.u32(zip64_offset ? MAX32 : static_cast<uint32_t>(entry.local_header_offset));
         directory.text(entry.name);
         if (zip64) {
-            directory.u16(kZip64ExtraId);
+            directory.u16(ZIP64_EXTRA_ID);
             directory.u16(static_cast<uint16_t>(extra.data().size()));
             directory.text(extra.data());
         }
@@ -134,28 +134,28 @@ void ZipWriter::finish() {
     Bytes end;
     if (zip64_count || zip64_directory_size || zip64_directory_offset) {
         const uint64_t zip64_end_offset = out_.size();
-        end.u32(kZip64EndSignature);
+        end.u32(ZIP64_END_SIGNATURE);
         end.u64(44);  // size of the rest of this record
-        end.u16(kMadeByUnix | kVersionZip64);
-        end.u16(kVersionZip64);
+        end.u16(MADE_BY_UNIX | VERSION_ZIP64);
+        end.u16(VERSION_ZIP64);
         end.u32(0);  // this disk
         end.u32(0);  // disk of the directory
         end.u64(count);
         end.u64(count);
         end.u64(directory_size);
         end.u64(directory_offset);
-        end.u32(kZip64LocatorSignature);
+        end.u32(ZIP64_LOCATOR_SIGNATURE);
         end.u32(0);
         end.u64(zip64_end_offset);
         end.u32(1);  // disks
     }
-    end.u32(kEndSignature);
+    end.u32(END_SIGNATURE);
     end.u16(0);
     end.u16(0);
-    end.u16(zip64_count ? kMax16 : static_cast<uint16_t>(count));
-    end.u16(zip64_count ? kMax16 : static_cast<uint16_t>(count));
-    end.u32(zip64_directory_size ? kMax32 : static_cast<uint32_t>(directory_size));
-    end.u32(zip64_directory_offset ? kMax32 : static_cast<uint32_t>(directory_offset));
+    end.u16(zip64_count ? MAX16 : static_cast<uint16_t>(count));
+    end.u16(zip64_count ? MAX16 : static_cast<uint16_t>(count));
+    end.u32(zip64_directory_size ? MAX32 : static_cast<uint32_t>(directory_size));
+    end.u32(zip64_directory_offset ? MAX32 : static_cast<uint32_t>(directory_offset));
     end.u16(0);  // comment
     out_.write(end.data().data(), end.data().size());
 }

@@ -10,8 +10,12 @@ namespace {
 using namespace batch_test;
 using test_support::write_file;
 
-std::map<std::string, bool> as_map(const BatchResult& result) {
-    return std::map<std::string, bool>(result.begin(), result.end());
+std::map<std::string, bool> as_map(const batch::BatchResult& result) {
+    std::map<std::string, bool> map;
+    for (const auto& file : result) {
+        map[file.input] = file.succeeded;
+    }
+    return map;
 }
 
 TEST_F(BatchModuleTest, MixedInputsConvertAsSingleConversionsWouldAndOpenNothing) {
@@ -23,13 +27,13 @@ TEST_F(BatchModuleTest, MixedInputsConvertAsSingleConversionsWouldAndOpenNothing
     const std::string text_file = (files_ / "notes.txt").string();
     const std::string folder = (files_ / "ordner.csv").string();
 
-    Settings config = Settings::parse(
+    config::Settings config = config::Settings::parse(
         R"({"design_id": "darkblue", "auto_open_explorer": true, "auto_open_file": true})");
-    const Settings config_before = config;
+    const config::Settings config_before = config;
     ProgressRecord progress;
 
-    const auto result = convert_batch({good_a, missing, text_file, good_b, folder, good_a}, config,
-                                      progress.callback());
+    const auto result = batch::convert_batch({good_a, missing, text_file, good_b, folder, good_a},
+                                             config, progress.callback());
 
     EXPECT_EQ(result.size(), 5u) << "the repeated input is converted once";
     EXPECT_EQ(as_map(result), (std::map<std::string, bool>{{good_a, true},
@@ -72,7 +76,8 @@ TEST_F(BatchModuleTest, ProgressCountsUpOnTheCallingThreadWhateverFinishesFirst)
         inputs.push_back(write_csv("f" + std::to_string(i) + ".csv", content).string());
     }
     ProgressRecord progress;
-    const auto result = convert_batch(inputs, Settings::object(), progress.callback());
+    const auto result =
+        batch::convert_batch(inputs, config::Settings::object(), progress.callback());
 
     std::vector<std::pair<int, int>> expected;
     for (int i = 1; i <= 8; ++i) {
@@ -88,7 +93,7 @@ TEST_F(BatchModuleTest, ProgressCountsUpOnTheCallingThreadWhateverFinishesFirst)
 
 TEST_F(BatchModuleTest, EmptyListReturnsNothingAndNeverReports) {
     ProgressRecord progress;
-    EXPECT_TRUE(convert_batch({}, Settings::object(), progress.callback()).empty());
+    EXPECT_TRUE(batch::convert_batch({}, config::Settings::object(), progress.callback()).empty());
     EXPECT_TRUE(progress.calls.empty());
     EXPECT_TRUE(desktop_.calls().empty());
     EXPECT_TRUE(base_.log_entries().empty());
@@ -105,10 +110,10 @@ TEST_F(BatchModuleTest, InputsSharingAnOutputPathRunInListOrder) {
     const auto first = write_csv("d1/data.csv", large).string();
     const auto second = write_csv("d2/data.csv", "Quelle;n\nzweite;1\n").string();
     const auto other = write_csv("d1/other.csv", "Quelle;n\nandere;1\n").string();
-    Settings config = Settings::object();
+    config::Settings config = config::Settings::object();
     config["output_directory"] = (files_ / "out").string();
 
-    const auto result = convert_batch({first, second, other}, config);
+    const auto result = batch::convert_batch({first, second, other}, config);
 
     EXPECT_EQ(as_map(result),
               (std::map<std::string, bool>{{first, true}, {second, true}, {other, true}}));
@@ -158,9 +163,11 @@ TEST_F(BatchModuleTest, ChainsGroupInputsByTheirWorkbookPath) {
          {{p("d1/missing.csv"), p("d2/missing.csv")}, {p("notes.txt")}}},
     };
     for (const auto& c : cases) {
-        Settings config = Settings::object();
+        config::Settings config = config::Settings::object();
         config["output_directory"] = c.output_directory;
-        EXPECT_EQ(plan_conversion_chains(c.inputs, config), c.chains) << c.label;
+        EXPECT_EQ(batch::plan_conversion_chains(c.inputs, config::conversion_settings(config)),
+                  c.chains)
+            << c.label;
     }
 }
 
@@ -172,7 +179,8 @@ TEST_F(BatchModuleTest, UnreadableInputFailsAloneAndTheOthersAreConverted) {
     fs::permissions(files_.path(), fs::perms::all);
 
     const auto outcome = test_support::run_with_enforced_permissions([&] {
-        const auto result = as_map(convert_batch({locked, good}, Settings::object()));
+        const auto result =
+            as_map(batch::convert_batch({locked, good}, config::Settings::object()));
         return result == std::map<std::string, bool>{{locked, false}, {good, true}} &&
                desktop_kinds() == std::vector<Kind>{Kind::ErrorBox} &&
                fs::exists(files_ / "good.xlsx") && !fs::exists(files_ / "locked.xlsx");

@@ -5,7 +5,7 @@
 namespace {
 
 using namespace batch_test;
-using Call = platform::RecordingDesktop::Call;
+using Call = test_support::RecordingDesktop::Call;
 using Rows = std::vector<std::vector<std::string>>;
 
 TEST_F(BatchModuleTest, AppendOfEqualColumnsStacksAllRowsInListOrderUnderOneHeader) {
@@ -17,7 +17,8 @@ TEST_F(BatchModuleTest, AppendOfEqualColumnsStacksAllRowsInListOrderUnderOneHead
     const auto target = (files_ / "alle.xlsx").string();
     ProgressRecord progress;
 
-    EXPECT_EQ(merge_append(inputs, target, Settings::object(), progress.callback()), target);
+    EXPECT_EQ(batch::merge_append(inputs, target, config::Settings::object(), progress.callback()),
+              target);
 
     EXPECT_EQ(progress.calls, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
     EXPECT_TRUE(progress.all_on_caller_thread);
@@ -46,7 +47,8 @@ TEST_F(BatchModuleTest, AppendLinesUpDifferingColumnsByNameAndWarnsAboutEachOddI
     };
     const auto target = (files_ / "alle.xlsx").string();
 
-    EXPECT_EQ(merge_append(inputs, target, Settings::parse(R"({"auto_open_explorer": false})")),
+    EXPECT_EQ(batch::merge_append(inputs, target,
+                                  config::Settings::parse(R"({"auto_open_explorer": false})")),
               target);
 
     EXPECT_EQ(values_of(sheets_of(target)[0]), (Rows{{"id", "name", "stadt", "ganz", "anders"},
@@ -78,7 +80,8 @@ TEST_F(BatchModuleTest, AppendStacksTheCleanedColumnNames) {
          {{" id", "wert", "id"}, {"1", "x", ""}, {"", "y", "2"}}},
     };
     for (const auto& c : cases) {
-        ASSERT_EQ(merge_append(inputs, target, Settings::parse(c.config)), target) << c.config;
+        ASSERT_EQ(batch::merge_append(inputs, target, config::Settings::parse(c.config)), target)
+            << c.config;
         EXPECT_EQ(values_of(sheets_of(target)[0]), c.rows) << c.config;
     }
 }
@@ -95,7 +98,8 @@ TEST_F(BatchModuleTest, AppendWithAnUnreadableSecondInputLeavesTheTargetUntouche
     for (const auto& target : {old_target, files_ / "neu.xlsx"}) {
         ProgressRecord progress;
         desktop_.clear();
-        EXPECT_EQ(merge_append(inputs, target.string(), Settings::object(), progress.callback()),
+        EXPECT_EQ(batch::merge_append(inputs, target.string(), config::Settings::object(),
+                                      progress.callback()),
                   std::nullopt);
         EXPECT_EQ(progress.calls, (std::vector<std::pair<int, int>>{{1, 3}}));
         EXPECT_EQ(desktop_kinds(), std::vector<Kind>{Kind::ErrorBox});

@@ -8,7 +8,9 @@ namespace {
 using namespace batch_test;
 
 using Merge = std::optional<std::string> (*)(const std::vector<std::string>&, const std::string&,
-                                             const Settings&, const ProgressCallback&);
+                                             const config::Settings&,
+                                             const batch::ProgressCallback&,
+                                             const std::stop_token&);
 
 struct MergeKind {
     const char* name;
@@ -16,16 +18,17 @@ struct MergeKind {
     const char* failure_title;
 };
 
-const MergeKind kMerges[] = {
-    {"tabs", &merge_to_tabs, "Fehler bei Merge-Tabs"},
-    {"append", &merge_append, "Fehler bei Merge-Append"},
+const MergeKind MERGES[] = {
+    {"tabs", &batch::merge_to_tabs, "Fehler bei Merge-Tabs"},
+    {"append", &batch::merge_append, "Fehler bei Merge-Append"},
 };
 
 TEST_F(BatchModuleTest, EmptyListOpensWritesAndLogsNothing) {
-    for (const auto& kind : kMerges) {
+    for (const auto& kind : MERGES) {
         ProgressRecord progress;
         const auto target = (files_ / "leer.xlsx").string();
-        EXPECT_EQ(kind.merge({}, target, Settings::object(), progress.callback()), std::nullopt)
+        EXPECT_EQ(kind.merge({}, target, config::Settings::object(), progress.callback(), {}),
+                  std::nullopt)
             << kind.name;
         EXPECT_TRUE(progress.calls.empty()) << kind.name;
     }
@@ -40,10 +43,10 @@ TEST_F(BatchModuleTest, TargetInAMissingFolderOrATargetThatIsAFolderTakesTheFail
     fs::create_directory(files_ / "ordner.xlsx");
     const std::string targets[] = {(files_ / "fehlt" / "m.xlsx").string(),
                                    (files_ / "ordner.xlsx").string()};
-    for (const auto& kind : kMerges) {
+    for (const auto& kind : MERGES) {
         for (const auto& target : targets) {
             desktop_.clear();
-            EXPECT_EQ(kind.merge(inputs, target, Settings::object(), {}), std::nullopt)
+            EXPECT_EQ(kind.merge(inputs, target, config::Settings::object(), {}, {}), std::nullopt)
                 << kind.name << " " << target;
             const auto calls = desktop_.calls();
             ASSERT_EQ(calls.size(), 1u) << kind.name << " " << target;
@@ -64,16 +67,16 @@ TEST_F(BatchModuleTest, TargetInAMissingFolderOrATargetThatIsAFolderTakesTheFail
 TEST_F(BatchModuleTest, SettingsChangedDuringTheMergeDoNotReachIt) {
     const std::vector<std::string> inputs = {write_csv("a.csv", "x\n1\n").string(),
                                              write_csv("b.csv", "x\n2\n").string()};
-    for (const auto& kind : kMerges) {
-        Settings config =
-            Settings::parse(R"({"design_id": "darkblue", "auto_open_explorer": false})");
+    for (const auto& kind : MERGES) {
+        config::Settings config =
+            config::Settings::parse(R"({"design_id": "darkblue", "auto_open_explorer": false})");
         const auto target = (files_ / (std::string(kind.name) + ".xlsx")).string();
-        const ProgressCallback change_settings = [&config](int, int) {
+        const batch::ProgressCallback change_settings = [&config](int, int) {
             config["design_id"] = "none";
             config["auto_open_explorer"] = true;
         };
 
-        ASSERT_EQ(kind.merge(inputs, target, config, change_settings), target) << kind.name;
+        ASSERT_EQ(kind.merge(inputs, target, config, change_settings, {}), target) << kind.name;
 
         for (const auto& sheet : sheets_of(target)) {
             ASSERT_EQ(sheet["tables"].size(), 1u) << kind.name;

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "config/test_support.hpp"
-#include "platform/recording_desktop.hpp"
+#include "support/recording_desktop.hpp"
 #include "support/workbook_readback.hpp"
 
 namespace batch_test {
 
 namespace fs = std::filesystem;
-using Kind = platform::RecordingDesktop::Kind;
+using Kind = test_support::RecordingDesktop::Kind;
 
 // What a progress callback saw: the values in call order and whether each came on the test's own
 // thread.
@@ -65,7 +65,7 @@ class BatchModuleTest : public testing::Test {
 
     test_support::IsolatedBase base_;
     test_support::TempFolder files_;
-    platform::RecordingDesktop desktop_;
+    test_support::RecordingDesktop desktop_;
     platform::ScopedDesktop scoped_{desktop_};
 };
 

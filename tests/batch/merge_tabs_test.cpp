@@ -5,10 +5,10 @@
 namespace {
 
 using namespace batch_test;
-using Call = platform::RecordingDesktop::Call;
+using Call = test_support::RecordingDesktop::Call;
 using Rows = std::vector<std::vector<std::string>>;
 
-const std::string kUnreadable =
+const std::string UNREADABLE =
     "Encoding-Erkennung fehlgeschlagen \u2013 keine lesbare Kodierung gefunden.";
 
 TEST_F(BatchModuleTest, TabsMergeWritesOneStyledSheetPerInputThenRevealsOnce) {
@@ -18,10 +18,10 @@ TEST_F(BatchModuleTest, TabsMergeWritesOneStyledSheetPerInputThenRevealsOnce) {
         write_csv("west.2024.csv", "Region\tUmsatz\nWest\t7\n").string(),
     };
     const auto target = (files_ / "gesamt.xlsx").string();
-    const Settings config = Settings::parse(R"({"design_id": "darkblue"})");
+    const config::Settings config = config::Settings::parse(R"({"design_id": "darkblue"})");
     ProgressRecord progress;
 
-    EXPECT_EQ(merge_to_tabs(inputs, target, config, progress.callback()), target);
+    EXPECT_EQ(batch::merge_to_tabs(inputs, target, config, progress.callback()), target);
 
     EXPECT_EQ(progress.calls, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
     EXPECT_TRUE(progress.all_on_caller_thread);
@@ -58,10 +58,11 @@ TEST_F(BatchModuleTest, TabsMergeStopsAtAFailingThirdInputAndKeepsTheSheetsBefor
     const auto target = (files_ / "merge.xlsx").string();
     ProgressRecord progress;
 
-    EXPECT_EQ(merge_to_tabs(inputs, target, Settings::object(), progress.callback()), std::nullopt);
+    EXPECT_EQ(batch::merge_to_tabs(inputs, target, config::Settings::object(), progress.callback()),
+              std::nullopt);
 
     EXPECT_EQ(progress.calls, (std::vector<std::pair<int, int>>{{1, 5}, {2, 5}}));
-    const std::string message = "Fehler bei Merge-Tabs: " + kUnreadable;
+    const std::string message = "Fehler bei Merge-Tabs: " + UNREADABLE;
     EXPECT_EQ(desktop_.calls(), (std::vector<Call>{{Kind::ErrorBox, message, "Fehler"}}))
         << "an error box and no reveal";
     EXPECT_TRUE(logged("ERROR - " + message));
@@ -85,9 +86,9 @@ TEST_F(BatchModuleTest, TabsMergeFailingAtTheFirstInputLeavesTheTargetAlone) {
     test_support::write_file(target, "alter Inhalt");
     const auto good = write_csv("gut.csv", "a\n1\n").string();
 
-    EXPECT_EQ(
-        merge_to_tabs({(files_ / "fehlt.csv").string(), good}, target.string(), Settings::object()),
-        std::nullopt);
+    EXPECT_EQ(batch::merge_to_tabs({(files_ / "fehlt.csv").string(), good}, target.string(),
+                                   config::Settings::object()),
+              std::nullopt);
 
     EXPECT_EQ(test_support::read_file(target), "alter Inhalt");
     EXPECT_EQ(test_support::folder_listing(files_.path()),

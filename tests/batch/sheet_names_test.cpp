@@ -26,7 +26,7 @@ TEST(SheetBaseName, IsTheFileNameWithoutFolderAndLastExtensionCutTo31Characters)
         {"/daten/" + emoji_at_the_limit + ".csv", std::string(30, 'e')},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(sheet_base_name(c.input), c.name) << c.input;
+        EXPECT_EQ(batch::sheet_base_name(c.input), c.name) << c.input;
     }
 }
 
@@ -56,7 +56,7 @@ TEST(MendSheetName, MakesEveryRefusedNameAcceptableAndKeepsGoodOnes) {
         {"\xC3", "_"},
     };
     for (const auto& c : cases) {
-        const std::string mended = mend_sheet_name(c.name);
+        const std::string mended = batch::mend_sheet_name(c.name);
         EXPECT_EQ(mended, c.mended) << c.name;
         EXPECT_TRUE(xlsx::is_valid_sheet_name(mended)) << c.name;
     }
@@ -65,7 +65,7 @@ TEST(MendSheetName, MakesEveryRefusedNameAcceptableAndKeepsGoodOnes) {
 class SheetNamerTest : public BatchModuleTest {};
 
 TEST_F(SheetNamerTest, CollisionsIgnoringCaseGetNumbersWithin31CharactersAndAWarning) {
-    SheetNamer namer;
+    batch::SheetNamer namer;
     const std::string long_a = "/x/" + std::string(35, 'L') + "a.csv";
     const std::string long_b = "/x/" + std::string(35, 'L') + "b.csv";
     struct Step {
@@ -105,10 +105,10 @@ TEST_F(SheetNamerTest, TabsMergeOfClashingAndRefusedNamesWritesEverySheet) {
         write_csv("'zitiert'.csv", "a\n5\n").string(),
     };
     const auto target = (files_ / "tabs.xlsx").string();
-    Settings config = Settings::object();
+    config::Settings config = config::Settings::object();
     config["auto_open_explorer"] = false;
 
-    ASSERT_EQ(merge_to_tabs(inputs, target, config), target);
+    ASSERT_EQ(batch::merge_to_tabs(inputs, target, config), target);
 
     EXPECT_EQ(sheet_names_of(target), (std::vector<std::string>{"data", "data (2)", "x_1_",
                                                                 std::string(31, 'N'), "zitiert"}));

@@ -81,7 +81,7 @@ TEST(ParseArgs, TokensLeftToRight) {
 
         EXPECT_EQ(parsed.paths, c.paths);
         EXPECT_EQ(parsed.mode, c.mode);
-        EXPECT_EQ(parsed.overrides.dump(-1, ' ', false, Settings::error_handler_t::replace),
+        EXPECT_EQ(parsed.overrides.dump(-1, ' ', false, config::Settings::error_handler_t::replace),
                   c.overrides);
         EXPECT_EQ(parsed.help_requested, c.help);
         EXPECT_EQ(parsed.version_requested, c.version);

@@ -41,7 +41,11 @@ TEST(Process, WithoutPathsLogsTheDashboardAndCannotStart) {
     for (const auto& arguments : {std::vector<std::string>{}, {"--batch", "--style", "green"}}) {
         const auto outcome = program.run(arguments);
         EXPECT_EQ(outcome.exit_code, 2);
+#ifdef ORVANTA_WITH_GUI
+        EXPECT_TRUE(outcome.err.starts_with("Orvanta: no display found")) << outcome.err;
+#else
         EXPECT_TRUE(outcome.err.starts_with("Usage: orvanta")) << outcome.err;
+#endif
         EXPECT_EQ(outcome.out, "");
     }
     EXPECT_EQ(program.log_messages(),

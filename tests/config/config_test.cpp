@@ -204,9 +204,9 @@ TEST(GetConfig, LoadsRepairsAndLogsPerCase) {
             write_file(path, *c.before);
         }
 
-        const Settings config = get_config();
+        const config::Settings config = config::get_config();
 
-        EXPECT_EQ(config.dump(), Settings::parse(c.returned).dump());
+        EXPECT_EQ(config.dump(), config::Settings::parse(c.returned).dump());
         switch (c.after) {
             case After::unchanged:
                 EXPECT_EQ(read_file(path), *c.before);
@@ -215,7 +215,7 @@ TEST(GetConfig, LoadsRepairsAndLogsPerCase) {
                 EXPECT_EQ(read_file(path), c.after_text);
                 break;
             case After::repaired:
-                EXPECT_EQ(read_file(path), format_json_document(config));
+                EXPECT_EQ(read_file(path), config::format_json_document(config));
                 break;
         }
         EXPECT_EQ(folder_listing(base.dir()), std::vector<std::string>{"config.json"});
@@ -240,7 +240,7 @@ TEST(GetConfig, ConfigFolderIsReportedAndLeftAlone) {
     std::filesystem::create_directory(base / "config.json");
     write_file(base / "config.json" / "keep.txt", "x");
 
-    EXPECT_EQ(get_config().dump(), Settings::parse(DEFAULTS_COMPACT).dump());
+    EXPECT_EQ(config::get_config().dump(), config::Settings::parse(DEFAULTS_COMPACT).dump());
 
     EXPECT_EQ(read_file(base / "config.json" / "keep.txt"), "x");
     const auto log = base.log_entries();
@@ -251,12 +251,12 @@ TEST(GetConfig, ConfigFolderIsReportedAndLeftAlone) {
 TEST(GetConfig, SpecialFilesAreRefusedWithoutBlocking) {
     IsolatedBase base;
     ASSERT_EQ(mkfifo((base / "config.json").c_str(), 0600), 0);
-    EXPECT_EQ(get_config().dump(), Settings::parse(DEFAULTS_COMPACT).dump());
+    EXPECT_EQ(config::get_config().dump(), config::Settings::parse(DEFAULTS_COMPACT).dump());
     EXPECT_TRUE(std::filesystem::is_fifo(base / "config.json"));
 
     std::filesystem::remove(base / "config.json");
     std::filesystem::create_symlink("/dev/zero", base / "config.json");
-    EXPECT_EQ(get_config().dump(), Settings::parse(DEFAULTS_COMPACT).dump());
+    EXPECT_EQ(config::get_config().dump(), config::Settings::parse(DEFAULTS_COMPACT).dump());
 
     const auto log = base.log_entries();
     ASSERT_EQ(log.size(), 4u);
@@ -270,7 +270,7 @@ TEST(GetConfig, DanglingLinkIsNotReplacedByDefaults) {
     IsolatedBase base;
     std::filesystem::create_symlink(base / "elsewhere.json", base / "config.json");
 
-    EXPECT_EQ(get_config().dump(), Settings::parse(DEFAULTS_COMPACT).dump());
+    EXPECT_EQ(config::get_config().dump(), config::Settings::parse(DEFAULTS_COMPACT).dump());
 
     EXPECT_TRUE(std::filesystem::is_symlink(base / "config.json"));
     EXPECT_FALSE(std::filesystem::exists(base / "elsewhere.json"));
@@ -279,9 +279,9 @@ TEST(GetConfig, DanglingLinkIsNotReplacedByDefaults) {
 
 TEST(GetConfig, UncreatableDefaultsAreLoggedAndServeTheRun) {
     IsolatedBase base;
-    set_base_dir_for_testing((base / "missing-folder").string());
+    config::set_base_dir_for_testing((base / "missing-folder").string());
 
-    EXPECT_EQ(get_config().dump(), Settings::parse(DEFAULTS_COMPACT).dump());
+    EXPECT_EQ(config::get_config().dump(), config::Settings::parse(DEFAULTS_COMPACT).dump());
 
     const auto log = base.log_entries();
     ASSERT_EQ(log.size(), 2u);
@@ -296,8 +296,9 @@ TEST(GetConfig, UnreadableFileIsReportedAndLeftAlone) {
     open_for_others(base.dir());
     std::filesystem::permissions(base / "config.json", std::filesystem::perms::none);
 
-    auto result = run_with_enforced_permissions(
-        [] { return get_config().dump() == Settings::parse(DEFAULTS_COMPACT).dump(); });
+    auto result = run_with_enforced_permissions([] {
+        return config::get_config().dump() == config::Settings::parse(DEFAULTS_COMPACT).dump();
+    });
     if (!result) {
         GTEST_SKIP() << "cannot run without read permission here";
     }
@@ -320,9 +321,10 @@ TEST(GetConfig, FailedWriteBackIsSilentAndKeepsTheFile) {
     std::filesystem::permissions(base / "config.json", std::filesystem::perms(0644));
 
     auto result = run_with_enforced_permissions([] {
-        const auto config = get_config();
+        const auto config = config::get_config();
         return config.dump() ==
-               Settings::parse(R"({"language":"en",)" + DEFAULTS_AFTER_LANGUAGE + "}").dump();
+               config::Settings::parse(R"({"language":"en",)" + DEFAULTS_AFTER_LANGUAGE + "}")
+                   .dump();
     });
     if (!result) {
         GTEST_SKIP() << "cannot run without write permission here";
@@ -337,12 +339,12 @@ TEST(GetConfig, FailedWriteBackIsSilentAndKeepsTheFile) {
 
 TEST(SaveConfig, WritesPythonStyleJson) {
     IsolatedBase base;
-    Settings config = Settings::parse(R"({"language": "en"})");
+    config::Settings config = config::Settings::parse(R"({"language": "en"})");
     config["output_directory"] = "C:\\Daten\\Müller \"neu\"/\x7f\x01\t😀";
-    config["nested"] = Settings::parse(R"({"list": [1, {"x": null}, [], {}], "f": 1e100})");
+    config["nested"] = config::Settings::parse(R"({"list": [1, {"x": null}, [], {}], "f": 1e100})");
     config["auto_open_file"] = false;
 
-    save_config(config);
+    config::save_config(config);
 
     EXPECT_EQ(read_file(base / "config.json"), R"({
     "language": "en",
@@ -360,7 +362,7 @@ TEST(SaveConfig, WritesPythonStyleJson) {
     },
     "auto_open_file": false
 })");
-    EXPECT_EQ(Settings::parse(read_file(base / "config.json")).dump(), config.dump())
+    EXPECT_EQ(config::Settings::parse(read_file(base / "config.json")).dump(), config.dump())
         << "saved settings read back unchanged";
 }
 
@@ -371,11 +373,11 @@ TEST(SaveConfig, MatchesPythonJsonModule) {
         GTEST_SKIP() << "no /usr/bin/python3";
     }
     IsolatedBase base;
-    Settings config = Settings::parse(R"({
+    config::Settings config = config::Settings::parse(R"({
         "ascii": "plain", "latin": "Grüße, Ærø", "cjk": "表", "astral": "𝄞 and 🙂",
         "controls": "\u0000\u001f\u007f\b\f\n\r\t", "quotes": "\"\\/",
         "numbers": [0, -1, 2.5, 1e-7, 18446744073709551615], "empty": [{}, []]})");
-    save_config(config);
+    config::save_config(config);
     const auto script = base / "check.py";
     write_file(script,
                "import json,sys\n"
@@ -389,13 +391,13 @@ TEST(SaveConfig, MatchesPythonJsonModule) {
 TEST(SaveConfig, FailureReachesTheCallerAndKeepsTheOldFile) {
     IsolatedBase base;
     std::filesystem::create_directory(base / "config.json");
-    EXPECT_THROW(save_config(DEFAULT_CONFIG()), JsonFileError);
+    EXPECT_THROW(config::save_config(config::DEFAULT_CONFIG()), config::JsonFileError);
     EXPECT_TRUE(std::filesystem::is_directory(base / "config.json"));
     EXPECT_EQ(folder_listing(base.dir()), std::vector<std::string>{"config.json"})
         << "no temporary file left behind";
 
-    set_base_dir_for_testing((base / "missing-folder").string());
-    EXPECT_THROW(save_config(DEFAULT_CONFIG()), JsonFileError);
+    config::set_base_dir_for_testing((base / "missing-folder").string());
+    EXPECT_THROW(config::save_config(config::DEFAULT_CONFIG()), config::JsonFileError);
 }
 
 TEST(SaveConfig, UnwritableFolderKeepsTheOldFileWhole) {
@@ -407,8 +409,8 @@ TEST(SaveConfig, UnwritableFolderKeepsTheOldFileWhole) {
 
     auto result = run_with_enforced_permissions([] {
         try {
-            save_config(Settings::parse(R"({"language": "en"})"));
-        } catch (const JsonFileError&) {
+            config::save_config(config::Settings::parse(R"({"language": "en"})"));
+        } catch (const config::JsonFileError&) {
             return true;
         }
         return false;
@@ -423,9 +425,9 @@ TEST(SaveConfig, UnwritableFolderKeepsTheOldFileWhole) {
 TEST(SaveConfig, InvalidUtf8ReachesTheCallerAndKeepsTheOldFile) {
     IsolatedBase base;
     write_file(base / "config.json", DEFAULTS_FILE);
-    Settings config = DEFAULT_CONFIG();
+    config::Settings config = config::DEFAULT_CONFIG();
     config["output_directory"] = "M\xFCller";
-    EXPECT_THROW(save_config(config), JsonFileError);
+    EXPECT_THROW(config::save_config(config), config::JsonFileError);
     EXPECT_EQ(read_file(base / "config.json"), DEFAULTS_FILE);
     EXPECT_EQ(folder_listing(base.dir()), std::vector<std::string>{"config.json"});
 }
@@ -433,9 +435,9 @@ TEST(SaveConfig, InvalidUtf8ReachesTheCallerAndKeepsTheOldFile) {
 // Saves racing each other must each leave a whole file, never a mix or a truncated one.
 TEST(SaveConfig, ConcurrentSavesLeaveOneWholeFile) {
     IsolatedBase base;
-    std::vector<Settings> versions;
+    std::vector<config::Settings> versions;
     for (int i = 0; i < 8; ++i) {
-        Settings config = DEFAULT_CONFIG();
+        config::Settings config = config::DEFAULT_CONFIG();
         config["output_directory"] = std::string(2000 + i * 500, static_cast<char>('a' + i));
         versions.push_back(config);
     }
@@ -443,14 +445,14 @@ TEST(SaveConfig, ConcurrentSavesLeaveOneWholeFile) {
     for (const auto& config : versions) {
         writers.emplace_back([&config] {
             for (int round = 0; round < 20; ++round) {
-                save_config(config);
+                config::save_config(config);
             }
         });
     }
     for (auto& writer : writers) {
         writer.join();
     }
-    const auto saved = Settings::parse(read_file(base / "config.json"));
+    const auto saved = config::Settings::parse(read_file(base / "config.json"));
     EXPECT_NE(std::find(versions.begin(), versions.end(), saved), versions.end());
     EXPECT_EQ(folder_listing(base.dir()), std::vector<std::string>{"config.json"});
 }

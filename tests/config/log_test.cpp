@@ -19,8 +19,8 @@ const std::regex LINE_FORMAT(
 
 class LogFile : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(open_log_file(path().string())); }
-    void TearDown() override { close_log(); }
+    void SetUp() override { ASSERT_TRUE(config::open_log_file(path().string())); }
+    void TearDown() override { config::close_log(); }
     std::filesystem::path path() const { return folder_ / "test.log"; }
     std::vector<std::string> lines() const { return split_lines(read_file(path())); }
 
@@ -28,9 +28,9 @@ class LogFile : public ::testing::Test {
 };
 
 TEST_F(LogFile, EachLevelHasTheExactLineFormat) {
-    log_info("Excel-Datei erstellt: C:\\Daten\\Bericht ü.xlsx");
-    log_warning("Zelle gekürzt");
-    log_error("Fehler beim Lesen");
+    config::log_info("Excel-Datei erstellt: C:\\Daten\\Bericht ü.xlsx");
+    config::log_warning("Zelle gekürzt");
+    config::log_error("Fehler beim Lesen");
 
     const auto written = lines();
     ASSERT_EQ(written.size(), 3u);
@@ -54,7 +54,7 @@ TEST_F(LogFile, TimeStampIsLocalTime) {
     setenv("TZ", "XYZ-5", 1);  // five hours east of UTC, no daylight saving
     tzset();
     const std::time_t before = std::time(nullptr);
-    log_info("Zeit");
+    config::log_info("Zeit");
     old_zone ? setenv("TZ", saved.c_str(), 1) : unsetenv("TZ");
     tzset();
 
@@ -73,8 +73,8 @@ TEST_F(LogFile, TimeStampIsLocalTime) {
 }
 
 TEST_F(LogFile, MultiLineEntryStampsOnlyItsFirstLine) {
-    log_error("Fehler bei der Konvertierung von a.csv\nTraceback:\n  in read_csv_robust\n");
-    log_info("danach");
+    config::log_error("Fehler bei der Konvertierung von a.csv\nTraceback:\n  in read_csv_robust\n");
+    config::log_info("danach");
 
     const auto written = lines();
     ASSERT_EQ(written.size(), 5u);
@@ -97,7 +97,7 @@ TEST_F(LogFile, ManyThreadsWriteWholeLines) {
                 const std::string padding((t * 997 + i * 131) % 5000, static_cast<char>('a' + t));
                 const std::string message =
                     "thread " + std::to_string(t) + " entry " + std::to_string(i) + " " + padding;
-                (i % 3 == 0 ? log_warning : log_info)(message);
+                (i % 3 == 0 ? config::log_warning : config::log_info)(message);
             }
         });
     }
@@ -123,12 +123,12 @@ TEST_F(LogFile, ManyThreadsWriteWholeLines) {
 
 TEST(SetupLogging, AppendsStartLineToTheLogInTheBaseDirectory) {
     TempFolder base;
-    set_base_dir_for_testing(base.path().string());
+    config::set_base_dir_for_testing(base.path().string());
     write_file(base / "Orvanta.log", "earlier line\n");
 
-    setup_logging();
-    log_info("Suche Konfig unter: x");
-    close_log();
+    config::setup_logging();
+    config::log_info("Suche Konfig unter: x");
+    config::close_log();
 
     const auto written = split_lines(read_file(base / "Orvanta.log"));
     ASSERT_EQ(written.size(), 3u);
@@ -141,14 +141,14 @@ TEST(SetupLogging, AppendsStartLineToTheLogInTheBaseDirectory) {
 TEST(SetupLogging, WithoutAWritableLogTheProgramRunsOn) {
     TempFolder base;
     // A missing base directory, and one whose Orvanta.log is a folder.
-    set_base_dir_for_testing((base / "missing").string());
-    setup_logging();
-    log_error("nowhere");
+    config::set_base_dir_for_testing((base / "missing").string());
+    config::setup_logging();
+    config::log_error("nowhere");
     std::filesystem::create_directory(base / "Orvanta.log");
-    set_base_dir_for_testing(base.path().string());
-    setup_logging();
-    log_error("nowhere");
-    close_log();
+    config::set_base_dir_for_testing(base.path().string());
+    config::setup_logging();
+    config::log_error("nowhere");
+    config::close_log();
 
     EXPECT_FALSE(std::filesystem::exists(base / "missing"));
     EXPECT_TRUE(std::filesystem::is_empty(base / "Orvanta.log"));

@@ -28,17 +28,19 @@ TEST(SettingBool, ReadsUnexpectedTypesWithoutThrowing) {
         {R"([1, 2])", false, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(setting_bool(Settings::parse(c.json), "k", c.fallback), c.expected) << c.json;
+        EXPECT_EQ(config::setting_bool(config::Settings::parse(c.json), "k", c.fallback),
+                  c.expected)
+            << c.json;
     }
 }
 
 TEST(SettingText, NonStringsReadAsFallback) {
-    auto settings = Settings::parse(R"({"s": "ü", "n": 5, "z": null, "b": true})");
-    EXPECT_EQ(setting_text(settings, "s", "x"), "ü");
-    EXPECT_EQ(setting_text(settings, "n", "x"), "x");
-    EXPECT_EQ(setting_text(settings, "z", "x"), "x");
-    EXPECT_EQ(setting_text(settings, "b", "x"), "x");
-    EXPECT_EQ(setting_text(settings, "missing", ""), "");
+    auto settings = config::Settings::parse(R"({"s": "ü", "n": 5, "z": null, "b": true})");
+    EXPECT_EQ(config::setting_text(settings, "s", "x"), "ü");
+    EXPECT_EQ(config::setting_text(settings, "n", "x"), "x");
+    EXPECT_EQ(config::setting_text(settings, "z", "x"), "x");
+    EXPECT_EQ(config::setting_text(settings, "b", "x"), "x");
+    EXPECT_EQ(config::setting_text(settings, "missing", ""), "");
 }
 
 }  // namespace

@@ -64,10 +64,10 @@ inline std::vector<std::string> folder_listing(const fs::path& folder) {
 class IsolatedBase {
   public:
     IsolatedBase() {
-        set_base_dir_for_testing(base_.path().string());
-        open_log_file((logs_ / "test.log").string());
+        config::set_base_dir_for_testing(base_.path().string());
+        config::open_log_file((logs_ / "test.log").string());
     }
-    ~IsolatedBase() { close_log(); }
+    ~IsolatedBase() { config::close_log(); }
 
     const fs::path& dir() const { return base_.path(); }
     fs::path operator/(std::string_view name) const { return base_ / name; }

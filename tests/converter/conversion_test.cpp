@@ -6,7 +6,7 @@
 
 #include "config/test_support.hpp"
 #include "converter/csv_reading.hpp"
-#include "platform/recording_desktop.hpp"
+#include "support/recording_desktop.hpp"
 #include "support/workbook_readback.hpp"
 
 namespace {
@@ -15,10 +15,10 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using test_support::read_file;
 using test_support::write_file;
-using Call = platform::RecordingDesktop::Call;
-using Kind = platform::RecordingDesktop::Kind;
+using Call = test_support::RecordingDesktop::Call;
+using Kind = test_support::RecordingDesktop::Kind;
 
-const Settings kNoOpening = Settings::parse(R"({"auto_open_explorer": false})");
+const config::Settings NO_OPENING = config::Settings::parse(R"({"auto_open_explorer": false})");
 
 bool starts_with(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -49,21 +49,21 @@ class ConversionTest : public testing::Test {
 
     test_support::IsolatedBase base_;
     test_support::TempFolder work_;
-    platform::RecordingDesktop desktop_;
+    test_support::RecordingDesktop desktop_;
     platform::ScopedDesktop scoped_{desktop_};
     fs::path previous_;
 };
 
-const char* kSalesCsv =
+const char* SALES_CSV =
     "Kunde;Betrag;Code;Datum;Formel;Notiz\n"
     "Müller GmbH;1250.5;004711;03.01.2024;=SUM(A1);\"Rechnung \"\"Januar\"\"\"\n"
     "Bäckerei;-42.75;1.250,00;;+49 30;\n"
     "Öko;15000;1234567890123456;2024-02-28;@home;\"Zeile1\nZeile2\"\n";
 
 TEST_F(ConversionTest, WritesTheStyledSheetAndRevealsIt) {
-    write_file(work_ / "umsatz.csv", kSalesCsv);
-    const Settings config = Settings::parse(R"({"design_id": "green"})");
-    auto result = run_conversion(path("umsatz.csv"), &config);
+    write_file(work_ / "umsatz.csv", SALES_CSV);
+    const config::Settings config = config::Settings::parse(R"({"design_id": "green"})");
+    auto result = converter::run_conversion(path("umsatz.csv"), &config);
     ASSERT_EQ(result, path("umsatz.xlsx"));
     EXPECT_EQ(base_.log_entries().back(), "INFO - Excel-Datei erstellt: " + path("umsatz.xlsx"));
     EXPECT_TRUE(warnings_and_errors().empty());
@@ -123,9 +123,9 @@ TEST_F(ConversionTest, SwitchesAndDesignsReachTheWorkbook) {
          "A2"},
     };
     for (const auto& c : cases) {
-        Settings config = Settings::parse(c.config);
+        config::Settings config = config::Settings::parse(c.config);
         config["auto_open_explorer"] = false;
-        ASSERT_TRUE(run_conversion("a.csv", &config)) << c.config;
+        ASSERT_TRUE(converter::run_conversion("a.csv", &config)) << c.config;
         const json sheet = test_support::read_with_openpyxl(work_ / "a.xlsx")["sheets"][0];
         json tables = json::array();
         for (const auto& table : sheet["tables"]) {
@@ -141,7 +141,7 @@ TEST_F(ConversionTest, SwitchesAndDesignsReachTheWorkbook) {
 
 TEST_F(ConversionTest, HeaderOnlyFileGivesAPlainHeaderRow) {
     write_file(work_ / "leer.csv", "A;B;C\n");
-    ASSERT_TRUE(run_conversion(path("leer.csv"), &kNoOpening));
+    ASSERT_TRUE(converter::run_conversion(path("leer.csv"), &NO_OPENING));
     const json sheet = test_support::read_with_openpyxl(work_ / "leer.xlsx")["sheets"][0];
     EXPECT_EQ(sheet["cells"], json::parse(R"([[["A","s"],["B","s"],["C","s"]]])"));
     EXPECT_TRUE(sheet["tables"].empty());
@@ -152,8 +152,8 @@ TEST_F(ConversionTest, HeaderOnlyFileGivesAPlainHeaderRow) {
 TEST_F(ConversionTest, RelativeOutputFolderStaysRelativeExceptForTheReveal) {
     fs::create_directory(work_ / "exports");
     write_file(work_ / "a.csv", "x\n1\n");
-    const Settings config = Settings::parse(R"({"output_directory": "exports"})");
-    auto result = run_conversion("a.csv", &config);
+    const config::Settings config = config::Settings::parse(R"({"output_directory": "exports"})");
+    auto result = converter::run_conversion("a.csv", &config);
     ASSERT_EQ(result, "exports/a.xlsx");
     EXPECT_EQ(base_.log_entries().back(), "INFO - Excel-Datei erstellt: exports/a.xlsx");
     EXPECT_EQ(desktop_.calls(), (std::vector<Call>{{Kind::Reveal, path("exports/a.xlsx"), ""}}));
@@ -173,8 +173,8 @@ TEST_F(ConversionTest, PathChecksOnlyLog) {
         {path("gone/X.CSV"), "ERROR - Datei nicht gefunden: " + path("gone/X.CSV")},
     };
     for (const auto& c : cases) {
-        const Settings config = Settings::object();
-        EXPECT_EQ(run_conversion(c.input, &config), std::nullopt);
+        const config::Settings config = config::Settings::object();
+        EXPECT_EQ(converter::run_conversion(c.input, &config), std::nullopt);
         EXPECT_EQ(base_.log_entries().back(), c.entry);
     }
     EXPECT_TRUE(desktop_.calls().empty());
@@ -183,7 +183,7 @@ TEST_F(ConversionTest, PathChecksOnlyLog) {
 
 TEST_F(ConversionTest, WithoutSettingsTheFileIsLoaded) {
     write_file(work_ / "a.csv", "x\n1\n");
-    ASSERT_TRUE(run_conversion(path("a.csv")));
+    ASSERT_TRUE(converter::run_conversion(path("a.csv")));
     EXPECT_TRUE(fs::exists(base_ / "config.json"));
     // The defaults reveal the file and choose blue_prem.
     EXPECT_EQ(desktop_.calls(), (std::vector<Call>{{Kind::Reveal, path("a.xlsx"), ""}}));
@@ -193,7 +193,7 @@ TEST_F(ConversionTest, WithoutSettingsTheFileIsLoaded) {
 
 TEST_F(ConversionTest, LongCellIsCutWithAWarning) {
     write_file(work_ / "lang.csv", "kurz;lang\nx;" + std::string(40000, 'y') + "\n");
-    ASSERT_TRUE(run_conversion(path("lang.csv"), &kNoOpening));
+    ASSERT_TRUE(converter::run_conversion(path("lang.csv"), &NO_OPENING));
     EXPECT_EQ(warnings_and_errors(),
               std::vector<std::string>{"WARNING - Zelle B2 im Blatt \"Daten-Export\" auf 32767 "
                                        "Zeichen gekürzt (ursprünglich 40000 Zeichen): " +
@@ -222,7 +222,7 @@ TEST_F(ConversionTest, FailuresTakeTheRoadInItsOrder) {
     const FailureCase cases[] = {
         {"folder named like a CSV file",
          [](const fs::path& folder) { fs::create_directory(folder / "in.csv"); },
-         "CSV-Datei lesen (read_csv_robust)", kEncodingFailureMessage},
+         "CSV-Datei lesen (read_csv_robust)", converter::ENCODING_FAILURE_MESSAGE},
         {"output path is a folder",
          [](const fs::path& folder) {
              write_file(folder / "in.csv", "a;b\n1;2\n");
@@ -250,7 +250,7 @@ TEST_F(ConversionTest, FailuresTakeTheRoadInItsOrder) {
         const size_t entries_before = base_.log_entries().size();
         desktop_.clear();
 
-        EXPECT_EQ(run_conversion(input, &kNoOpening), std::nullopt);
+        EXPECT_EQ(converter::run_conversion(input, &NO_OPENING), std::nullopt);
 
         auto calls = desktop_.calls();
         ASSERT_EQ(calls.size(), 1u);
@@ -258,7 +258,7 @@ TEST_F(ConversionTest, FailuresTakeTheRoadInItsOrder) {
         EXPECT_EQ(calls[0].title, "Fehler");
         EXPECT_TRUE(starts_with(calls[0].text, "Fehler: ")) << calls[0].text;
         EXPECT_NE(calls[0].text.find(c.message_part), std::string::npos) << calls[0].text;
-        if (!c.message_part.empty() && c.message_part != kEncodingFailureMessage) {
+        if (!c.message_part.empty() && c.message_part != converter::ENCODING_FAILURE_MESSAGE) {
             EXPECT_NE(calls[0].text.find(input), std::string::npos) << "names the file";
         }
 
@@ -287,7 +287,7 @@ TEST_F(ConversionTest, SecondCloseKeepsWhatTheWriterHeld) {
         header += (i ? ";c" : "c") + std::to_string(i);
     }
     write_file(work_ / "breit.csv", header + "\n1\n");
-    EXPECT_EQ(run_conversion(path("breit.csv"), &kNoOpening), std::nullopt);
+    EXPECT_EQ(converter::run_conversion(path("breit.csv"), &NO_OPENING), std::nullopt);
     // Nothing was written before the failure; the closed writer left a valid, empty sheet.
     const json book = test_support::read_with_openpyxl(work_ / "breit.xlsx");
     EXPECT_EQ(book["sheets"][0]["name"], "Daten-Export");
@@ -314,10 +314,10 @@ TEST_F(ConversionTest, FullDiskLeavesTheOlderWorkbookIntact) {
         }
     } unmount{path("small")};
 
-    Settings config = kNoOpening;
+    config::Settings config = NO_OPENING;
     config["output_directory"] = path("small");
     write_file(work_ / "daten.csv", "a;b\n1;2\n");
-    ASSERT_TRUE(run_conversion(path("daten.csv"), &config));
+    ASSERT_TRUE(converter::run_conversion(path("daten.csv"), &config));
     const std::string older = read_file(work_ / "small/daten.xlsx");
 
     // About 3 MB of text that compresses poorly.
@@ -334,7 +334,7 @@ TEST_F(ConversionTest, FullDiskLeavesTheOlderWorkbookIntact) {
         }
     }
     write_file(work_ / "daten.csv", big);
-    EXPECT_EQ(run_conversion(path("daten.csv"), &config), std::nullopt);
+    EXPECT_EQ(converter::run_conversion(path("daten.csv"), &config), std::nullopt);
 
     auto calls = desktop_.calls();
     ASSERT_EQ(calls.size(), 1u);

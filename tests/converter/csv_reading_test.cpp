@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string kFailure =
+const std::string FAILURE =
     "Encoding-Erkennung fehlgeschlagen \xE2\x80\x93 keine lesbare Kodierung gefunden.";
 
 class CsvReading : public ::testing::Test {
@@ -25,8 +25,8 @@ class CsvReading : public ::testing::Test {
     test_support::TempFolder folder_;
 };
 
-Settings overrides(const std::string& encoding, const std::string& delimiter) {
-    Settings settings = Settings::object();
+config::Settings overrides(const std::string& encoding, const std::string& delimiter) {
+    config::Settings settings = config::Settings::object();
     settings["encoding_override"] = encoding;
     settings["delimiter_override"] = delimiter;
     return settings;
@@ -51,9 +51,9 @@ std::vector<std::string> failure_chain(const std::exception& error) {
     return chain;
 }
 
-std::vector<std::string> read_failure(const std::string& path, const Settings& settings) {
+std::vector<std::string> read_failure(const std::string& path, const config::Settings& settings) {
     try {
-        read_csv_robust(path, &settings);
+        converter::read_csv_robust(path, &settings);
     } catch (const std::runtime_error& error) {
         return failure_chain(error);
     }
@@ -80,17 +80,18 @@ TEST_F(CsvReading, AutomaticTrialsPickTheFirstEncodingThatReads) {
          "\xC2\x81"},
         {"pipes sniffed in the cp1252 trial", "a|b\n\xE4|2\n", {"a", "b"}, "ä"},
     };
-    const Settings automatic = overrides("Auto", "Auto");
+    const config::Settings automatic = overrides("Auto", "Auto");
     for (const auto& c : cases) {
-        const csv::Table table = read_csv_robust(write("in.csv", c.bytes), &automatic);
+        const csv::Table table = converter::read_csv_robust(write("in.csv", c.bytes), &automatic);
         EXPECT_EQ(names(table), c.names) << c.what;
         ASSERT_EQ(table.row_count(), 1u) << c.what;
         EXPECT_EQ(table.value(0, 0), c.first_value) << c.what;
     }
-    const csv::Table cp1252 = read_csv_robust(write("in.csv", "Name;Ort\nA;K\xF6ln\n"), &automatic);
+    const csv::Table cp1252 =
+        converter::read_csv_robust(write("in.csv", "Name;Ort\nA;K\xF6ln\n"), &automatic);
     EXPECT_EQ(cp1252.value(0, 1), "Köln");
     const csv::Table latin1 =
-        read_csv_robust(write("in.csv", "Name,Wert\n\x81,\xE4\n"), &automatic);
+        converter::read_csv_robust(write("in.csv", "Name,Wert\n\x81,\xE4\n"), &automatic);
     EXPECT_EQ(latin1.value(0, 1), "ä");
 }
 
@@ -110,20 +111,22 @@ TEST_F(CsvReading, OverridesAreComparedExactlyInBothLanguages) {
         {"Comma (,) ", {"a,b", "c"}},     {",", {"a,b", "c"}},
     };
     for (const auto& c : cases) {
-        const Settings settings = overrides("Auto", c.delimiter_override);
-        EXPECT_EQ(names(read_csv_robust(path, &settings)), c.names) << c.delimiter_override;
+        const config::Settings settings = overrides("Auto", c.delimiter_override);
+        EXPECT_EQ(names(converter::read_csv_robust(path, &settings)), c.names)
+            << c.delimiter_override;
     }
-    Settings odd_type = Settings::object();
+    config::Settings odd_type = config::Settings::object();
     odd_type["delimiter_override"] = 44;
     odd_type["encoding_override"] = true;
-    EXPECT_EQ(names(read_csv_robust(path, &odd_type)), (std::vector<std::string>{"a,b", "c"}));
+    EXPECT_EQ(names(converter::read_csv_robust(path, &odd_type)),
+              (std::vector<std::string>{"a,b", "c"}));
 }
 
 TEST_F(CsvReading, ChosenDelimiterHoldsInEveryTrial) {
     // Two UTF-8 trials fail; the Windows-1252 trial reads with the tab, not a sniffed comma.
     const std::string path = write("tab.csv", "a,x\tb\n\xE4,y\t2\n");
-    const Settings settings = overrides("Auto", "Tab (TSV)");
-    const csv::Table table = read_csv_robust(path, &settings);
+    const config::Settings settings = overrides("Auto", "Tab (TSV)");
+    const csv::Table table = converter::read_csv_robust(path, &settings);
     EXPECT_EQ(names(table), (std::vector<std::string>{"a,x", "b"}));
     EXPECT_EQ(table.value(0, 0), "ä,y");
 }
@@ -132,7 +135,7 @@ TEST_F(CsvReading, ChosenEncodingGetsExactlyOneTrial) {
     const std::string cp1252 = write("cp1252.csv", "Name;Ort\nA;K\xF6ln\n");
     const auto chain = read_failure(cp1252, overrides("UTF-8", "Auto"));
     ASSERT_EQ(chain.size(), 2u);
-    EXPECT_EQ(chain[0], kFailure);
+    EXPECT_EQ(chain[0], FAILURE);
     EXPECT_NE(chain[1].find(cp1252 + ", Zeile 2, Byte 12"), std::string::npos) << chain[1];
 
     const std::string odd = write("odd.csv", "a;b\n\x81;\x8A\n");
@@ -148,11 +151,11 @@ TEST_F(CsvReading, ChosenEncodingGetsExactlyOneTrial) {
         {"utf-8", "\xC2\x81"},  // not an option text: automatic, ends in ISO-8859-1
     };
     for (const auto& c : cases) {
-        const Settings settings = overrides(c.encoding_override, "Auto");
+        const config::Settings settings = overrides(c.encoding_override, "Auto");
         if (c.expected.empty()) {
             EXPECT_EQ(read_failure(odd, settings).size(), 2u) << c.encoding_override;
         } else {
-            EXPECT_EQ(read_csv_robust(odd, &settings).value(0, 0), c.expected)
+            EXPECT_EQ(converter::read_csv_robust(odd, &settings).value(0, 0), c.expected)
                 << c.encoding_override;
         }
     }
@@ -162,7 +165,7 @@ TEST_F(CsvReading, UnreadablePathsEndInTheOneMessageWithEveryTrialBelow) {
     for (const std::string& path : {(folder_ / "fehlt.csv").string(), folder_.path().string()}) {
         const auto chain = read_failure(path, overrides("Auto", "Auto"));
         ASSERT_EQ(chain.size(), 5u) << path;  // the message and four trials
-        EXPECT_EQ(chain[0], kFailure);
+        EXPECT_EQ(chain[0], FAILURE);
         for (size_t i = 1; i < chain.size(); ++i) {
             EXPECT_EQ(chain[i].rfind(path, 0), 0u) << chain[i];
         }
@@ -170,19 +173,19 @@ TEST_F(CsvReading, UnreadablePathsEndInTheOneMessageWithEveryTrialBelow) {
 }
 
 TEST_F(CsvReading, EmptyFilesAndRowLimit) {
-    const Settings automatic = overrides("Auto", "Auto");
+    const config::Settings automatic = overrides("Auto", "Auto");
     for (const std::string& bytes :
          {std::string(), std::string("\xEF\xBB\xBF"), std::string("\r\n\n")}) {
         const std::string path = write("empty.csv", bytes);
-        EXPECT_EQ(detect_delimiter(path, "utf-8-sig"), ";");
-        const csv::Table table = read_csv_robust(path, &automatic);
+        EXPECT_EQ(converter::detect_delimiter(path, "utf-8-sig"), ";");
+        const csv::Table table = converter::read_csv_robust(path, &automatic);
         EXPECT_EQ(table.column_count(), 0u);
         EXPECT_EQ(table.row_count(), 0u);
     }
     const std::string path = write("rows.csv", "a,b\n1,2\n3,4\n5,6\n");
-    EXPECT_EQ(read_csv_robust(path, &automatic, {.row_limit = 2}).row_count(), 2u);
-    EXPECT_EQ(read_csv_robust(path, &automatic, {.row_limit = 0}).row_count(), 0u);
-    EXPECT_EQ(read_csv_robust(path, &automatic).row_count(), 3u);
+    EXPECT_EQ(converter::read_csv_robust(path, &automatic, {.row_limit = 2}).row_count(), 2u);
+    EXPECT_EQ(converter::read_csv_robust(path, &automatic, {.row_limit = 0}).row_count(), 0u);
+    EXPECT_EQ(converter::read_csv_robust(path, &automatic).row_count(), 3u);
 }
 
 TEST_F(CsvReading, DetectDelimiterNeverFails) {
@@ -205,20 +208,21 @@ TEST_F(CsvReading, DetectDelimiterNeverFails) {
         {"unknown encoding name", "a,b\n1,2\n", "utf-16", ";"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(detect_delimiter(write("d.csv", c.bytes), c.encoding), c.expected) << c.what;
+        EXPECT_EQ(converter::detect_delimiter(write("d.csv", c.bytes), c.encoding), c.expected)
+            << c.what;
     }
-    EXPECT_EQ(detect_delimiter((folder_ / "fehlt.csv").string(), "utf-8"), ";");
-    EXPECT_EQ(detect_delimiter(folder_.path().string(), "utf-8"), ";");
+    EXPECT_EQ(converter::detect_delimiter((folder_ / "fehlt.csv").string(), "utf-8"), ";");
+    EXPECT_EQ(converter::detect_delimiter(folder_.path().string(), "utf-8"), ";");
 }
 
 TEST_F(CsvReading, NoSettingsGivenLoadsConfigJsonFromTheBaseDirectory) {
-    set_base_dir_for_testing(folder_.path().string());
+    config::set_base_dir_for_testing(folder_.path().string());
     const std::string path = write("cp1252.csv", "Name;Ort\nA;K\xF6ln\n");
     std::ofstream(folder_ / "config.json") << R"({"encoding_override": "UTF-8"})";
-    EXPECT_THROW(read_csv_robust(path, nullptr), std::runtime_error);
+    EXPECT_THROW(converter::read_csv_robust(path, nullptr), std::runtime_error);
     std::ofstream(folder_ / "config.json")
         << R"json({"encoding_override": "Windows-1252 (CP1252)"})json";
-    EXPECT_EQ(read_csv_robust(path, nullptr).value(0, 1), "Köln");
+    EXPECT_EQ(converter::read_csv_robust(path, nullptr).value(0, 1), "Köln");
 }
 
 TEST(CleanHeaders, TrimsThenTurnsInnerBreaksAndTabsIntoBlanks) {
@@ -249,7 +253,7 @@ TEST(CleanHeaders, TrimsThenTurnsInnerBreaksAndTabsIntoBlanks) {
     for (const auto& c : cases)
         raw.push_back(c.name);
     csv::Table table = csv::make_table(raw, {{"  wert  "}});
-    csv::Table& result = clean_headers(table);
+    csv::Table& result = converter::clean_headers(table);
     EXPECT_EQ(&result, &table);
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(table.column_name(i), cases[i].cleaned) << i;

@@ -33,8 +33,8 @@ std::exception_ptr nested_failure() {
 
 TEST(FailureTrace, NamesTypesAndMessagesOfTheWholeChain) {
     auto failure = nested_failure();
-    EXPECT_EQ(failure_message(failure), "keine lesbare Kodierung");
-    EXPECT_EQ(failure_chain(failure),
+    EXPECT_EQ(converter::failure_message(failure), "keine lesbare Kodierung");
+    EXPECT_EQ(converter::failure_chain(failure),
               "std::runtime_error: keine lesbare Kodierung\n"
               "  verursacht durch std::invalid_argument: cp1252: Byte 0x81 undefiniert\n"
               "  verursacht durch reading::TrialFailed: utf-8: Zeile 3, Byte 17: ungültige "
@@ -48,8 +48,8 @@ TEST(FailureTrace, SomethingThatIsNotAnException) {
     } catch (...) {
         failure = std::current_exception();
     }
-    EXPECT_EQ(failure_message(failure), "Unbekannter Fehler");
-    EXPECT_EQ(failure_chain(failure), "int: Unbekannter Fehler");
+    EXPECT_EQ(converter::failure_message(failure), "Unbekannter Fehler");
+    EXPECT_EQ(converter::failure_chain(failure), "int: Unbekannter Fehler");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST(OutputBaseName, RemovesTheLastExtensionButNeverLeadingDots) {
         {"trailing.", "trailing"}, {"Grüße.csv", "Grüße"},
     };
     for (const auto& [name, base] : cases) {
-        EXPECT_EQ(output_base_name(name), base) << name;
+        EXPECT_EQ(converter::output_base_name(name), base) << name;
     }
 }
 
@@ -45,7 +45,7 @@ TEST_F(OutputPathTest, FolderAndNameRules) {
     const std::string here = cwd();
     struct Case {
         std::string input;
-        Settings config;
+        config::Settings config;
         std::string expected;
     };
     const Case cases[] = {
@@ -65,7 +65,8 @@ TEST_F(OutputPathTest, FolderAndNameRules) {
         {"data/a.csv", {{"output_directory", nullptr}}, here + "/data/a.xlsx"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(output_path_for(c.input, c.config), c.expected)
+        EXPECT_EQ(converter::output_path_for(c.input, config::conversion_settings(c.config)),
+                  c.expected)
             << c.input << " with " << c.config.dump();
     }
 }

@@ -4,18 +4,18 @@
 
 #include "config/test_support.hpp"
 #include "converter/error_box.hpp"
-#include "platform/recording_desktop.hpp"
+#include "support/recording_desktop.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Call = platform::RecordingDesktop::Call;
-using Kind = platform::RecordingDesktop::Kind;
+using Call = test_support::RecordingDesktop::Call;
+using Kind = test_support::RecordingDesktop::Kind;
 
 class PostProcessingTest : public testing::Test {
   protected:
     test_support::IsolatedBase base_;
-    platform::RecordingDesktop desktop_;
+    test_support::RecordingDesktop desktop_;
     platform::ScopedDesktop scoped_{desktop_};
 };
 
@@ -36,7 +36,8 @@ TEST_F(PostProcessingTest, RevealGetsTheNormalisedAbsolutePathOpenTheUnchangedOn
     };
     for (const auto& c : cases) {
         desktop_.clear();
-        post_process_output(relative, Settings::parse(c.config));
+        converter::post_process_output(
+            relative, config::conversion_settings(config::Settings::parse(c.config)));
         EXPECT_EQ(desktop_.calls(), c.calls) << c.config;
     }
     EXPECT_TRUE(base_.log_entries().empty());
@@ -44,16 +45,18 @@ TEST_F(PostProcessingTest, RevealGetsTheNormalisedAbsolutePathOpenTheUnchangedOn
 
 TEST_F(PostProcessingTest, FailedOpeningIsLoggedAndSwallowed) {
     desktop_.fail_openings_with("Keine Anwendung zugeordnet");
-    post_process_output("a.xlsx", Settings::parse(R"({"auto_open_explorer": false,
-                                                      "auto_open_file": true})"));
+    config::ConversionSettings settings;
+    settings.auto_open_explorer = false;
+    settings.auto_open_file = true;
+    converter::post_process_output("a.xlsx", settings);
     EXPECT_EQ(
         base_.log_entries(),
         std::vector<std::string>{"ERROR - Konnte Datei nicht öffnen: Keine Anwendung zugeordnet"});
 }
 
 TEST_F(PostProcessingTest, ErrorBoxIsLoggedThenShown) {
-    show_error("Fehler: Platte voll");
-    show_error("Etwas anderes", "Hinweis");
+    converter::show_error("Fehler: Platte voll");
+    converter::show_error("Etwas anderes", "Hinweis");
     EXPECT_EQ(base_.log_entries(), (std::vector<std::string>{"ERROR - Fehler: Fehler: Platte voll",
                                                              "ERROR - Hinweis: Etwas anderes"}));
     EXPECT_EQ(desktop_.calls(),

@@ -15,7 +15,7 @@ TEST(CellReference, ColumnLettersRollOverLikeExcel) {
         {0, 701, "ZZ1"}, {0, 702, "AAA1"}, {1048575, 16383, "XFD1048576"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(cell_reference(c.row, c.column), c.reference);
+        EXPECT_EQ(converter::cell_reference(c.row, c.column), c.reference);
     }
 }
 

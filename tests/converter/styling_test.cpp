@@ -15,8 +15,8 @@ class CatalogueWithCustomRecord : public testing::Environment {
         folder_ = std::make_unique<test_support::TempFolder>();
         test_support::write_file(*folder_ / "custom_style.json",
                                  R"({"excel": null, "name_de": "Firma"})");
-        set_base_dir_for_testing(folder_->path().string());
-        STYLES_DATA();
+        config::set_base_dir_for_testing(folder_->path().string());
+        styles::STYLES_DATA();
     }
     void TearDown() override { folder_.reset(); }
 
@@ -24,7 +24,7 @@ class CatalogueWithCustomRecord : public testing::Environment {
     std::unique_ptr<test_support::TempFolder> folder_;
 };
 
-const auto* const kCatalogue = testing::AddGlobalTestEnvironment(new CatalogueWithCustomRecord);
+const auto* const CATALOGUE = testing::AddGlobalTestEnvironment(new CatalogueWithCustomRecord);
 
 TEST(ChosenTableStyle, FollowsTheDesignAndItsEdgeCases) {
     struct Case {
@@ -52,13 +52,17 @@ TEST(ChosenTableStyle, FollowsTheDesignAndItsEdgeCases) {
         {R"({"design_id": "custom"})", "TableStyleMedium2"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(chosen_table_style(Settings::parse(c.config)), c.style) << c.config;
+        EXPECT_EQ(converter::chosen_table_style(
+                      config::conversion_settings(config::Settings::parse(c.config))),
+                  c.style)
+            << c.config;
     }
 }
 
 TEST(PlanExcelStyle, TableCoversHeaderAndEveryDataRow) {
     auto table = csv::make_table({"A", "B", "C"}, {{"1", "2", "3"}});
-    auto plan = plan_excel_style(table, Settings::parse(R"({"design_id": "green"})"));
+    auto plan = converter::plan_excel_style(
+        table, config::conversion_settings(config::Settings::parse(R"({"design_id": "green"})")));
     ASSERT_TRUE(plan.table);
     EXPECT_EQ(plan.table->last_row, 1u);  // A1:C2
     EXPECT_EQ(plan.table->last_column, 2u);
@@ -84,7 +88,8 @@ TEST(PlanExcelStyle, SwitchesActIndependently) {
         {R"({"design_id": "custom_input", "custom_design": ""})", false, false, true},
     };
     for (const auto& c : cases) {
-        auto plan = plan_excel_style(table, Settings::parse(c.config));
+        auto plan = converter::plan_excel_style(
+            table, config::conversion_settings(config::Settings::parse(c.config)));
         EXPECT_EQ(plan.table.has_value(), c.has_table) << c.config;
         if (plan.table) {
             EXPECT_EQ(plan.table->autofilter, c.autofilter) << c.config;
@@ -95,12 +100,12 @@ TEST(PlanExcelStyle, SwitchesActIndependently) {
 }
 
 TEST(PlanExcelStyle, TablesWithoutDataRowsOrColumnsStayAsWritten) {
-    const Settings config = Settings::parse(R"({"design_id": "blue_prem"})");
+    const config::Settings config = config::Settings::parse(R"({"design_id": "blue_prem"})");
     std::vector<csv::Table> tables;
     tables.push_back(csv::make_table({"A", "B"}, {}));  // header only
     tables.push_back(csv::make_table({}, {}));          // no columns at all
     for (const auto& table : tables) {
-        auto plan = plan_excel_style(table, config);
+        auto plan = converter::plan_excel_style(table, config::conversion_settings(config));
         EXPECT_FALSE(plan.table);
         EXPECT_TRUE(plan.column_widths.empty());
         EXPECT_FALSE(plan.freeze_header_row);
@@ -112,7 +117,8 @@ TEST(PlanExcelStyle, WidthsAreContentPlusFourCappedAtSixty) {
     auto table = csv::make_table({"ID", "Kundennummer", "Text", name56, "Größe", "leer"},
                                  {{"1234", "12345", std::string(80, 'x'), "a", "äöüßé", ""},
                                   {"12", "", "kurz", "", "Maß", ""}});
-    auto plan = plan_excel_style(table, Settings::object());
+    auto plan =
+        converter::plan_excel_style(table, config::conversion_settings(config::Settings::object()));
     // Characters, not bytes: "äöüßé" is five characters in ten bytes.
     EXPECT_EQ(plan.column_widths, (std::vector<double>{8, 16, 60, 60, 9, 8}));
 }
@@ -122,7 +128,8 @@ TEST(PlanExcelStyle, WidthSampleIsTheFirst3000Rows) {
         std::vector<std::vector<std::string>> rows(5000, std::vector<std::string>{"x"});
         rows[long_row][0] = std::string(30, 'y');
         auto table = csv::make_table({"V"}, rows);
-        auto plan = plan_excel_style(table, Settings::object());
+        auto plan = converter::plan_excel_style(
+            table, config::conversion_settings(config::Settings::object()));
         // Row index 2999 is the 3000th data row and counts; the 3001st does not.
         EXPECT_EQ(plan.column_widths.at(0), long_row == 2999 ? 34.0 : 5.0) << long_row;
     }

@@ -81,19 +81,19 @@ struct ByteCase {
 
 TEST(SingleByteDecoding, BoundaryBytesOfEveryCodePage) {
     const ByteCase cases[] = {
-        {Encoding::kCp1252, 0x7F, 0x7F},     {Encoding::kCp1252, 0x80, 0x20AC},
-        {Encoding::kCp1252, 0x81, -1},       {Encoding::kCp1252, 0x8D, -1},
-        {Encoding::kCp1252, 0x8F, -1},       {Encoding::kCp1252, 0x90, -1},
-        {Encoding::kCp1252, 0x9D, -1},       {Encoding::kCp1252, 0x8E, 0x017D},
-        {Encoding::kCp1252, 0x9F, 0x0178},   {Encoding::kCp1252, 0xA0, 0xA0},
-        {Encoding::kCp1252, 0xE4, 0xE4},     {Encoding::kCp1252, 0xFF, 0xFF},
-        {Encoding::kLatin1, 0x00, 0x00},     {Encoding::kLatin1, 0x80, 0x80},
-        {Encoding::kLatin1, 0x81, 0x81},     {Encoding::kLatin1, 0x9D, 0x9D},
-        {Encoding::kLatin1, 0xFF, 0xFF},     {Encoding::kMacRoman, 0x7F, 0x7F},
-        {Encoding::kMacRoman, 0x80, 0xC4},   {Encoding::kMacRoman, 0x8A, 0xE4},
-        {Encoding::kMacRoman, 0xA7, 0xDF},   {Encoding::kMacRoman, 0xCA, 0xA0},
-        {Encoding::kMacRoman, 0xDB, 0x20AC}, {Encoding::kMacRoman, 0xF0, 0xF8FF},
-        {Encoding::kMacRoman, 0xFF, 0x02C7},
+        {Encoding::Cp1252, 0x7F, 0x7F},     {Encoding::Cp1252, 0x80, 0x20AC},
+        {Encoding::Cp1252, 0x81, -1},       {Encoding::Cp1252, 0x8D, -1},
+        {Encoding::Cp1252, 0x8F, -1},       {Encoding::Cp1252, 0x90, -1},
+        {Encoding::Cp1252, 0x9D, -1},       {Encoding::Cp1252, 0x8E, 0x017D},
+        {Encoding::Cp1252, 0x9F, 0x0178},   {Encoding::Cp1252, 0xA0, 0xA0},
+        {Encoding::Cp1252, 0xE4, 0xE4},     {Encoding::Cp1252, 0xFF, 0xFF},
+        {Encoding::Latin1, 0x00, 0x00},     {Encoding::Latin1, 0x80, 0x80},
+        {Encoding::Latin1, 0x81, 0x81},     {Encoding::Latin1, 0x9D, 0x9D},
+        {Encoding::Latin1, 0xFF, 0xFF},     {Encoding::MacRoman, 0x7F, 0x7F},
+        {Encoding::MacRoman, 0x80, 0xC4},   {Encoding::MacRoman, 0x8A, 0xE4},
+        {Encoding::MacRoman, 0xA7, 0xDF},   {Encoding::MacRoman, 0xCA, 0xA0},
+        {Encoding::MacRoman, 0xDB, 0x20AC}, {Encoding::MacRoman, 0xF0, 0xF8FF},
+        {Encoding::MacRoman, 0xFF, 0x02C7},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(csv::single_byte_code_point(c.encoding, c.byte), c.code_point)
@@ -114,21 +114,21 @@ std::string decode(Encoding encoding, const std::string& bytes, bool* invalid = 
 }
 
 TEST(SingleByteDecoding, WritesUtf8AndStopsAtAnUndefinedByte) {
-    EXPECT_EQ(decode(Encoding::kCp1252,
+    EXPECT_EQ(decode(Encoding::Cp1252,
                      "Gr\xFC\xDF"
                      "e \x80 \x84x\x93"),
               "Grüße € „x“");
-    EXPECT_EQ(decode(Encoding::kMacRoman, "\x8A\x9A\x9F\xA7 \xDB"), "äöüß €");
-    EXPECT_EQ(decode(Encoding::kLatin1, "\x81\xE4"), "\xC2\x81\xC3\xA4");
+    EXPECT_EQ(decode(Encoding::MacRoman, "\x8A\x9A\x9F\xA7 \xDB"), "äöüß €");
+    EXPECT_EQ(decode(Encoding::Latin1, "\x81\xE4"), "\xC2\x81\xC3\xA4");
     bool invalid = false;
     size_t consumed = 0;
-    EXPECT_EQ(decode(Encoding::kCp1252, "abcdefghij\x81z", &invalid, &consumed), "abcdefghij");
+    EXPECT_EQ(decode(Encoding::Cp1252, "abcdefghij\x81z", &invalid, &consumed), "abcdefghij");
     EXPECT_TRUE(invalid);
     EXPECT_EQ(consumed, 10u);
 }
 
 TEST(SingleByteDecoding, EveryDefinedByteGivesValidUtf8) {
-    for (Encoding encoding : {Encoding::kCp1252, Encoding::kLatin1, Encoding::kMacRoman}) {
+    for (Encoding encoding : {Encoding::Cp1252, Encoding::Latin1, Encoding::MacRoman}) {
         for (int byte = 0; byte < 256; ++byte) {
             const long cp = csv::single_byte_code_point(encoding, static_cast<unsigned char>(byte));
             if (cp < 0)

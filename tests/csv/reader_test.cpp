@@ -6,8 +6,8 @@
 
 #include "csv/read_error.hpp"
 #include "csv/reader.hpp"
-#include "table_text.hpp"
 #include "support/temp_folder.hpp"
+#include "table_text.hpp"
 
 namespace {
 
@@ -31,27 +31,27 @@ TEST(ReadCsv, DecodesEachEncodingIntoUtf8Text) {
     const DecodeCase cases[] = {
         {"BOM skipped and CR LF",
          "\xEF\xBB\xBFName;Betrag\r\nM\xC3\xBCller;1,50\r\n",
-         Encoding::kUtf8Sig,
+         Encoding::Utf8Sig,
          {{"Name", "Betrag"}, {{"Müller", "1,50"}}}},
-        {"utf-8-sig without BOM", "a;b\n1;2\n", Encoding::kUtf8Sig, {{"a", "b"}, {{"1", "2"}}}},
+        {"utf-8-sig without BOM", "a;b\n1;2\n", Encoding::Utf8Sig, {{"a", "b"}, {{"1", "2"}}}},
         {"plain utf-8 keeps a BOM as text",
          "\xEF\xBB\xBF"
          "a\n1\n",
-         Encoding::kUtf8,
+         Encoding::Utf8,
          {{"\xEF\xBB\xBF"
            "a"},
           {{"1"}}}},
-        {"BOM only", "\xEF\xBB\xBF", Encoding::kUtf8Sig, {}},
+        {"BOM only", "\xEF\xBB\xBF", Encoding::Utf8Sig, {}},
         {"cp1252 umlaut and euro",
          "Name;W\xE4hrung\nGr\xFC\xDF"
          "e;\x80\n",
-         Encoding::kCp1252,
+         Encoding::Cp1252,
          {{"Name", "Währung"}, {{"Grüße", "€"}}}},
         {"latin1 keeps C1 controls",
          "a\n\x81\x9D\n",
-         Encoding::kLatin1,
+         Encoding::Latin1,
          {{"a"}, {{"\xC2\x81\xC2\x9D"}}}},
-        {"mac_roman", "a;b\n\x8A\x9A;\xDB\n", Encoding::kMacRoman, {{"a", "b"}, {{"äö", "€"}}}},
+        {"mac_roman", "a;b\n\x8A\x9A;\xDB\n", Encoding::MacRoman, {{"a", "b"}, {{"äö", "€"}}}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(read_bytes(c.bytes, c.encoding), c.expected) << c.what;
@@ -67,11 +67,11 @@ TEST(ReadCsv, InvalidBytesFailNamingFileLineAndOffset) {
         uint64_t offset;
     };
     const FailCase cases[] = {
-        {"cp1252 byte in UTF-8", "a;b\r\n1;M\xFCller\n", Encoding::kUtf8Sig, 2, 8},
-        {"invalid UTF-8 at the very end", "a\n1\n\xC3", Encoding::kUtf8, 3, 4},
-        {"surrogate inside a quoted field", "a\n\"x\n\xED\xA0\x80\"", Encoding::kUtf8, 3, 5},
-        {"undefined cp1252 byte", "a\r1\r\x81", Encoding::kCp1252, 3, 4},
-        {"undefined byte after a long ASCII run", std::string(100, 'x') + "\x9D", Encoding::kCp1252,
+        {"cp1252 byte in UTF-8", "a;b\r\n1;M\xFCller\n", Encoding::Utf8Sig, 2, 8},
+        {"invalid UTF-8 at the very end", "a\n1\n\xC3", Encoding::Utf8, 3, 4},
+        {"surrogate inside a quoted field", "a\n\"x\n\xED\xA0\x80\"", Encoding::Utf8, 3, 5},
+        {"undefined cp1252 byte", "a\r1\r\x81", Encoding::Cp1252, 3, 4},
+        {"undefined byte after a long ASCII run", std::string(100, 'x') + "\x9D", Encoding::Cp1252,
          1, 100},
     };
     for (const auto& c : cases) {
@@ -80,7 +80,7 @@ TEST(ReadCsv, InvalidBytesFailNamingFileLineAndOffset) {
             csv::read_csv(source, {';', c.encoding, std::nullopt});
             ADD_FAILURE() << c.what << ": no error";
         } catch (const csv::ReadError& error) {
-            EXPECT_EQ(error.kind(), csv::ReadError::Kind::kDecoding) << c.what;
+            EXPECT_EQ(error.kind(), csv::ReadError::Kind::Decoding) << c.what;
             EXPECT_EQ(error.file(), "daten.csv") << c.what;
             EXPECT_EQ(error.line(), c.line) << c.what;
             EXPECT_EQ(error.byte_offset(), c.offset) << c.what;
@@ -99,7 +99,7 @@ TEST(ReadCsv, ValuesAcrossChunkBordersComeThroughWhole) {
     for (size_t shift = 0; shift < 4; ++shift) {
         const std::string filler(chunk - 4 + shift, 'x');
         const std::string bytes = "h;g\n" + filler + "\xE2\x82\xAC;\"a\"\"b\n\"\n";
-        const Plain table = read_bytes(bytes, Encoding::kUtf8);
+        const Plain table = read_bytes(bytes, Encoding::Utf8);
         ASSERT_EQ(table.rows.size(), 1u) << shift;
         EXPECT_EQ(table.rows[0][0], filler + "€") << shift;
         EXPECT_EQ(table.rows[0][1], "a\"b\n") << shift;
@@ -107,7 +107,7 @@ TEST(ReadCsv, ValuesAcrossChunkBordersComeThroughWhole) {
     std::string many;
     for (int i = 0; i < 200000; ++i)
         many += "\xE4;\"\xFC\"\"\"\r\n";
-    const Plain table = read_bytes("a;b\r\n" + many, Encoding::kCp1252);
+    const Plain table = read_bytes("a;b\r\n" + many, Encoding::Cp1252);
     ASSERT_EQ(table.rows.size(), 200000u);
     for (const auto& row : table.rows)
         ASSERT_EQ(row, (std::vector<std::string>{"ä", "ü\""}));
@@ -117,8 +117,8 @@ TEST(ReadCsv, RowLimitStopsReadingEarly) {
     // The bad byte lies far beyond the rows asked for: a limited read never reaches it.
     std::string bytes = "a;b\n1;2\n3;4\n";
     bytes += std::string(4 * 1024 * 1024, '\n') + "\xFF\n";
-    EXPECT_EQ(read_bytes(bytes, Encoding::kUtf8, ';', 1), (Plain{{"a", "b"}, {{"1", "2"}}}));
-    EXPECT_THROW(read_bytes(bytes, Encoding::kUtf8), csv::ReadError);
+    EXPECT_EQ(read_bytes(bytes, Encoding::Utf8, ';', 1), (Plain{{"a", "b"}, {{"1", "2"}}}));
+    EXPECT_THROW(read_bytes(bytes, Encoding::Utf8), csv::ReadError);
 }
 
 TEST(ReadCsv, FilesThatCannotBeReadFailWithTheirPath) {
@@ -131,10 +131,10 @@ TEST(ReadCsv, FilesThatCannotBeReadFailWithTheirPath) {
         paths.push_back(locked);  // root reads anything
     for (const auto& path : paths) {
         try {
-            csv::read_csv(path, {';', Encoding::kUtf8, std::nullopt});
+            csv::read_csv(path, {';', Encoding::Utf8, std::nullopt});
             ADD_FAILURE() << path << ": no error";
         } catch (const csv::ReadError& error) {
-            EXPECT_EQ(error.kind(), csv::ReadError::Kind::kAccess);
+            EXPECT_EQ(error.kind(), csv::ReadError::Kind::Access);
             EXPECT_EQ(std::string(error.what()).rfind(path, 0), 0u) << error.what();
         }
     }
@@ -143,10 +143,10 @@ TEST(ReadCsv, FilesThatCannotBeReadFailWithTheirPath) {
 TEST(ReadCsv, ReadsAFileFromDisk) {
     test_support::TempFolder folder;
     const std::string path = folder.write("umsatz.csv", "\xEF\xBB\xBFName;Betrag\r\nA;1\r\n");
-    EXPECT_EQ(csv_test::plain(csv::read_csv(path, {';', Encoding::kUtf8Sig, std::nullopt})),
+    EXPECT_EQ(csv_test::plain(csv::read_csv(path, {';', Encoding::Utf8Sig, std::nullopt})),
               (Plain{{"Name", "Betrag"}, {{"A", "1"}}}));
     const std::string empty = folder.write("leer.csv", "");
-    const csv::Table table = csv::read_csv(empty, {';', Encoding::kUtf8Sig, std::nullopt});
+    const csv::Table table = csv::read_csv(empty, {';', Encoding::Utf8Sig, std::nullopt});
     EXPECT_EQ(table.column_count(), 0u);
     EXPECT_EQ(table.row_count(), 0u);
 }

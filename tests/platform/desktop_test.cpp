@@ -5,7 +5,7 @@
 
 #include "platform/desktop.hpp"
 #include "platform/desktop_rules.hpp"
-#include "platform/recording_desktop.hpp"
+#include "support/recording_desktop.hpp"
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST(SystemDesktop, HeadlessErrorBoxWritesToStderr) {
 }
 
 TEST(Desktop, SubstituteIsUsedWhileInstalled) {
-    platform::RecordingDesktop recorder;
+    test_support::RecordingDesktop recorder;
     {
         platform::ScopedDesktop scoped(recorder);
         EXPECT_EQ(&platform::desktop(), &recorder);
@@ -71,9 +71,9 @@ TEST(Desktop, SubstituteIsUsedWhileInstalled) {
         EXPECT_EQ(platform::desktop().open_url("mailto:x@y"), "kein Programm");
     }
     EXPECT_EQ(&platform::desktop(), &platform::system_desktop());
-    using Kind = platform::RecordingDesktop::Kind;
-    const std::vector<platform::RecordingDesktop::Call> expected = {{Kind::Reveal, "/a/b.xlsx", ""},
-                                                                    {Kind::Url, "mailto:x@y", ""}};
+    using Kind = test_support::RecordingDesktop::Kind;
+    const std::vector<test_support::RecordingDesktop::Call> expected = {
+        {Kind::Reveal, "/a/b.xlsx", ""}, {Kind::Url, "mailto:x@y", ""}};
     EXPECT_EQ(recorder.calls(), expected);
 }
 

@@ -14,7 +14,7 @@ using namespace test_support;
 using Json = nlohmann::ordered_json;
 
 // The record as one line of JSON, field order included, to compare whole records.
-std::string describe(const StyleRecord& style) {
+std::string describe(const styles::StyleRecord& style) {
     return Json{{"id", style.id},
                 {"excel", style.excel},
                 {"de", style.de},
@@ -53,7 +53,7 @@ TEST(BuiltinStyles, NineDesignsInCatalogueOrder) {
         R"("colors":{"header_bg":"#4F81BD","header_fg":"#FFFFFF","row_norm":"#FFFFFF",)"
         R"("row_alt":"#DCE6F1"}})",
     };
-    const auto styles = builtin_styles();
+    const auto styles = styles::builtin_styles();
     ASSERT_EQ(styles.size(), std::size(expected));
     for (std::size_t i = 0; i < styles.size(); ++i) {
         EXPECT_EQ(describe(styles[i]), expected[i]);
@@ -105,7 +105,7 @@ TEST(LoadCustomStyle, BuildsTheRecordOrRefusesTheFile) {
         IsolatedBase base;
         write_file(base / "custom_style.json", c.file);
 
-        const auto record = load_custom_style();
+        const auto record = styles::load_custom_style();
 
         const auto log = base.log_entries();
         if (c.expected) {
@@ -124,17 +124,17 @@ TEST(LoadCustomStyle, BuildsTheRecordOrRefusesTheFile) {
 
 TEST(LoadCustomStyle, AbsentFileIsSilentUnusableFolderIsNot) {
     IsolatedBase base;
-    EXPECT_FALSE(load_custom_style().has_value());
+    EXPECT_FALSE(styles::load_custom_style().has_value());
     EXPECT_TRUE(base.log_entries().empty());
 
     std::filesystem::create_directory(base / "custom_style.json");
-    EXPECT_FALSE(load_custom_style().has_value());
+    EXPECT_FALSE(styles::load_custom_style().has_value());
     ASSERT_EQ(base.log_entries().size(), 1u);
     EXPECT_TRUE(base.log_entries()[0].starts_with("ERROR - Fehler beim Laden von custom_style"));
 }
 
 TEST(StyleRecord, ExcelNameIsEmptyUnlessText) {
-    StyleRecord style{"custom", "TableStyleMedium 17", "", "", Json::object()};
+    styles::StyleRecord style{"custom", "TableStyleMedium 17", "", "", Json::object()};
     EXPECT_EQ(style.excel_name(), "TableStyleMedium 17");
     for (const Json& excel : {Json(nullptr), Json(17), Json::array({"a"}), Json("")}) {
         style.excel = excel;
@@ -143,9 +143,9 @@ TEST(StyleRecord, ExcelNameIsEmptyUnlessText) {
 }
 
 TEST(FindStyleById, ExactIdOrTheFirstRecord) {
-    auto with_custom = builtin_styles();
-    with_custom.push_back(custom_style_from_json(Json::object()));
-    const auto without_custom = builtin_styles();
+    auto with_custom = styles::builtin_styles();
+    with_custom.push_back(styles::custom_style_from_json(Json::object()));
+    const auto without_custom = styles::builtin_styles();
 
     struct Case {
         Json id;
@@ -166,11 +166,12 @@ TEST(FindStyleById, ExactIdOrTheFirstRecord) {
         {Json::array({"green"}), "blue_std", "blue_std"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(find_style_by_id(with_custom, c.id).id, c.with_custom) << c.id.dump();
-        EXPECT_EQ(find_style_by_id(without_custom, c.id).id, c.without_custom) << c.id.dump();
+        EXPECT_EQ(styles::find_style_by_id(with_custom, c.id).id, c.with_custom) << c.id.dump();
+        EXPECT_EQ(styles::find_style_by_id(without_custom, c.id).id, c.without_custom)
+            << c.id.dump();
     }
-    EXPECT_EQ(find_style_by_id(with_custom, "none").excel_name(), "");
-    EXPECT_EQ(find_style_by_id(with_custom, "missing").excel_name(), "TableStyleLight 9");
+    EXPECT_EQ(styles::find_style_by_id(with_custom, "none").excel_name(), "");
+    EXPECT_EQ(styles::find_style_by_id(with_custom, "missing").excel_name(), "TableStyleLight 9");
 }
 
 TEST(GetStyleIdFromConfig, ReturnsTheStoredValueUnchecked) {
@@ -183,7 +184,9 @@ TEST(GetStyleIdFromConfig, ReturnsTheStoredValueUnchecked) {
         {R"([1])", "null"},
     };
     for (const auto& [settings, expected] : cases) {
-        EXPECT_EQ(get_style_id_from_config(Settings::parse(settings)).dump(), expected) << settings;
+        EXPECT_EQ(styles::get_style_id_from_config(config::Settings::parse(settings)).dump(),
+                  expected)
+            << settings;
     }
 }
 
@@ -193,12 +196,12 @@ TEST(StylesData, BuiltOnceWithTheCustomRecordLast) {
     IsolatedBase base;
     write_file(base / "custom_style.json", R"({"name_de": "Mein Firmen-Design"})");
 
-    std::set<const std::vector<StyleRecord>*> seen;
+    std::set<const std::vector<styles::StyleRecord>*> seen;
     std::mutex seen_mutex;
     std::vector<std::thread> readers;
     for (int i = 0; i < 8; ++i) {
         readers.emplace_back([&] {
-            const auto* catalogue = &STYLES_DATA();
+            const auto* catalogue = &styles::STYLES_DATA();
             std::lock_guard lock(seen_mutex);
             seen.insert(catalogue);
         });
@@ -208,17 +211,17 @@ TEST(StylesData, BuiltOnceWithTheCustomRecordLast) {
     }
     ASSERT_EQ(seen.size(), 1u);
 
-    const auto& catalogue = STYLES_DATA();
+    const auto& catalogue = styles::STYLES_DATA();
     ASSERT_EQ(catalogue.size(), 10u);
     EXPECT_EQ(catalogue.front().id, "blue_std");
     EXPECT_EQ(catalogue.back().id, "custom");
     EXPECT_EQ(catalogue.back().de, "Mein Firmen-Design");
-    EXPECT_EQ(&get_style_by_id("custom"), &catalogue.back());
-    EXPECT_EQ(&get_style_by_id("Custom"), &catalogue.front());
+    EXPECT_EQ(&styles::get_style_by_id("custom"), &catalogue.back());
+    EXPECT_EQ(&styles::get_style_by_id("Custom"), &catalogue.front());
 
     // Later changes to the file do not reach the catalogue.
     write_file(base / "custom_style.json", "[]");
-    EXPECT_EQ(STYLES_DATA().size(), 10u);
+    EXPECT_EQ(styles::STYLES_DATA().size(), 10u);
     EXPECT_TRUE(base.log_entries().empty());
 }
 

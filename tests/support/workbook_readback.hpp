@@ -20,7 +20,7 @@ namespace test_support {
 // {"sheets": [{"name", "cells": [[[value, type], ...], ...] (type "n", "s" or null for empty),
 //   "tables": [{"name", "ref", "style", "autofilter", "columns"}], "widths": {"A": w, ...},
 //   "freeze": "A2" or null}]}
-inline const char* kOpenpyxlDump = R"PY(
+inline const char* OPENPYXL_DUMP = R"PY(
 import json, sys, warnings
 warnings.simplefilter("error")
 import openpyxl
@@ -46,7 +46,7 @@ inline nlohmann::json read_with_openpyxl(const std::filesystem::path& workbook) 
     platform::ProcessOptions options;
     options.capture_output = true;
     auto result = platform::run_process("/usr/bin/python3",
-                                        {"-c", kOpenpyxlDump, workbook.string()}, options);
+                                        {"-c", OPENPYXL_DUMP, workbook.string()}, options);
     if (!result.started || result.exit_code != 0) {
         throw std::runtime_error("openpyxl could not read " + workbook.string() + ": " +
                                  result.error + result.output);

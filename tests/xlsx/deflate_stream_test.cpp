@@ -43,12 +43,12 @@ std::string inflate_raw(const std::string& compressed) {
 
 // Text that compresses, but not to nothing: words drawn from a small vocabulary.
 std::string piece_of(std::size_t length, uint64_t& state) {
-    static const char* const kWords[] = {"<c r=\"B7\">", "Müller", "Köln", "12,50",   "</row>",
-                                         "ja",           "nein",   "K07",  "\x01\x05"};
+    static const char* const WORDS[] = {"<c r=\"B7\">", "Müller", "Köln", "12,50",   "</row>",
+                                        "ja",           "nein",   "K07",  "\x01\x05"};
     std::string text;
     while (text.size() < length) {
         state ^= state << 13, state ^= state >> 7, state ^= state << 17;
-        text += kWords[state % std::size(kWords)];
+        text += WORDS[state % std::size(WORDS)];
     }
     text.resize(length);
     return text;

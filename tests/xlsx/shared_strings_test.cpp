@@ -22,25 +22,25 @@ std::vector<std::string> stored_texts(const SharedStrings& table) {
 TEST(SharedStringsTest, RepeatsGetTheIndexOfTheirFirstAppearanceAcrossGrowth) {
     SharedStrings table;
     // Enough distinct texts to grow the hash table several times and fill many record blocks.
-    constexpr uint32_t kTexts = 60000;
+    constexpr uint32_t TEXTS = 60000;
     const auto text_of = [](uint32_t i) {
         return "Kunde " + std::to_string(i * 7919u % 1000003u) + std::string(i % 90, 'x');
     };
-    for (uint32_t i = 0; i < kTexts; ++i) {
+    for (uint32_t i = 0; i < TEXTS; ++i) {
         const SharedStrings::Added added = table.add(text_of(i));
         ASSERT_TRUE(added.shared);
         ASSERT_EQ(added.index, i);
     }
-    for (uint32_t i = kTexts; i-- > 0;) {
+    for (uint32_t i = TEXTS; i-- > 0;) {
         const SharedStrings::Added again = table.add(text_of(i));
         ASSERT_TRUE(again.shared);
         ASSERT_EQ(again.index, i) << text_of(i);
     }
-    EXPECT_EQ(table.unique_count(), kTexts);
-    EXPECT_EQ(table.reference_count(), 2u * kTexts);
+    EXPECT_EQ(table.unique_count(), TEXTS);
+    EXPECT_EQ(table.reference_count(), 2u * TEXTS);
     const std::vector<std::string> texts = stored_texts(table);
-    ASSERT_EQ(texts.size(), kTexts);
-    for (uint32_t i = 0; i < kTexts; i += 997)
+    ASSERT_EQ(texts.size(), TEXTS);
+    for (uint32_t i = 0; i < TEXTS; i += 997)
         EXPECT_EQ(texts[i], text_of(i));
 }
 
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A chunk as the worksheet writes it: plain XML with text cells left open as placeholders.
 std::string placeholder(std::string_view text) {
-    std::string cell(1, xlsx::detail::kTextPlaceholder);
+    std::string cell(1, xlsx::detail::TEXT_PLACEHOLDER);
     cell += static_cast<char>(text.size());
     cell += text;
     return cell;

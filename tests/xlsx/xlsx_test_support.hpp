@@ -78,19 +78,19 @@ inline std::string shell_quote(const std::string& text) {
 
 // The independent readers. Debian's python3 carries openpyxl (a pyenv python3 may come first on
 // PATH, hence the full path).
-inline constexpr const char* kPython = "/usr/bin/python3";
+inline constexpr const char* PYTHON = "/usr/bin/python3";
 
 inline bool reader_available(const std::string& reader) {
     if (reader == "openpyxl") {
-        return run_command(std::string(kPython) + " -c 'import openpyxl'").exit_code == 0;
+        return run_command(std::string(PYTHON) + " -c 'import openpyxl'").exit_code == 0;
     }
     return run_command("ssconvert --version").exit_code == 0;
 }
 
 inline nlohmann::json read_back(const std::string& reader, const std::filesystem::path& file) {
     const std::string script = std::string(ORVANTA_SOURCE_DIR) + "/tests/xlsx/read_workbook.py";
-    const CommandResult result = run_command(std::string(kPython) + " " + shell_quote(script) +
-                                             " " + reader + " " + shell_quote(file.string()));
+    const CommandResult result = run_command(std::string(PYTHON) + " " + shell_quote(script) + " " +
+                                             reader + " " + shell_quote(file.string()));
     if (result.exit_code != 0)
         return nullptr;
     return nlohmann::json::parse(result.output);

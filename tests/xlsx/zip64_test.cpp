@@ -43,7 +43,7 @@ TEST(Zip64Test, SwitchesOverForLargeEntriesOffsetsAndCounts) {
     EXPECT_THAT(details, HasSubstr("PKWARE 64-bit sizes"));
     // Python's zipfile takes the entry count from the ZIP64 end record, which must be present.
     const auto entries = xlsx_test::run_command(
-        std::string(xlsx_test::kPython) +
+        std::string(xlsx_test::PYTHON) +
         " -c 'import sys, zipfile; data = open(sys.argv[1], \"rb\").read(); "
         "print(len(zipfile.ZipFile(sys.argv[1]).namelist()), b\"PK\\x06\\x06\" in data, "
         "b\"PK\\x06\\x07\" in data)' " +
@@ -59,7 +59,7 @@ TEST(Zip64Test, SwitchesOverForLargeEntriesOffsetsAndCounts) {
     if (!xlsx_test::reader_available("openpyxl"))
         return;
     const auto read = xlsx_test::run_command(
-        std::string(xlsx_test::kPython) +
+        std::string(xlsx_test::PYTHON) +
         " -c 'import sys, openpyxl; ws = openpyxl.load_workbook(sys.argv[1], read_only=True)"
         "[\"Data\"]; print(ws.max_row, ws[\"A200001\"].value)' " +
         book);

@@ -1,6 +1,6 @@
-#include "platform/recording_desktop.hpp"
+#include "support/recording_desktop.hpp"
 
-namespace platform {
+namespace test_support {
 
 void RecordingDesktop::show_error_box(const std::string& message, const std::string& title) {
     std::lock_guard lock(mutex_);
@@ -39,4 +39,4 @@ void RecordingDesktop::clear() {
     calls_.clear();
 }
 
-}  // namespace platform
+}  // namespace test_support

@@ -10,9 +10,9 @@
 
 #include "platform/desktop.hpp"
 
-namespace platform {
+namespace test_support {
 
-class RecordingDesktop : public Desktop {
+class RecordingDesktop : public platform::Desktop {
   public:
     enum class Kind { ErrorBox, Reveal, Open, Url };
 
@@ -40,4 +40,4 @@ class RecordingDesktop : public Desktop {
     std::optional<std::string> opening_failure_;
 };
 
-}  // namespace platform
+}  // namespace test_support

@@ -1,0 +1,108 @@
+#include "converter/conversion_steps.hpp"
+
+#include "config/log.hpp"
+#include "converter/csv_reading.hpp"
+#include "converter/error_box.hpp"
+#include "converter/failure_trace.hpp"
+#include "converter/post_processing.hpp"
+#include "converter/sheet_writing.hpp"
+#include "converter/styling.hpp"
+#include "csv/stopped.hpp"
+
+namespace converter {
+
+std::string_view step_name(Step step) {
+    switch (step) {
+        case Step::Read:
+            return "CSV-Datei lesen (read_csv_robust)";
+        case Step::CreateWriter:
+            return "Arbeitsmappe anlegen";
+        case Step::WriteTable:
+            return "Tabelle ins Blatt schreiben";
+        case Step::Style:
+            return "Tabellenblatt gestalten (apply_excel_style)";
+        case Step::Close:
+            return "Arbeitsmappe schließen";
+        case Step::Combine:
+            return "Tabellen zusammenfügen";
+        case Step::Finish:
+            return "Ergebnis melden";
+    }
+    return "?";
+}
+
+void throw_if_stopped(const std::stop_token& stop) {
+    if (stop.stop_requested()) {
+        throw RunStopped();
+    }
+}
+
+csv::Table read_and_clean(const std::string& input, const config::ConversionSettings& settings,
+                          const std::stop_token& stop) {
+    ReadOptions options;
+    options.stop = stop;
+    csv::Table table = read_csv_robust(input, settings, options);
+    if (settings.header_cleaning) {
+        clean_headers(table);
+    }
+    return table;
+}
+
+void write_styled_sheet(xlsx::Workbook& writer, const std::string& sheet_name,
+                        const csv::Table& table, const config::ConversionSettings& settings,
+                        const std::string& source, Step& step, const std::stop_token& stop) {
+    step = Step::WriteTable;
+    xlsx::Worksheet& worksheet = writer.add_worksheet(sheet_name);
+    write_table_to_sheet(worksheet, table, source, stop);
+    step = Step::Style;
+    apply_excel_style(worksheet, table, settings);
+}
+
+void finish_workbook(xlsx::Workbook& writer, const std::string& output_file,
+                     std::string_view done_message, const config::ConversionSettings& settings,
+                     Step& step) {
+    step = Step::Close;
+    writer.close();
+    step = Step::Finish;
+    config::log_info(std::string(done_message) + output_file);
+    post_process_output(output_file, settings);
+}
+
+bool stopped_on_request(const std::exception_ptr& failure, const std::stop_token& stop) {
+    if (!stop.stop_requested()) {
+        return false;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RunStopped&) {
+        return true;
+    } catch (const csv::ReadStopped&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void report_failure(const std::string& entry_head, const std::string& box_message,
+                    const std::string& stopped_line, const std::exception_ptr& failure,
+                    const std::stop_token& stop) {
+    try {
+        if (stopped_on_request(failure, stop)) {
+            config::log_info(stopped_line);
+            return;
+        }
+        config::log_error(entry_head + "\n" + failure_chain(failure));
+        show_error(box_message);
+    } catch (...) {
+        // Only an allocation failure gets here; the run still returns its empty result.
+    }
+}
+
+void close_after_failure(xlsx::Workbook& writer) noexcept {
+    try {
+        writer.close();
+    } catch (...) {
+    }
+}
+
+}  // namespace converter

@@ -1,0 +1,64 @@
+// The steps every conversion road shares, the single conversion's and both merges': reading and
+// cleaning an input, writing a styled sheet, finishing the workbook, and the failure road.
+// The caller keeps a Step up to date so that a failure's log entry says where the run broke.
+//
+// Thread-safe as far as the log and the error box are; the steps touch only their arguments.
+#pragma once
+
+#include <exception>
+#include <stdexcept>
+#include <stop_token>
+#include <string>
+#include <string_view>
+
+#include "config/conversion_settings.hpp"
+#include "csv/table.hpp"
+#include "xlsx/workbook.hpp"
+
+namespace converter {
+
+// Where a run is; its name appears in the log entry of a failure.
+enum class Step { Read, CreateWriter, WriteTable, Style, Close, Combine, Finish };
+
+std::string_view step_name(Step step);
+
+// Thrown between steps when the run's stop token asks it to stop.
+class RunStopped : public std::runtime_error {
+  public:
+    RunStopped() : std::runtime_error("Lauf auf Wunsch angehalten") {}
+};
+
+void throw_if_stopped(const std::stop_token& stop);
+
+// Reads the input with the settings' encoding and delimiter (or by trial) and cleans its column
+// names when `header_cleaning` is on.
+csv::Table read_and_clean(const std::string& input, const config::ConversionSettings& settings,
+                          const std::stop_token& stop = {});
+
+// Writes the table into a new sheet of that name and styles it as an Excel table. `source` names
+// the file in the warnings about cut cells. Sets `step` as it goes.
+void write_styled_sheet(xlsx::Workbook& writer, const std::string& sheet_name,
+                        const csv::Table& table, const config::ConversionSettings& settings,
+                        const std::string& source, Step& step, const std::stop_token& stop = {});
+
+// Closes the writer (the workbook appears at its path), logs "{done_message}{output_file}" and
+// reveals or opens the workbook as the settings say. Sets `step` as it goes.
+void finish_workbook(xlsx::Workbook& writer, const std::string& output_file,
+                     std::string_view done_message, const config::ConversionSettings& settings,
+                     Step& step);
+
+// The failure road: one ERROR entry "{entry_head}" followed by the failure's chain of causes,
+// then the error box with `box_message`. A failure caused by a stop request is logged as one INFO
+// line "{stopped_line}" and shows no box. Never throws.
+void report_failure(const std::string& entry_head, const std::string& box_message,
+                    const std::string& stopped_line, const std::exception_ptr& failure,
+                    const std::stop_token& stop);
+
+// Whether the failure is the run's own stop.
+bool stopped_on_request(const std::exception_ptr& failure, const std::stop_token& stop);
+
+// Closes a writer that a failure interrupted, so that what it holds is written; a failure of this
+// close is ignored (the user has already been told what went wrong).
+void close_after_failure(xlsx::Workbook& writer) noexcept;
+
+}  // namespace converter

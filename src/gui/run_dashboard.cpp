@@ -1,0 +1,46 @@
+#include "gui/run_dashboard.hpp"
+
+#include <cstdio>
+
+#include <QApplication>
+
+#include "app/startup.hpp"
+
+#include "gui/color_scheme.hpp"
+#include "gui/dashboard.hpp"
+#include "gui/dashboard_desktop.hpp"
+#include "gui/dialogs.hpp"
+#include "styles/styles.hpp"
+
+namespace gui {
+
+namespace {
+
+constexpr int CANNOT_START = 2;
+
+}  // namespace
+
+int run_dashboard(int& argc, char** argv) {
+    if (!app::display_available()) {
+        std::fputs(
+            "Orvanta: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so the "
+            "dashboard cannot open.\nPass one or more CSV files to convert them without the "
+            "window; see --help.\n",
+            stderr);
+        return CANNOT_START;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Orvanta");
+    SystemColorScheme color_scheme(QApplication::palette());
+    QtDialogs dialogs;
+    DashboardApp window({dialogs, color_scheme, styles::STYLES_DATA()});
+    DashboardDesktop desktop(window, dialogs, platform::system_desktop());
+    app::install_desktop(&desktop);
+    window.show();
+    const int status = QApplication::exec();
+    desktop.end_of_window();
+    app::install_desktop(nullptr);
+    return status;
+}
+
+}  // namespace gui

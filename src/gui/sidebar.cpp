@@ -1,0 +1,136 @@
+// The window's sidebar: logo and the five navigation buttons.
+#include <QFont>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "config/paths.hpp"
+#include "gui/appearance.hpp"
+#include "gui/dashboard.hpp"
+#include "gui/plain_text.hpp"
+
+namespace gui {
+
+namespace {
+
+const ColorPair SIDEBAR_FILL{"gray86", "#1F1F1F"};
+const ColorPair NAV_TEXT{"gray10", "gray90"};
+const ColorPair NAV_HOVER{"gray70", "gray30"};
+const ColorPair NAV_SELECTED_FILL = same_in_both("#0078D4");
+const ColorPair NAV_SELECTED_TEXT = same_in_both("white");
+
+struct NavEntry {
+    const char* object_name;
+    const char* text_key;
+    const char* view;
+};
+
+constexpr NavEntry NAVIGATION[] = {
+    {"btn_single", "nav_single", "Einzeln"}, {"btn_batch", "nav_batch", "Batch"},
+    {"btn_merge", "nav_merge", "Merge"},     {"btn_settings", "nav_settings", "Einstellungen"},
+    {"btn_support", "nav_help", "Support"},
+};
+
+QLabel* make_logo(QWidget* parent) {
+    auto* logo = new QLabel(parent);
+    logo->setObjectName("logo_label");
+    logo->setAccessibleName("Orvanta");
+    logo->setAlignment(Qt::AlignCenter);
+    const std::string path = config::get_resource_path("icon_pro.png");
+    QPixmap image;
+    if (!config::nothing_exists_at(config::path_from_utf8(path))) {
+        image.load(qtext(path));
+    }
+    if (!image.isNull()) {
+        const qreal ratio = logo->devicePixelRatioF();
+        QPixmap shown =
+            image.scaled(QSize(120, 120) * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        shown.setDevicePixelRatio(ratio);
+        logo->setPixmap(shown);
+        logo->setFixedSize(120, 120);
+        return logo;
+    }
+    // No image, or one that cannot be read: the name in large letters instead.
+    QFont font = logo->font();
+    font.setFamilies({"Segoe UI Variable Display", font.family()});
+    font.setPixelSize(26);
+    font.setBold(true);
+    logo->setFont(font);
+    logo->setTextFormat(Qt::PlainText);
+    logo->setText("Orvanta");
+    return logo;
+}
+
+}  // namespace
+
+void DashboardApp::build_sidebar() {
+    sidebar_frame_ = new QFrame(this);
+    sidebar_frame_->setObjectName("sidebar_frame");
+    sidebar_frame_->setAccessibleName("Navigation");
+    sidebar_frame_->setFixedWidth(200);
+    static_cast<QGridLayout*>(layout())->addWidget(sidebar_frame_, 0, 0);
+    keep_colored([this](bool dark) {
+        sidebar_frame_->setStyleSheet(
+            QStringLiteral("QFrame#sidebar_frame { background-color: %1; }")
+                .arg(css_color(SIDEBAR_FILL, dark)));
+    });
+
+    auto* grid = new QGridLayout(sidebar_frame_);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    grid->setRowStretch(5, 1);
+
+    auto* logo = make_logo(sidebar_frame_);
+    logo->setContentsMargins(0, 0, 0, 0);
+    auto* logo_box = new QWidget(sidebar_frame_);
+    auto* logo_layout = new QHBoxLayout(logo_box);
+    logo_layout->setContentsMargins(20, 20, 20, 10);
+    logo_layout->addWidget(logo, 0, Qt::AlignCenter);
+    grid->addWidget(logo_box, 0, 0);
+
+    int row = 1;
+    for (const auto& entry : NAVIGATION) {
+        auto* button = new QPushButton(sidebar_frame_);
+        button->setObjectName(entry.object_name);
+        button->setFixedHeight(40);
+        button->setCursor(Qt::PointingHandCursor);
+        keep_button_translated(button, entry.text_key);
+        const QString view = entry.view;
+        connect(button, &QPushButton::clicked, this, [this, view] { select_frame(view); });
+        nav_buttons_.emplace_back(button, view);
+        if (row < 5) {
+            grid->addWidget(button, row++, 0);
+            continue;
+        }
+        // The last row takes the spare height, its button centred in it; a fixed-height button
+        // alone would not let its row grow.
+        auto* spare = new QWidget(sidebar_frame_);
+        auto* spare_layout = new QVBoxLayout(spare);
+        spare_layout->setContentsMargins(0, 0, 0, 0);
+        spare_layout->addStretch(1);
+        spare_layout->addWidget(button);
+        spare_layout->addStretch(1);
+        grid->addWidget(spare, row++, 0);
+    }
+    keep_colored([this](bool) { style_nav_buttons(); });
+}
+
+void DashboardApp::style_nav_buttons() {
+    for (auto& [button, view] : nav_buttons_) {
+        const bool chosen = view == current_view;
+        button->setStyleSheet(
+            QStringLiteral("QPushButton#%1 { background-color: %2; color: %3; border: none; "
+                           "border-radius: 0px; text-align: left; padding-left: 10px; }"
+                           "QPushButton#%1:hover { background-color: %4; }")
+                .arg(button->objectName(),
+                     chosen ? css_color(NAV_SELECTED_FILL, dark_) : QStringLiteral("transparent"),
+                     css_color(chosen ? NAV_SELECTED_TEXT : NAV_TEXT, dark_),
+                     css_color(NAV_HOVER, dark_)));
+    }
+}
+
+}  // namespace gui

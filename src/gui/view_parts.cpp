@@ -1,0 +1,45 @@
+#include "gui/view_parts.hpp"
+
+#include <QLabel>
+
+#include "gui/dashboard.hpp"
+
+namespace gui {
+
+QWidget* make_view_title(DashboardApp& app, QWidget* parent, const char* object_name,
+                         const char* text_key) {
+    auto* title = new QLabel(parent);
+    title->setObjectName(object_name);
+    QFont font = title->font();
+    font.setPixelSize(24);
+    font.setBold(true);
+    title->setFont(font);
+    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    app.keep_label_translated(title, text_key);
+    // Layout margins rather than the label's own: those do not survive the window's styling.
+    return padded(title, 20, 20, 20, 10);
+}
+
+QFont display_font(const QFont& base, bool bold) {
+    QFont font = base;
+    font.setFamilies({"Segoe UI Variable Display", base.family()});
+    font.setBold(bold);
+    return font;
+}
+
+}  // namespace gui
+
+#include <QVBoxLayout>
+
+namespace gui {
+
+QWidget* padded(QWidget* inner, int left, int top, int right, int bottom) {
+    auto* box = new QWidget(inner->parentWidget());
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(left, top, right, bottom);
+    layout->setSpacing(0);
+    layout->addWidget(inner);
+    return box;
+}
+
+}  // namespace gui

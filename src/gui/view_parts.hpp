@@ -1,0 +1,29 @@
+// Pieces every view builds alike.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace gui {
+
+class DashboardApp;
+
+// A view's title label (size 24, bold, aligned left, its text following the language) inside a
+// box that pads it 20 horizontally and (20, 10) vertically; returns the box.
+QWidget* make_view_title(DashboardApp& app, QWidget* parent, const char* object_name,
+                         const char* text_key);
+
+// The display font that falls back to the system's default family where it is not installed.
+QFont display_font(const QFont& base, bool bold);
+
+}  // namespace gui
+
+namespace gui {
+
+// `inner` inside a transparent box with the given outer padding (left, top, right, bottom).
+QWidget* padded(QWidget* inner, int left, int top, int right, int bottom);
+
+}  // namespace gui

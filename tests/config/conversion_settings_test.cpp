@@ -1,0 +1,159 @@
+// How each stored setting arrives as the typed value a conversion uses.
+#include "config/conversion_settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "config/reading_options.hpp"
+
+namespace {
+
+using config::Settings;
+
+// Absent keys are expressed as a JSON value that is discarded (the key is not written).
+const Settings ABSENT = Settings("__absent__");
+
+Settings with(const char* key, const Settings& value) {
+    Settings settings = Settings::object();
+    if (value != ABSENT) {
+        settings[key] = value;
+    }
+    return settings;
+}
+
+struct DelimiterCase {
+    Settings stored;
+    std::optional<char> expected;
+};
+
+TEST(ConversionSettings, DelimiterChoicesInBothLanguages) {
+    const DelimiterCase cases[] = {
+        {"Komma (,)", ','},
+        {"Comma (,)", ','},
+        {"Semikolon (;)", ';'},
+        {"Semicolon (;)", ';'},
+        {"Tab (TSV)", '\t'},
+        {"Auto", std::nullopt},
+        {"Auto-Erkennung", std::nullopt},
+        {"Auto Detect", std::nullopt},
+        {"komma (,)", std::nullopt},
+        {" Comma (,)", std::nullopt},
+        {5, std::nullopt},
+        {nullptr, std::nullopt},
+        {ABSENT, std::nullopt},
+        {Settings::array({","}), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.dump());
+        EXPECT_EQ(config::conversion_settings(with("delimiter_override", c.stored)).delimiter,
+                  c.expected);
+    }
+}
+
+struct EncodingCase {
+    Settings stored;
+    std::optional<std::string> expected;
+};
+
+TEST(ConversionSettings, EncodingChoices) {
+    const EncodingCase cases[] = {
+        {"UTF-8", "utf-8"},
+        {"Latin-1 (ISO)", "latin1"},
+        {"Windows-1252 (CP1252)", "cp1252"},
+        {"Mac-Roman", "mac_roman"},
+        {"Auto", std::nullopt},
+        {"Auto Detect", std::nullopt},
+        {"utf-8", std::nullopt},
+        {5, std::nullopt},
+        {nullptr, std::nullopt},
+        {ABSENT, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.dump());
+        EXPECT_EQ(config::conversion_settings(with("encoding_override", c.stored)).encoding,
+                  c.expected);
+    }
+}
+
+struct SwitchCase {
+    const char* key;
+    Settings stored;
+    bool expected;
+};
+
+TEST(ConversionSettings, SwitchesReadSensiblyAndFallBackToTheirDefaults) {
+    const SwitchCase cases[] = {
+        {"header_cleaning", false, false},    {"header_cleaning", "nein", false},
+        {"header_cleaning", nullptr, true},   {"header_cleaning", ABSENT, true},
+        {"freeze_top_row", 0, false},         {"freeze_top_row", 5, true},
+        {"filtering", "false", false},        {"filtering", Settings::object(), true},
+        {"auto_open_explorer", ABSENT, true}, {"auto_open_explorer", "0", false},
+        {"auto_open_file", ABSENT, false},    {"auto_open_file", "ja", true},
+        {"auto_open_file", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored.dump());
+        const auto typed = config::conversion_settings(with(c.key, c.stored));
+        const std::string key = c.key;
+        const bool value = key == "header_cleaning"      ? typed.header_cleaning
+                           : key == "freeze_top_row"     ? typed.freeze_top_row
+                           : key == "filtering"          ? typed.filtering
+                           : key == "auto_open_explorer" ? typed.auto_open_explorer
+                                                         : typed.auto_open_file;
+        EXPECT_EQ(value, c.expected);
+    }
+}
+
+struct TextCase {
+    const char* key;
+    Settings stored;
+    std::string expected;
+};
+
+TEST(ConversionSettings, TextsTakeTheStoredStringOrTheDefault) {
+    const TextCase cases[] = {
+        {"design_id", "green", "green"},
+        {"design_id", 5, ""},
+        {"design_id", nullptr, ""},
+        {"design_id", ABSENT, ""},
+        {"custom_design", "TableStyleLight 1", "TableStyleLight 1"},
+        {"custom_design", "", ""},
+        {"custom_design", 7, "TableStyleMedium 2"},
+        {"custom_design", ABSENT, "TableStyleMedium 2"},
+        {"output_directory", "out", "out"},
+        {"output_directory", false, ""},
+        {"output_directory", ABSENT, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored.dump());
+        const auto typed = config::conversion_settings(with(c.key, c.stored));
+        const std::string key = c.key;
+        const std::string& value = key == "design_id"       ? typed.design_id
+                                   : key == "custom_design" ? typed.custom_design
+                                                            : typed.output_directory;
+        EXPECT_EQ(value, c.expected);
+    }
+}
+
+TEST(ReadingOptions, MenusListTheLanguagesLabelsInOrder) {
+    EXPECT_EQ(
+        config::delimiter_menu_entries("de"),
+        (std::vector<std::string>{"Auto-Erkennung", "Komma (,)", "Semikolon (;)", "Tab (TSV)"}));
+    EXPECT_EQ(config::delimiter_menu_entries("en"),
+              (std::vector<std::string>{"Auto Detect", "Comma (,)", "Semicolon (;)", "Tab (TSV)"}));
+    EXPECT_EQ(config::encoding_menu_entries("fr"),
+              (std::vector<std::string>{"Auto-Erkennung", "UTF-8", "Latin-1 (ISO)",
+                                        "Windows-1252 (CP1252)", "Mac-Roman"}));
+    // Every entry a menu offers reads back as what it names.
+    for (const char* language : {"de", "en"}) {
+        for (const auto& entry : config::delimiter_menu_entries(language)) {
+            if (entry != config::delimiter_menu_entries(language).front()) {
+                EXPECT_TRUE(config::delimiter_for_choice(entry).has_value()) << entry;
+            }
+        }
+    }
+}
+
+}  // namespace

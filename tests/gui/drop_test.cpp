@@ -1,0 +1,129 @@
+// Files dropped onto the window: decoding the payload, collecting CSV files, routing by view.
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+
+#include "gui/drop_paths.hpp"
+#include "gui_fixture.hpp"
+
+namespace gui_test {
+namespace {
+
+TEST(DropPayload, FileUrisArePercentDecodedToRawBytes) {
+    const std::string payload =
+        "file:///tmp/a%20b.csv\r\n"
+        "# a comment line\r\n"
+        "file://localhost/srv/x.csv\r\n"
+        "https://example.org/y.csv\r\n"
+        "file://elsewhere/z.csv\r\n"
+        "file:///tmp/caf%E9.csv\r\n"
+        "file:///tmp/%zz.csv";
+    EXPECT_EQ(gui::paths_from_uri_list(payload),
+              (std::vector<std::string>{"/tmp/a b.csv", "/srv/x.csv", "/tmp/caf\xe9.csv",
+                                        "/tmp/%zz.csv"}));
+}
+
+TEST(DropPayload, UndecodableBytesAreDroppedNotReplaced) {
+    EXPECT_EQ(gui::decode_dropping_invalid("caf\xe9.csv"), "caf.csv");
+    EXPECT_EQ(gui::decode_dropping_invalid("gr\xc3\xbc\xc3n.csv"), "grün.csv");
+    EXPECT_EQ(gui::decode_dropping_invalid("\xed\xa0\x80x"), "x");  // encoded surrogate
+    EXPECT_EQ(gui::decode_dropping_invalid("ok \xf0\x9f\x98\x80"), "ok \xf0\x9f\x98\x80");
+}
+
+TEST(DropPayload, FoldersGiveTheirVisibleCsvFilesSortedByName) {
+    test_support::TempFolder folder;
+    for (const char* name : {"b.csv", "A.CSV", ".hidden.csv", "notes.txt", "c.Csv"}) {
+        test_support::write_file(folder / name, "x\n");
+    }
+    fs::create_directory(folder / "sub.csv");
+    test_support::write_file(folder / "sub.csv" / "inner.csv", "x\n");
+    const auto single = folder / "single.CSV";
+    test_support::write_file(single, "x\n");
+    const auto text = folder / "notes.txt";
+
+    const auto found = gui::collect_csv_paths(
+        {single.string(), (folder / "gone.csv").string(), text.string(), folder.path().string()});
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         single.string(), (folder / "A.CSV").string(), (folder / "b.csv").string(),
+                         (folder / "c.Csv").string(), (folder / "single.CSV").string()}));
+}
+
+QMimeData* uri_list(const std::string& payload) {
+    auto* mime = new QMimeData;
+    mime->setData("text/uri-list", QByteArray::fromStdString(payload));
+    return mime;
+}
+
+std::string file_uri(const fs::path& path) {
+    return QUrl::fromLocalFile(QString::fromStdString(path.string())).toEncoded().toStdString();
+}
+
+// Delivers a drag and drop onto `target` as the platform would.
+void drop_onto(QWidget* target, QMimeData* mime) {
+    const QPointF where(5, 5);
+    QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(where, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    delete mime;
+}
+
+TEST_F(DashboardTest, DropOntoTheEntryLoadsTheFileInsteadOfPastingItsName) {
+    auto& app = open_window();
+    const auto csv = write_csv("sales.csv", "region;sum\nnorth;5\n");
+    auto* entry = find<QLineEdit>("file_entry");
+    drop_onto(entry, uri_list(file_uri(csv) + "\r\n"));
+    EXPECT_EQ(entry->text().toStdString(), csv.string());
+    EXPECT_EQ(app.single_view().file_path_var.get(), csv.string());
+    EXPECT_EQ(preview_texts()[1][0], "north");
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(DashboardTest, DroppingSeveralFilesOnTheSingleViewKeepsTheFirstAndSaysSo) {
+    auto& app = open_window();
+    fs::create_directory(base / "more");
+    test_support::write_file(base / "more" / "b.csv", "b\n2\n");
+    test_support::write_file(base / "more" / "a.csv", "a\n1\n");
+    const auto notes = write_csv("notes.txt", "n\n");
+    drop_onto(&app, uri_list(file_uri(notes) + "\r\n" + file_uri(base / "more") + "\r\n"));
+    // The folder's files come sorted by name: a.csv first.
+    EXPECT_EQ(app.single_view().file_path_var.get(), (base / "more" / "a.csv").string());
+    EXPECT_EQ(preview_texts(), (std::vector<std::vector<std::string>>{{"a"}, {"1"}}));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].kind, gui::Dialogs::Box::Information);
+    EXPECT_EQ(dialogs.boxes[0].title, "Hinweis");
+    EXPECT_EQ(dialogs.boxes[0].text,
+              "Im Einzel-Modus wurde nur die erste Datei übernommen. Nutzen Sie "
+              "'Batch-Verarbeitung' für mehrere Dateien.");
+}
+
+TEST_F(DashboardTest, DroppedNameThatDoesNotDecodeIsSkippedOrTakenWithoutItsBadBytes) {
+    auto& app = open_window();
+    // "caf\xE9.csv" does not exist; without its bad byte it names caf.csv.
+    const std::string payload = "file://" + (base.dir() / "caf").string() + "%E9.csv\r\n";
+    app._on_drop(gui::paths_from_uri_list(payload));
+    EXPECT_EQ(app.single_view().file_path_var.get(), "");
+
+    write_csv("caf.csv", "x\n1\n");
+    app._on_drop(gui::paths_from_uri_list(payload));
+    EXPECT_EQ(app.single_view().file_path_var.get(), (base / "caf.csv").string());
+}
+
+TEST_F(DashboardTest, DropsOnViewsWithoutAReceiverAreIgnored) {
+    auto& app = open_window();
+    const auto csv = write_csv("data.csv", "x\n1\n");
+    for (const char* button : {"btn_settings", "btn_support"}) {
+        QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton);
+        drop_onto(&app, uri_list(file_uri(csv)));
+        EXPECT_EQ(app.single_view().file_path_var.get(), "") << button;
+    }
+    EXPECT_EQ(app.current_view, "Support");
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+}  // namespace
+}  // namespace gui_test

@@ -1,0 +1,135 @@
+// A dashboard window for a test: private base directory and log, boxes and file dialogs answered
+// by a script, a fixed desktop colour scheme, and a catalogue the test may extend.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+#include "config/test_support.hpp"
+#include "gui/color_scheme.hpp"
+#include "gui/dashboard.hpp"
+#include "gui/dialogs.hpp"
+#include "gui/plain_text.hpp"
+#include "gui/single_view.hpp"
+#include "styles/catalogue.hpp"
+
+namespace gui_test {
+
+namespace fs = std::filesystem;
+
+// Boxes are recorded instead of shown; file dialogs return answers given in advance (an empty
+// answer is a cancelled dialog).
+class ScriptedDialogs : public gui::Dialogs {
+  public:
+    struct Shown {
+        Box kind;
+        QString title;
+        QString text;
+        std::thread::id thread;
+    };
+
+    void show_box(QWidget*, Box kind, const QString& title, const QString& text) override {
+        boxes.push_back({kind, title, text, std::this_thread::get_id()});
+    }
+    QString open_file(QWidget*, const QString& filters) override {
+        file_filters.push_back(filters);
+        return next_answer();
+    }
+    QStringList open_files(QWidget*, const QString&) override { return {next_answer()}; }
+    QString existing_directory(QWidget*) override { return next_answer(); }
+    QString save_file(QWidget*, const QString&, const QString&) override { return next_answer(); }
+
+    void set_next_file_name(const QString& answer) { answers.push_back(answer); }
+
+    std::vector<Shown> boxes;
+    std::vector<QString> file_filters;
+
+  private:
+    QString next_answer() {
+        if (answers.empty()) {
+            ADD_FAILURE() << "a file dialog opened without a prepared answer";
+            return QString();
+        }
+        QString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<QString> answers;
+};
+
+class FixedColorScheme : public gui::ColorSchemeProvider {
+  public:
+    bool prefers_dark() override { return dark; }
+    bool dark = false;
+};
+
+class DashboardTest : public ::testing::Test {
+  protected:
+    // config.json written before the window loads it; an empty text writes no file.
+    gui::DashboardApp& open_window(const std::string& config_json = std::string()) {
+        if (!config_json.empty()) {
+            test_support::write_file(base / "config.json", config_json);
+        }
+        window =
+            std::make_unique<gui::DashboardApp>(gui::DashboardServices{dialogs, scheme, catalogue});
+        window->show();
+        return *window;
+    }
+
+    // Runs the event loop until done() holds or the time is up; returns done().
+    static bool wait_until(const std::function<bool()>& done, int milliseconds = 10000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < milliseconds) {
+            QTest::qWait(10);
+        }
+        return done();
+    }
+
+    template <class Widget = QWidget>
+    Widget* find(const char* name) const {
+        auto* widget = window->findChild<Widget*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    // The preview's texts, row by row.
+    std::vector<std::vector<std::string>> preview_texts() const {
+        std::vector<std::vector<std::string>> rows;
+        for (const auto& labels : window->single_view().grid_labels) {
+            std::vector<std::string> row;
+            for (const QLabel* cell : labels) {
+                row.push_back(gui::utf8(cell->text()));
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    fs::path write_csv(const std::string& name, const std::string& content) const {
+        const auto path = base / name;
+        test_support::write_file(path, content);
+        return path;
+    }
+
+    test_support::IsolatedBase base;
+    ScriptedDialogs dialogs;
+    FixedColorScheme scheme;
+    std::vector<styles::StyleRecord> catalogue = styles::builtin_styles();
+    std::unique_ptr<gui::DashboardApp> window;
+};
+
+}  // namespace gui_test
