@@ -5,8 +5,8 @@ ASAN_BUILD ?= build-asan
 WINDOWS_BUILD ?= build-windows
 EXAMPLE ?= examples/umsatz_2024.csv
 
-.PHONY: deps build build-asan run test test-fast bench fuzz format clean deps-windows windows \
-	test-windows dist
+.PHONY: deps build build-asan run test test-fast bench bench-compare fuzz format clean deps-windows \
+	windows test-windows dist
 
 deps:
 	@bash scripts/install-deps
@@ -66,6 +66,12 @@ bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANTA_BENCH=ON -DORVANTA_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	bash bench/run
+
+# Orvanta beside libxlsxwriter, pandas + XlsxWriter, ssconvert and the limit proxy (installs them).
+bench-compare: deps
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANTA_BENCH=ON -DORVANTA_TESTS=OFF
+	cmake --build build-bench -j $(JOBS)
+	bash bench/compare
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_FUZZ=ON -DORVANTA_TESTS=OFF

@@ -3,6 +3,7 @@
 
   batch/part_NNN.csv  200 files of 5,000 rows each (the mixed rows of generate_corpus.py)
   merge/part_NN.csv   20 files of 50,000 rows each, all with the same columns
+  small/part_NNNN.csv 2,000 files of 50 rows each (a folder of small exports)
 
 Files are written only when missing or when this generator changed.
 """
@@ -13,8 +14,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from generate_corpus import mixed_rows, write_lines  # noqa: E402
 
-VERSION = "1"
-SETS = [("batch", 200, 5_000), ("merge", 20, 50_000)]
+VERSION = "2"
+SETS = [("batch", 200, 5_000), ("merge", 20, 50_000), ("small", 2_000, 50)]
 
 
 def main():

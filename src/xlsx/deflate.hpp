@@ -1,12 +1,22 @@
-// Raw deflate (ISA-L igzip, or zlib where ISA-L is missing) and CRC-32 for the package's entries.
+// Raw deflate (ISA-L igzip; deflate_zlib.cpp offers zlib where ISA-L is missing) and CRC-32 for the
+// package's entries.
 //
-// A sheet's data is deflated on a helper thread (DeflateStream) while the caller keeps
-// generating XML, and spilled to a file; the small parts around it are deflated whole. All
-// pieces but the last end with a sync flush (byte-aligned, not final), so the pieces of one
-// entry can be stored one after the other and read as a single deflate stream.
+// A sheet's data is deflated by a DeflateStream while the caller keeps generating XML, and
+// spilled (see Spill); the small parts around it are deflated whole. All pieces but the last end
+// with a sync flush (byte-aligned, not final), so the pieces of one entry can be stored one after
+// the other and read as a single deflate stream.
+//
+// Fixed cost follows the data: a stream allocates its chunks as they are needed, small ones
+// first, and starts its compressor thread only once the data outgrows the first chunk; a sheet
+// that fits in it is compressed on the caller's thread in finish(), which is cheaper than
+// starting a thread for it.
+//
+// With a rewriter, a stream hands the rewritten data to a second stream of its own, so that on a
+// big sheet rewriting and deflating each get a thread.
 //
 // Thread-safety: deflate_bytes and the CRC functions are pure. A DeflateStream is driven by one
-// producer thread; it owns its compressor thread.
+// producer thread; it owns its compressor thread (and the second stream, which its compressor
+// thread drives).
 #pragma once
 
 #include <condition_variable>
@@ -26,9 +36,7 @@
 
 namespace xlsx::detail {
 
-// The compressor of the deflate library chosen at configure time (deflate.cpp: ISA-L,
-// deflate_zlib.cpp: zlib).
-struct Compressor;
+struct IgzipCompressor;
 
 // ISA-L level 1: the measured best trade of speed and size for sheet XML.
 inline constexpr int DEFLATE_LEVEL = 1;
@@ -45,7 +53,7 @@ uint32_t crc32_update(uint32_t crc, const void* data, std::size_t length);
 // CRC of the concatenation A+B from the CRCs of A and B and the length of B.
 uint32_t crc32_join(uint32_t crc_a, uint32_t crc_b, uint64_t length_b);
 
-// A fixed-size buffer handed between the XML generator and the compressor.
+// A buffer handed between the XML generator and the compressor; its bytes are not initialised.
 struct Chunk {
     std::unique_ptr<char[]> data;
     std::size_t capacity = 0;
@@ -65,22 +73,24 @@ class ChunkRewriter {
 class DeflateStream {
   public:
     struct Result {
-        uint64_t offset = 0;  // where the compressed bytes start in the spill file
+        uint64_t offset = 0;  // where the compressed bytes start in the spill
         uint64_t compressed_size = 0;
         uint64_t uncompressed_size = 0;
         uint32_t crc = 0;
     };
 
     // Appends the deflated data to `spill`, which must outlive the stream, as must `rewriter`
-    // (optional; the sizes and CRC in Result are those of the rewritten data).
-    DeflateStream(File& spill, std::size_t chunk_bytes, int chunks,
+    // (optional; the sizes and CRC in Result are those of the rewritten data). Chunks grow from
+    // a small first one to `chunk_bytes`; at most `chunks` exist at a time.
+    DeflateStream(Spill& spill, std::size_t chunk_bytes, int chunks,
                   ChunkRewriter* rewriter = nullptr);
     ~DeflateStream();  // stops the compressor; abandons unfinished data
     DeflateStream(const DeflateStream&) = delete;
     DeflateStream& operator=(const DeflateStream&) = delete;
 
-    // Waits for a free chunk; throws Error when the compressor has failed.
-    Chunk take_empty();
+    // Waits for a free chunk with room for at least `min_bytes`; throws Error when the
+    // compressor has failed.
+    Chunk take_empty(std::size_t min_bytes = 0);
     // Queues a filled chunk; throws Error when the compressor has failed.
     void submit(Chunk chunk);
     // Compresses what is queued, ends with a sync flush and stops the thread.
@@ -88,17 +98,25 @@ class DeflateStream {
 
   private:
     void run();
+    void compress(Chunk& chunk);
+    void store(const uint8_t* data, std::size_t length);
     void rethrow_failure_locked();
+    Chunk allocate_chunk(std::size_t min_bytes);
 
-    File& spill_;
+    Spill& spill_;
     ChunkRewriter* rewriter_;
-    std::unique_ptr<Compressor> compressor_;
+    std::size_t max_chunk_bytes_;
+    int max_chunks_;
+    int chunk_count_ = 0;
+    std::size_t next_chunk_bytes_;
+    std::unique_ptr<IgzipCompressor> compressor_;  // without a rewriter
+    std::unique_ptr<DeflateStream> rewritten_;     // with one: takes the rewritten data
+    Chunk rewritten_chunk_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Chunk> full_;
     std::vector<Chunk> empty_;
     bool finishing_ = false;
-    bool done_ = false;
     std::exception_ptr failure_;
     Result result_;
     std::thread thread_;

@@ -130,4 +130,32 @@ void File::close_and_remove() noexcept {
     }
 }
 
+void Spill::write(const void* data, std::size_t length) {
+    if (!file_.is_open()) {
+        if (memory_.size() + length <= memory_limit_) {
+            memory_.append(static_cast<const char*>(data), length);
+            return;
+        }
+        file_ = File::create_beside(target_, ".spill");
+        file_.write(memory_.data(), memory_.size());
+        std::string().swap(memory_);
+    }
+    file_.write(data, length);
+}
+
+void Spill::copy_to(File& destination, uint64_t offset, uint64_t length) {
+    if (file_.is_open()) {
+        file_.copy_to(destination, offset, length);
+        return;
+    }
+    if (offset > memory_.size() || length > memory_.size() - offset)
+        throw Error("cannot read past the end of the compressed sheet data");
+    destination.write(memory_.data() + offset, static_cast<std::size_t>(length));
+}
+
+void Spill::close_and_remove() noexcept {
+    file_.close_and_remove();
+    std::string().swap(memory_);
+}
+
 }  // namespace xlsx::detail

@@ -1,7 +1,7 @@
-// Binary files of the writer: the temporary package file and the spill file for compressed sheet
-// data. Every failure throws xlsx::Error naming the file and the operating system's message.
+// Binary files of the writer: the temporary package file and the spill for compressed sheet data.
+// Every failure throws xlsx::Error naming the file and the operating system's message.
 //
-// Thread-safety: a File is used by one thread at a time (the spill file passes from the
+// Thread-safety: a File or Spill is used by one thread at a time (the spill passes from the
 // compressor thread to the closing thread with a join in between).
 #pragma once
 
@@ -40,6 +40,29 @@ class File {
     std::FILE* handle_ = nullptr;
     std::filesystem::path path_;
     uint64_t written_ = 0;
+};
+
+// Compressed sheet data waiting for the package. It stays in memory up to `memory_limit` bytes and
+// moves to a temporary file beside the target (".spill") only past that, so a small workbook
+// never creates, writes and removes a file for it while a big one holds at most the limit.
+class Spill {
+  public:
+    Spill() = default;
+    Spill(std::filesystem::path target, std::size_t memory_limit)
+        : target_(std::move(target)), memory_limit_(memory_limit) {}
+
+    uint64_t size() const { return file_.is_open() ? file_.size() : memory_.size(); }
+    bool is_on_disk() const { return file_.is_open(); }
+    void write(const void* data, std::size_t length);
+    // Copies `length` bytes starting at `offset` to `destination`.
+    void copy_to(File& destination, uint64_t offset, uint64_t length);
+    void close_and_remove() noexcept;
+
+  private:
+    std::filesystem::path target_;
+    std::size_t memory_limit_ = 0;
+    std::string memory_;
+    File file_;
 };
 
 // The operating system's message for an error number.

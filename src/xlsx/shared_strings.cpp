@@ -116,9 +116,20 @@ void SharedStrings::grow_table() {
 
 uint32_t SharedStrings::store(std::string_view text) {
     const std::size_t size = RECORD_HEADER + text.size();
-    if (blocks_.empty() || BLOCK_BYTES - block_fill_.back() < size) {
-        blocks_.push_back(std::make_unique<char[]>(BLOCK_BYTES));
-        block_fill_.push_back(0);
+    if (blocks_.empty() || last_block_bytes_ - block_fill_.back() < size) {
+        if (!blocks_.empty() && last_block_bytes_ < BLOCK_BYTES) {
+            // Records keep their offsets: a block only grows up to its full size.
+            const std::size_t bigger = last_block_bytes_ * 2;
+            std::unique_ptr<char[]> grown(new char[bigger]);
+            std::memcpy(grown.get(), blocks_.back().get(), block_fill_.back());
+            blocks_.back() = std::move(grown);
+            last_block_bytes_ = bigger;
+        } else {
+            // A workbook with a few texts needs a few kilobytes, not a whole block.
+            last_block_bytes_ = blocks_.empty() ? FIRST_BLOCK_BYTES : BLOCK_BYTES;
+            blocks_.push_back(std::unique_ptr<char[]>(new char[last_block_bytes_]));
+            block_fill_.push_back(0);
+        }
     }
     char* record = blocks_.back().get() + block_fill_.back();
     record[0] = static_cast<char>(text.size());
@@ -136,9 +147,10 @@ namespace {
 
 // Room for the end of one completed cell, apart from its escaped text.
 constexpr std::size_t CELL_END_BYTES = 64;
+constexpr std::size_t FIRST_OUTPUT_BYTES = 16 << 10;
 constexpr std::size_t OUTPUT_BYTES = 1 << 20;
-constexpr std::size_t OUTPUT_CAPACITY =
-    OUTPUT_BYTES + escaped_bound(MAX_SHARED_TEXT_BYTES) + CELL_END_BYTES;
+// Past the flush mark, room for one more completed cell.
+constexpr std::size_t OUTPUT_SLACK_BYTES = escaped_bound(MAX_SHARED_TEXT_BYTES) + CELL_END_BYTES;
 // How many placeholders ahead the slots are fetched.
 constexpr std::size_t PREFETCH_DISTANCE = 8;
 
@@ -149,10 +161,16 @@ char* put(char* out, std::string_view literal) {
 
 }  // namespace
 
-SharedStringCells::SharedStringCells(SharedStrings& table)
-    : table_(table), output_(std::make_unique<char[]>(OUTPUT_CAPACITY)) {}
+SharedStringCells::SharedStringCells(SharedStrings& table) : table_(table) {}
 
 void SharedStringCells::rewrite(const char* data, std::size_t length, const Emit& emit) {
+    // The output buffer grows with the chunks it is given, so a small sheet needs a small one.
+    const std::size_t output_bytes = std::clamp(length, FIRST_OUTPUT_BYTES, OUTPUT_BYTES);
+    if (output_bytes > output_bytes_) {
+        output_.reset(new char[output_bytes + OUTPUT_SLACK_BYTES]);
+        output_bytes_ = output_bytes;
+    }
+    const std::size_t flush_at = output_bytes_;
     // First the placeholders and their hashes, so that slots can be fetched ahead of use.
     placeholders_.clear();
     for (std::size_t pos = 0; pos < length;) {
@@ -176,7 +194,7 @@ void SharedStringCells::rewrite(const char* data, std::size_t length, const Emit
     // Copies the plain XML in front of a placeholder, in pieces that fit the output buffer.
     const auto copy = [&](std::size_t from, std::size_t to) {
         while (from < to) {
-            const std::size_t room = OUTPUT_BYTES - static_cast<std::size_t>(out - output_.get());
+            const std::size_t room = flush_at - static_cast<std::size_t>(out - output_.get());
             const std::size_t piece = std::min(room, to - from);
             std::memcpy(out, data + from, piece);
             out += piece;
@@ -206,7 +224,7 @@ void SharedStringCells::rewrite(const char* data, std::size_t length, const Emit
             write_escaped_text(out, text);  // validated when the cell was written
             out = put(out, "</t></is></c>");
         }
-        if (static_cast<std::size_t>(out - output_.get()) >= OUTPUT_BYTES)
+        if (static_cast<std::size_t>(out - output_.get()) >= flush_at)
             flush();
         pos = placeholder.offset + TEXT_PLACEHOLDER_BYTES + text_length;
     }

@@ -85,13 +85,15 @@ class SharedStrings {
     }
 
   private:
-    // The texts live in records [length: 1 byte][index: 4 bytes][bytes] in 1 MiB blocks; a slot
-    // points to its record, so a lookup touches the slot and, on a tag match, one record.
+    // The texts live in records [length: 1 byte][index: 4 bytes][bytes] in 1 MiB blocks (the
+    // first starts smaller and grows in place); a slot points to its record, so a lookup touches
+    // the slot and, on a tag match, one record.
     struct Slot {
         uint32_t tag = 0;     // upper half of the hash
         uint32_t record = 0;  // offset of the record + 1; 0 marks a free slot
     };
     static constexpr std::size_t BLOCK_BYTES = 1 << 20;
+    static constexpr std::size_t FIRST_BLOCK_BYTES = 16 << 10;
     static constexpr std::size_t RECORD_HEADER = 5;
     static_assert(MAX_SHARED_TEXT_BYTES < 256);
 
@@ -110,6 +112,7 @@ class SharedStrings {
     std::vector<Slot> slots_;
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::vector<uint32_t> block_fill_;
+    std::size_t last_block_bytes_ = 0;  // the last block's size; earlier ones are full-size
     std::size_t text_bytes_ = 0;
     uint32_t unique_count_ = 0;
     uint64_t references_ = 0;
@@ -135,6 +138,7 @@ class SharedStringCells : public ChunkRewriter {
     };
     SharedStrings& table_;
     std::unique_ptr<char[]> output_;
+    std::size_t output_bytes_ = 0;  // where the output is flushed; the buffer has slack past it
     std::vector<Placeholder> placeholders_;
 };
 

@@ -34,12 +34,6 @@ void WorkbookState::throw_if_broken() const {
         throw Error(broken);
 }
 
-detail::File& WorkbookState::spill_file() {
-    if (!spill.is_open())
-        spill = detail::File::create_beside(path, ".spill");
-    return spill;
-}
-
 void WorkbookState::end_streaming() {
     if (streaming != nullptr) {
         streaming->end_stream();
@@ -48,7 +42,7 @@ void WorkbookState::end_streaming() {
 }
 
 // A streamed part is one deflate stream in three pieces: the head (known only at the end), the
-// body deflated earlier into the spill file, and the tail.
+// body deflated earlier into the spill, and the tail.
 void WorkbookState::write_streamed_entry(detail::ZipWriter& zip, const std::string& name,
                                          const std::string& head_xml,
                                          const std::optional<detail::DeflateStream::Result>& body,
@@ -75,14 +69,14 @@ void WorkbookState::write_streamed_entry(detail::ZipWriter& zip, const std::stri
 void WorkbookState::compress_shared_strings() {
     if (shared_strings.unique_count() == 0)
         return;
-    detail::DeflateStream stream(spill_file(), CHUNK_BYTES, CHUNKS_IN_FLIGHT);
+    detail::DeflateStream stream(spill, CHUNK_BYTES, CHUNKS_IN_FLIGHT);
     detail::Chunk chunk = stream.take_empty();
     shared_strings.for_each([&](std::string_view text) {
         const std::size_t needed =
             detail::escaped_bound(text.size()) + detail::SHARED_ITEM_MARKUP_BYTES;
         if (chunk.capacity - chunk.used < needed) {
             stream.submit(std::move(chunk));
-            chunk = stream.take_empty();
+            chunk = stream.take_empty(needed);
         }
         char* const start = chunk.data.get() + chunk.used;
         chunk.used += static_cast<std::size_t>(detail::write_shared_item(start, text) - start);
@@ -152,6 +146,7 @@ Workbook::Workbook(std::filesystem::path path, WorkbookOptions options)
     state_->options = options;
     state_->shared_strings =
         detail::SharedStrings({options.max_shared_strings, options.max_shared_string_bytes});
+    state_->spill = detail::Spill(state_->path, SPILL_MEMORY_BYTES);
     std::filesystem::path folder = state_->path.parent_path();
     if (folder.empty())
         folder = ".";

@@ -13,8 +13,9 @@
 // - The destructor never throws; a workbook that was never closed leaves no file behind.
 //
 // Thread-safety: one thread at a time per Workbook (and its Worksheets). Different Workbooks are
-// independent. Each workbook runs one helper thread that compresses sheet data while the caller
-// generates it.
+// independent. While a big sheet streams, two helper threads complete its shared-string cells
+// and deflate them beside the caller; a sheet whose data fits in the first 64 KB chunk is
+// compressed on the caller's thread when it ends, without any helper.
 #pragma once
 
 #include <cstddef>

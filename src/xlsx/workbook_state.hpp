@@ -1,7 +1,7 @@
 // Internal state shared by a Workbook and its Worksheets. Not part of the public interface.
 //
 // Thread-safety: used by the workbook's owning thread only. The compressor threads touch just
-// their DeflateStream, the spill file and, while their sheet streams, `shared_strings`; the
+// their DeflateStream, the spill and, while their sheet streams, `shared_strings`; the
 // owning thread reads those after the stream has ended (joined).
 #pragma once
 
@@ -31,7 +31,7 @@ class WorkbookState {
     std::filesystem::path path;  // as given, for messages and the final rename
     WorkbookOptions options;
     detail::File package;  // the temporary file that becomes the workbook
-    detail::File spill;    // compressed sheet data, created when first needed
+    detail::Spill spill;   // compressed sheet data
     std::vector<std::unique_ptr<Worksheet>> sheets;
     // Texts of the streamed rows of every sheet; used by the streaming sheet's compressor thread
     // until that stream has ended.
@@ -46,7 +46,6 @@ class WorkbookState {
     // Throws the I/O failure that lost streamed data, if there was one: nothing written after
     // it could reach the file.
     void throw_if_broken() const;
-    detail::File& spill_file();
     void end_streaming();  // ends the cell stream of the current sheet
     void compress_shared_strings();
     void write_package();
@@ -57,10 +56,12 @@ class WorkbookState {
     void discard_files() noexcept;
 };
 
-// Sheet data is generated into chunks of this size and compressed on a helper thread; a few
-// chunks in flight keep both cores busy without holding much memory.
+// Sheet data is generated into chunks of up to this size and compressed on a helper thread; a
+// few chunks in flight keep both cores busy without holding much memory.
 inline constexpr std::size_t CHUNK_BYTES = 1 << 20;
 inline constexpr int CHUNKS_IN_FLIGHT = 4;
+// Compressed sheet data up to this size stays in memory instead of a spill file.
+inline constexpr std::size_t SPILL_MEMORY_BYTES = 4 << 20;
 
 struct Worksheet::Impl {
     struct HeldCell {

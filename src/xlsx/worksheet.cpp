@@ -98,14 +98,14 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
     const std::size_t needed = detail::escaped_bound(text.size()) + CELL_MARKUP_BYTES;
     if (!deflate) {
         text_cells = std::make_unique<detail::SharedStringCells>(book.shared_strings);
-        deflate = std::make_unique<detail::DeflateStream>(book.spill_file(), CHUNK_BYTES,
-                                                          CHUNKS_IN_FLIGHT, text_cells.get());
-        chunk = deflate->take_empty();
+        deflate = std::make_unique<detail::DeflateStream>(book.spill, CHUNK_BYTES, CHUNKS_IN_FLIGHT,
+                                                          text_cells.get());
+        chunk = deflate->take_empty(needed);
     }
     if (chunk.capacity - chunk.used < needed) {
         try {
             deflate->submit(std::move(chunk));
-            chunk = deflate->take_empty();
+            chunk = deflate->take_empty(needed);
         } catch (const Error& error) {
             // The chunk went to the failed stream (a moved-from chunk keeps its capacity but not
             // its buffer): drop the whole stream so no later call writes into it.

@@ -1,0 +1,143 @@
+// The sheet data's road into the package: chunks filled by the caller, compressed on the caller's
+// thread or beside it, and kept in memory or moved to a spill file.
+#include "xlsx/deflate.hpp"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "xlsx_test_support.hpp"
+
+namespace {
+
+using xlsx::detail::Chunk;
+using xlsx::detail::DeflateStream;
+using xlsx::detail::File;
+using xlsx::detail::Spill;
+using xlsx_test::ScratchFolder;
+
+// Inflates a raw deflate stream that ends with a sync flush (no final block).
+std::string inflate_raw(const std::string& compressed) {
+    z_stream stream{};
+    EXPECT_EQ(inflateInit2(&stream, -15), Z_OK);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+    stream.avail_in = static_cast<uInt>(compressed.size());
+    std::string out;
+    char buffer[1 << 16];
+    int status = Z_OK;
+    while (status == Z_OK && (stream.avail_in > 0 || stream.avail_out == 0)) {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        status = inflate(&stream, Z_SYNC_FLUSH);
+        out.append(buffer, sizeof buffer - stream.avail_out);
+    }
+    EXPECT_TRUE(status == Z_OK || status == Z_BUF_ERROR) << "inflate: " << status;
+    EXPECT_EQ(stream.avail_in, 0u);
+    inflateEnd(&stream);
+    return out;
+}
+
+// Text that compresses, but not to nothing: words drawn from a small vocabulary.
+std::string piece_of(std::size_t length, uint64_t& state) {
+    static const char* const WORDS[] = {"<c r=\"B7\">", "Müller", "Köln", "12,50",   "</row>",
+                                        "ja",           "nein",   "K07",  "\x01\x05"};
+    std::string text;
+    while (text.size() < length) {
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        text += WORDS[state % std::size(WORDS)];
+    }
+    text.resize(length);
+    return text;
+}
+
+struct StreamCase {
+    const char* name;
+    std::vector<std::size_t> pieces;  // written in this order, each whole into one chunk
+    std::size_t memory_limit;         // of the spill
+    bool on_disk_after_first;         // where the spill is after the first stream
+    bool on_disk;                     // and after the second
+};
+
+void PrintTo(const StreamCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class DeflateStreamTest : public testing::TestWithParam<StreamCase> {};
+
+// Two streams one after the other into one spill, as a sheet and the shared strings do: each
+// must read back as exactly its input, with the CRC and sizes the package's headers will carry.
+TEST_P(DeflateStreamTest, EveryStreamReadsBackWhereverItsDataWent) {
+    const StreamCase& test = GetParam();
+    ScratchFolder folder;
+    Spill spill(folder / "book.xlsx", test.memory_limit);
+    uint64_t state = 88172645463325252ull;
+    std::vector<std::string> inputs;
+    std::vector<DeflateStream::Result> results;
+    for (int stream_number = 0; stream_number < 2; ++stream_number) {
+        DeflateStream stream(spill, 1 << 20, 4);
+        std::string input;
+        Chunk chunk = stream.take_empty();
+        for (std::size_t length : test.pieces) {
+            const std::string piece = piece_of(length, state);
+            if (chunk.capacity - chunk.used < length) {
+                stream.submit(std::move(chunk));
+                chunk = stream.take_empty(length);
+                ASSERT_GE(chunk.capacity, length);
+            }
+            std::copy(piece.begin(), piece.end(), chunk.data.get() + chunk.used);
+            chunk.used += length;
+            input += piece;
+        }
+        stream.submit(std::move(chunk));
+        results.push_back(stream.finish());
+        inputs.push_back(std::move(input));
+        if (stream_number == 0) {
+            EXPECT_EQ(spill.is_on_disk(), test.on_disk_after_first);
+        }
+    }
+    EXPECT_EQ(spill.is_on_disk(), test.on_disk);
+    EXPECT_EQ(results[1].offset, results[0].offset + results[0].compressed_size);
+
+    File package = File::create_beside(folder / "book.xlsx", ".part");
+    for (const DeflateStream::Result& result : results)
+        spill.copy_to(package, result.offset, result.compressed_size);
+    const std::filesystem::path package_path = package.path();
+    package.close();
+    std::ifstream in(package_path, std::ios::binary);
+    const std::string stored{std::istreambuf_iterator<char>(in), {}};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const std::string compressed = stored.substr(at, results[i].compressed_size);
+        at += results[i].compressed_size;
+        EXPECT_TRUE(inflate_raw(compressed) == inputs[i]) << "stream " << i;
+        EXPECT_EQ(results[i].uncompressed_size, inputs[i].size());
+        EXPECT_EQ(results[i].crc, crc32(0, reinterpret_cast<const Bytef*>(inputs[i].data()),
+                                        static_cast<uInt>(inputs[i].size())));
+    }
+
+    spill.close_and_remove();
+    std::filesystem::remove(package_path);
+    EXPECT_TRUE(folder.entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeflateStreamTest,
+    testing::Values(
+        StreamCase{"Empty", {}, 1 << 20, false, false},
+        StreamCase{"FitsTheFirstChunk", std::vector<std::size_t>(100, 50), 1 << 20, false, false},
+        // Many growing chunks, compressed beside the caller; the spill passes its
+        // memory limit in the first stream.
+        StreamCase{"ManyChunks", std::vector<std::size_t>(30000, 200), 64 << 10, true, true},
+        // The second stream moves the spill to disk.
+        StreamCase{"SecondStreamSpills", std::vector<std::size_t>(3000, 200), 200 << 10, false,
+                   true},
+        // A piece larger than the biggest chunk gets a chunk of its own size.
+        StreamCase{
+            "PieceLargerThanAnyChunk", {10, 3 << 20, 10, 70 << 10, 10}, 64 << 20, false, false}),
+    [](const testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
+
+}  // namespace
