@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
 
     const double megabytes = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     const long baseline_kib = peak_rss_kib();
-    Settings automatic = Settings::object();
+    config::Settings automatic = config::Settings::object();
     automatic["encoding_override"] = "Auto";
     automatic["delimiter_override"] = "Auto";
 
@@ -80,8 +80,9 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         const double cpu_start = cpu_seconds();
-        csv::Table table = robust ? read_csv_robust(path, &automatic, ReadOptions{row_limit})
-                                  : csv::read_csv(path, {delimiter, *encoding, row_limit});
+        csv::Table table =
+            robust ? converter::read_csv_robust(path, &automatic, converter::ReadOptions{row_limit})
+                   : csv::read_csv(path, {delimiter, *encoding, row_limit});
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double cpu = cpu_seconds() - cpu_start;
