@@ -2,9 +2,11 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+WINDOWS_BUILD ?= build-windows
 EXAMPLE ?= examples/umsatz_2024.csv
 
-.PHONY: deps build build-asan run test test-fast bench bench-compare fuzz format clean
+.PHONY: deps build build-asan run test test-fast bench bench-compare fuzz format clean deps-windows windows \
+	test-windows dist
 
 deps:
 	@bash scripts/install-deps
@@ -39,6 +41,27 @@ test: build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The Windows program, cross-compiled with MinGW-w64 and linked statically:
+# $(WINDOWS_BUILD)/orvanta.exe with its images beside it.
+deps-windows:
+	@bash scripts/install-deps --windows
+
+$(WINDOWS_BUILD)/build.ninja:
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+
+windows: deps-windows $(WINDOWS_BUILD)/build.ninja
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target orvanta
+
+# The Windows build's unit and command-line tests, run under Wine.
+test-windows: windows
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	JOBS=$(JOBS) bash scripts/test-windows $(WINDOWS_BUILD)
+
+# Portable bundles in dist/: a Linux .tar.gz and a Windows .zip of the program folder.
+dist: build windows
+	bash scripts/make-dist $(BUILD) $(WINDOWS_BUILD)
+
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANTA_BENCH=ON -DORVANTA_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
@@ -59,4 +82,4 @@ format:
 	find src tests bench fuzz -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-bench build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) build-bench build-fuzz dist

@@ -80,9 +80,14 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         const double cpu_start = cpu_seconds();
-        csv::Table table =
-            robust ? converter::read_csv_robust(path, &automatic, converter::ReadOptions{row_limit})
-                   : csv::read_csv(path, {delimiter, *encoding, row_limit});
+        converter::ReadOptions options;
+        options.row_limit = row_limit;
+        csv::ReadSpec spec;
+        spec.delimiter = delimiter;
+        spec.encoding = encoding.value_or(csv::Encoding::Utf8);
+        spec.row_limit = row_limit;
+        csv::Table table = robust ? converter::read_csv_robust(path, &automatic, options)
+                                  : csv::read_csv(path, spec);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double cpu = cpu_seconds() - cpu_start;

@@ -1,17 +1,23 @@
 // libFuzzer target over the CSV library: sample, sniff and parse the input in every encoding and
-// check the table's invariants. The first input byte picks the encoding and the row limit, so the
-// fuzzer explores them too.
+// check the table's invariants, and that parsing the text cut into small pieces changes nothing.
+// The first input byte picks the encoding, the row limit and the piece size, so the fuzzer
+// explores them too.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "csv/byte_source.hpp"
+#include "csv/parser.hpp"
 #include "csv/read_error.hpp"
 #include "csv/reader.hpp"
 #include "csv/sample.hpp"
+#include "csv/sniff_blank_dialect.hpp"
 #include "csv/sniffer.hpp"
+#include "csv/table_builder.hpp"
 
 namespace {
 
@@ -47,6 +53,34 @@ void check_table(const csv::Table& table, std::string_view input, bool utf8) {
     }
 }
 
+// The parser must read the same table wherever its input is cut: UTF-8 text fed in pieces of
+// `piece` bytes, each after the bytes the parser held back, against the reader's own read.
+void check_cut_anywhere(const csv::Table& table, std::string_view text, char delimiter,
+                        size_t piece) {
+    const csv::Dialect dialect{delimiter, csv::blank_follows_every_delimiter(text, delimiter)};
+    csv::TableBuilder builder;
+    csv::Parser parser(dialect, std::nullopt);
+    csv::TextArena& arena = builder.arena();
+    arena.reserve(text.size() + 1);
+    for (size_t fed = 0; fed < text.size();) {
+        const size_t length = std::min(piece, text.size() - fed);
+        const size_t begin = arena.size();
+        const size_t held = parser.held_back();
+        std::memcpy(arena.data() + begin + held, text.data() + fed, length);
+        fed += length;
+        parser.feed(builder, begin, begin + held + length);
+    }
+    parser.finish(builder);
+    const csv::Table cut = builder.finish();
+    check(cut.column_count() == table.column_count() && cut.row_count() == table.row_count());
+    for (size_t c = 0; c < table.column_count(); ++c)
+        check(cut.column_name(c) == table.column_name(c));
+    for (size_t r = 0; r < table.row_count(); ++r) {
+        for (size_t c = 0; c < table.column_count(); ++c)
+            check(cut.value(r, c) == table.value(r, c));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -75,11 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     try {
         csv::MemorySource source(input, "fuzz.csv");
-        const csv::Table table = csv::read_csv(source, {delimiter, encoding, row_limit});
+        const csv::Table table = csv::read_csv(source, {delimiter, encoding, row_limit, {}});
         if (row_limit)
             check(table.row_count() <= *row_limit);
         const bool utf8 = encoding == csv::Encoding::Utf8 || encoding == csv::Encoding::Utf8Sig;
         check_table(table, input, utf8);
+        if (encoding == csv::Encoding::Utf8 && !row_limit)
+            check_cut_anywhere(table, input, delimiter, 1 + (control >> 3) % 7);
     } catch (const csv::ReadError& error) {
         check(error.byte_offset() <= input.size());
     }

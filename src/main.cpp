@@ -5,6 +5,8 @@
 #include "cli/args.hpp"
 #include "cli/run.hpp"
 #include "config/log.hpp"
+#include "platform/command_line.hpp"
+#include "platform/console.hpp"
 #ifdef ORVANTA_WITH_GUI
 #include "gui/run_dashboard.hpp"
 #endif
@@ -29,8 +31,8 @@ int start_dashboard(const std::vector<std::string>& arguments) {
 #else
 int start_dashboard(const std::vector<std::string>&) {
     return cli::report_dashboard_unavailable(
-        "No files given: the dashboard is not available in this build. "
-        "Pass one or more CSV files.");
+        "No files given: this build has no dashboard (it needs Qt, which was not found when the "
+        "program was built). Pass one or more CSV files.");
 }
 #endif
 
@@ -50,25 +52,7 @@ int run_program(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-#ifdef _WIN32
-#include <windows.h>
-
-// The narrow argv of Windows is in the ANSI code page; the program works in UTF-8.
-int wmain(int argc, wchar_t** argv) {
-    std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i) {
-        int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string text(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
-        if (size > 0) {
-            WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, text.data(), size, nullptr, nullptr);
-        }
-        text.resize(text.size() - 1);
-        arguments.push_back(std::move(text));
-    }
-    return run_program(arguments);
-}
-#else
 int main(int argc, char** argv) {
-    return run_program(std::vector<std::string>(argv, argv + argc));
+    platform::prepare_console();
+    return run_program(platform::utf8_arguments(argc, argv));
 }
-#endif

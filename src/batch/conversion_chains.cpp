@@ -1,6 +1,5 @@
 #include "batch/conversion_chains.hpp"
 
-#include <cwctype>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -8,6 +7,7 @@
 
 #include "config/paths.hpp"
 #include "converter/output_path.hpp"
+#include "platform/files.hpp"
 
 namespace batch {
 
@@ -27,16 +27,7 @@ std::string same_file_key(const std::string& output_path) {
     if (error) {
         resolved = absolute.lexically_normal();
     }
-#ifdef _WIN32
-    // Windows file names ignore letter case.
-    std::wstring folded = resolved.native();
-    for (auto& c : folded) {
-        c = static_cast<wchar_t>(std::towlower(c));
-    }
-    return path_to_utf8(fs::path(folded));
-#else
-    return config::path_to_utf8(resolved);
-#endif
+    return config::path_to_utf8(platform::file_system_name_key(resolved));
 }
 
 }  // namespace

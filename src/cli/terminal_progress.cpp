@@ -1,12 +1,7 @@
 #include "cli/terminal_progress.hpp"
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "config/paths.hpp"
+#include "platform/console.hpp"
 
 namespace cli {
 
@@ -17,14 +12,6 @@ constexpr const char* CLEAR_LINE = "\r\x1b[K";
 
 std::string files(int count) {
     return std::to_string(count) + (count == 1 ? " Datei" : " Dateien");
-}
-
-bool stderr_is_terminal() {
-#ifdef _WIN32
-    return _isatty(_fileno(stderr)) != 0;
-#else
-    return isatty(STDERR_FILENO) == 1;
-#endif
 }
 
 }  // namespace
@@ -48,7 +35,7 @@ std::string merge_summary(int total, int finished, bool succeeded, const std::st
 }
 
 TerminalProgress TerminalProgress::on_stderr() {
-    return TerminalProgress(stderr, stderr_is_terminal());
+    return TerminalProgress(stderr, platform::is_terminal(stderr));
 }
 
 void TerminalProgress::show(int completed, int total, const std::string& input) {

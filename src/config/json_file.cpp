@@ -3,19 +3,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <system_error>
 
 #include <fmt/format.h>
 
 #include "config/paths.hpp"
-
-#ifdef _WIN32
-#include <io.h>
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
+#include "platform/files.hpp"
+#include "platform/process_identity.hpp"
 
 namespace config {
 
@@ -29,15 +23,6 @@ std::string describe_errno(int error) {
     return std::generic_category().message(error);
 }
 
-std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
-#ifdef _WIN32
-    std::wstring wide_mode(mode, mode + std::strlen(mode));
-    return _wfopen(path.c_str(), wide_mode.c_str());
-#else
-    return std::fopen(path.c_str(), mode);
-#endif
-}
-
 std::string read_whole_file(const std::filesystem::path& path) {
     const auto name = path_to_utf8(path);
     // A folder, a pipe or a device would fail late, block or never end.
@@ -49,7 +34,7 @@ std::string read_whole_file(const std::filesystem::path& path) {
     if (!error && !std::filesystem::is_regular_file(status)) {
         throw JsonFileError(fmt::format("{}: ist keine gewöhnliche Datei", name));
     }
-    std::FILE* file = open_file(path, "rb");
+    std::FILE* file = platform::open_file(path, "rb");
     if (!file) {
         throw JsonFileError(fmt::format("{}: {}", name, describe_errno(errno)));
     }
@@ -66,25 +51,6 @@ std::string read_whole_file(const std::filesystem::path& path) {
         throw JsonFileError(fmt::format("{}: {}", name, describe_errno(read_errno)));
     }
     return content;
-}
-
-bool flush_to_disk(std::FILE* file) {
-    if (std::fflush(file) != 0) {
-        return false;
-    }
-#ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
-
-long process_id() {
-#ifdef _WIN32
-    return static_cast<long>(_getpid());
-#else
-    return static_cast<long>(getpid());
-#endif
 }
 
 }  // namespace
@@ -132,14 +98,14 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view c
     static std::atomic<unsigned> counter{0};
     const auto name = path_to_utf8(path);
     auto temporary = path;
-    temporary += path_from_utf8(fmt::format(".{}-{}.tmp", process_id(), counter++));
+    temporary += path_from_utf8(fmt::format(".{}-{}.tmp", platform::process_id(), counter++));
 
-    std::FILE* file = open_file(temporary, "wbx");
+    std::FILE* file = platform::create_new_file(temporary);
     if (!file) {
         throw JsonFileError(fmt::format("{}: {}", name, describe_errno(errno)));
     }
     const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    const bool flushed = written && flush_to_disk(file);
+    const bool flushed = written && platform::flush_to_disk(file);
     const int write_errno = errno;
     const bool closed = std::fclose(file) == 0;
     std::error_code error;

@@ -9,6 +9,8 @@
 
 #include "config/paths.hpp"
 #include "config/version.hpp"
+#include "platform/files.hpp"
+#include "platform/local_time.hpp"
 
 namespace config {
 
@@ -19,21 +21,11 @@ namespace {
 std::mutex& log_mutex = *new std::mutex;
 std::FILE* log_file = nullptr;
 
-std::tm local_time(std::time_t seconds) {
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &seconds);
-#else
-    localtime_r(&seconds, &local);
-#endif
-    return local;
-}
-
 std::string timestamp_now() {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const auto since_epoch = duration_cast<milliseconds>(now.time_since_epoch()).count();
-    const std::tm local = local_time(system_clock::to_time_t(now));
+    const std::tm local = platform::local_time(system_clock::to_time_t(now));
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     return fmt::format("{},{:03d}", text, static_cast<int>(since_epoch % 1000));
@@ -54,14 +46,6 @@ void write_entry(std::string_view level, std::string_view message) noexcept {
     }
 }
 
-std::FILE* open_for_append(const std::string& path) {
-#ifdef _WIN32
-    return _wfopen(path_from_utf8(path).c_str(), L"ab");
-#else
-    return std::fopen(path.c_str(), "ab");
-#endif
-}
-
 }  // namespace
 
 bool open_log_file(const std::string& path) {
@@ -69,7 +53,7 @@ bool open_log_file(const std::string& path) {
     if (log_file) {
         std::fclose(log_file);
     }
-    log_file = open_for_append(path);
+    log_file = platform::open_file(path_from_utf8(path), "ab");
     return log_file != nullptr;
 }
 

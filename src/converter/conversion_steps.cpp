@@ -7,6 +7,7 @@
 #include "converter/post_processing.hpp"
 #include "converter/sheet_writing.hpp"
 #include "converter/styling.hpp"
+#include "converter/table_rename_log.hpp"
 #include "csv/stopped.hpp"
 
 namespace converter {
@@ -56,6 +57,7 @@ void write_styled_sheet(xlsx::Workbook& writer, const std::string& sheet_name,
     write_table_to_sheet(worksheet, table, source, stop);
     step = Step::Style;
     apply_excel_style(worksheet, table, settings);
+    log_table_renames(worksheet, source);
 }
 
 void finish_workbook(xlsx::Workbook& writer, const std::string& output_file,

@@ -36,7 +36,7 @@ csv::Table read_and_clean(const std::string& input, const config::ConversionSett
                           const std::stop_token& stop = {});
 
 // Writes the table into a new sheet of that name and styles it as an Excel table. `source` names
-// the file in the warnings about cut cells. Sets `step` as it goes.
+// the file in the warnings about cut cells and renamed table columns. Sets `step` as it goes.
 void write_styled_sheet(xlsx::Workbook& writer, const std::string& sheet_name,
                         const csv::Table& table, const config::ConversionSettings& settings,
                         const std::string& source, Step& step, const std::stop_token& stop = {});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/config.hpp"
+#include "converter/read_report_log.hpp"
 #include "csv/encoding.hpp"
 #include "csv/input_file.hpp"
 #include "csv/read_error.hpp"
@@ -47,7 +48,9 @@ CsvRead read_trial(const std::string& input_file, std::string_view encoding_name
     const char used =
         delimiter ? *delimiter : detect_delimiter(input_file, std::string(encoding_name))[0];
     csv::ReadSpec spec{used, *encoding, options.row_limit, options.stop};
-    return CsvRead{csv::read_csv(input_file, spec), std::string(encoding_name), used};
+    CsvRead read{{}, std::string(encoding_name), used, {}};
+    read.table = csv::read_csv(input_file, spec, read.report);
+    return read;
 }
 
 }  // namespace
@@ -90,7 +93,9 @@ CsvRead read_csv_detailed(const std::string& input_file, const config::Conversio
         if (trial == "utf-8" && utf8_invalid)
             continue;
         try {
-            return read_trial(input_file, trial, delimiter, options);
+            CsvRead read = read_trial(input_file, trial, delimiter, options);
+            log_read_report(read.report, {encoding.has_value(), delimiter.has_value()}, input_file);
+            return read;
         } catch (const csv::ReadStopped&) {
             throw;
         } catch (const csv::ReadError& error) {

@@ -12,6 +12,7 @@
 
 #include "config/conversion_settings.hpp"
 #include "config/settings.hpp"
+#include "csv/read_report.hpp"
 #include "csv/table.hpp"
 
 namespace converter {
@@ -23,18 +24,21 @@ struct ReadOptions {
     std::stop_token stop;
 };
 
-// A table with the encoding ("utf-8-sig", "cp1252" ...) and the delimiter that read it.
+// A table with the encoding ("utf-8-sig", "cp1252" ...) and the delimiter that read it, and the
+// reader's report (dialect, rows wider or narrower than the table).
 struct CsvRead {
     csv::Table table;
     std::string encoding;
     char delimiter = ';';
+    csv::ReadReport report;
 };
 
 // The exact message of the only failure read_csv_robust lets out.
 inline constexpr const char* ENCODING_FAILURE_MESSAGE =
     "Encoding-Erkennung fehlgeschlagen \u2013 keine lesbare Kodierung gefunden.";
 
-// Reads input_file with the first encoding trial that succeeds. config == nullptr loads the
+// Reads input_file with the first encoding trial that succeeds and logs what the read decided
+// (an INFO line, and a WARNING about rows of another width). config == nullptr loads the
 // settings afresh with get_config(). Throws std::runtime_error with ENCODING_FAILURE_MESSAGE when
 // every trial fails; the failures of the single trials hang below it as a std::nested_exception
 // chain (last trial outermost), each naming the file, the line, the byte offset and a hint.

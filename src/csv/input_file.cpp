@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "csv/read_error.hpp"
+#include "platform/files.hpp"
 
 namespace csv {
 
@@ -20,14 +21,6 @@ std::string system_message(int error) {
     return std::generic_category().message(error);
 }
 
-std::FILE* open_for_reading(const std::filesystem::path& native) {
-#ifdef _WIN32
-    return _wfopen(native.c_str(), L"rb");
-#else
-    return std::fopen(native.c_str(), "rb");
-#endif
-}
-
 }  // namespace
 
 InputFile::InputFile(const std::string& path) : path_(path) {
@@ -37,7 +30,7 @@ InputFile::InputFile(const std::string& path) : path_(path) {
         throw ReadError(path, 0, 0, "Der Pfad ist ein Ordner, keine Datei.",
                         "Eine CSV-Datei angeben.");
     }
-    file_ = open_for_reading(native);
+    file_ = platform::open_file(native, "rb");
     if (file_ == nullptr) {
         const int cause = errno;
         const char* hint = cause == ENOENT ? "Pfad und Dateinamen prüfen."
@@ -79,7 +72,7 @@ size_t InputFile::read(char* buffer, size_t size) {
 }
 
 uint64_t InputFile::line_at(uint64_t byte_offset) const {
-    std::FILE* again = open_for_reading(native_path(path_));
+    std::FILE* again = platform::open_file(native_path(path_), "rb");
     if (again == nullptr)
         return 0;
     std::string buffer(1 << 16, '\0');

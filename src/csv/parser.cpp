@@ -6,25 +6,131 @@
 
 namespace csv {
 
-Parser::Parser(char delimiter, std::optional<size_t> row_limit)
-    : delimiter_(delimiter), row_limit_(row_limit) {
-    ends_unquoted_[static_cast<unsigned char>(delimiter)] = true;
+Parser::Parser(Dialect dialect, std::optional<size_t> row_limit)
+    : delimiter_(dialect.delimiter),
+      row_limit_(row_limit),
+      after_delimiter_(dialect.blank_after_delimiter ? State::AfterDelimiter : State::FieldStart) {
+    ends_unquoted_[static_cast<unsigned char>(delimiter_)] = true;
     ends_unquoted_['\n'] = true;
     ends_unquoted_['\r'] = true;
 }
 
-bool Parser::feed(TableBuilder& builder, size_t read, size_t end) {
+bool Parser::feed(TableBuilder& builder, size_t begin, size_t end) {
+    return parse(builder, begin, end, false);
+}
+
+void Parser::finish(TableBuilder& builder) {
+    if (stopped_)
+        return;
+    if (held_ > 0) {
+        const size_t begin = builder.arena().size();
+        const size_t end = begin + held_;
+        held_ = 0;
+        if (parse(builder, begin, end, true))
+            return;
+    }
+    if (state_ == State::RecordStart)
+        return;
+    builder.end_cell(builder.arena().size());
+    builder.end_record();
+    state_ = State::RecordStart;
+}
+
+Parser::QuoteRole Parser::undecided(size_t quote, size_t position, Resume phase) {
+    resume_ = phase;
+    resume_offset_ = position - quote;
+    return QuoteRole::Undecided;
+}
+
+Parser::QuoteRole Parser::decided(QuoteRole role, size_t until) {
+    decided_role_ = role;
+    decided_until_ = until;
+    return role;
+}
+
+// The quote at `quote` lies inside a quoted field.
+Parser::QuoteRole Parser::classify_quote(const char* data, size_t quote, size_t end, bool at_end) {
+    const Resume resume = resume_;
+    resume_ = Resume::None;
+    if (resume == Resume::Search)
+        return search_closing_quote(data, quote, quote + resume_offset_, end, at_end);
+
+    const size_t next = quote + 1;
+    if (next == end)
+        return at_end ? QuoteRole::Closing : undecided(quote, quote, Resume::None);
+    if (data[next] == '"')
+        return QuoteRole::Escaped;
+    if (ends_field(data[next]))
+        return QuoteRole::Closing;
+    // Blanks between a closing quote and the delimiter ("a" ,"b") were always read as text after
+    // the field; that stays so.
+    size_t after_blanks = resume == Resume::Blanks ? quote + resume_offset_ : next;
+    while (after_blanks < end && is_blank(data[after_blanks]))
+        ++after_blanks;
+    if (after_blanks == end)
+        return at_end ? QuoteRole::Closing : undecided(quote, after_blanks, Resume::Blanks);
+    if (after_blanks > next && ends_field(data[after_blanks]))
+        return QuoteRole::Closing;
+
+    if (quote < decided_until_)
+        return decided_role_;
+    return search_closing_quote(data, quote, after_blanks, end, at_end);
+}
+
+// A stray quote: whether a proper closing quote follows on the same line, searched from `from`
+// (never a position inside a run of quotes). What the parser will meet first decides: a proper
+// closing quote makes the stray quote text; a line end, or a quote the parser would take as closing
+// for its trailing blanks, leaves the old rule (the stray quote closes the field).
+Parser::QuoteRole Parser::search_closing_quote(const char* data, size_t quote, size_t from,
+                                               size_t end, bool at_end) {
+    size_t at = from;
+    for (;;) {
+        while (at < end && data[at] != '"' && data[at] != '\n' && data[at] != '\r')
+            ++at;
+        if (at == end) {
+            return at_end ? decided(QuoteRole::Closing, end) : undecided(quote, at, Resume::Search);
+        }
+        if (data[at] != '"')
+            return decided(QuoteRole::Closing, at);
+        const size_t next = at + 1;
+        if (next == end) {
+            return at_end ? decided(QuoteRole::Literal, at) : undecided(quote, at, Resume::Search);
+        }
+        if (data[next] == '"') {
+            at = next + 1;
+            continue;
+        }
+        if (ends_field(data[next]))
+            return decided(QuoteRole::Literal, at);
+        size_t after_blanks = next;
+        while (after_blanks < end && is_blank(data[after_blanks]))
+            ++after_blanks;
+        if (after_blanks == end) {
+            return at_end ? decided(QuoteRole::Closing, at) : undecided(quote, at, Resume::Search);
+        }
+        if (after_blanks > next && ends_field(data[after_blanks]))
+            return decided(QuoteRole::Closing, at);
+        at = after_blanks;  // another stray quote
+    }
+}
+
+bool Parser::parse(TableBuilder& builder, size_t read, size_t end, bool at_end) {
     if (stopped_)
         return true;
     TextArena& arena = builder.arena();
     char* const data = arena.data();
     size_t write = arena.size();
+    decided_until_ = 0;
+    held_ = 0;
     while (read < end) {
         switch (state_) {
             case State::RecordStart: {
                 const char c = data[read];
                 if (c == '\n' || c == '\r') {
-                    ++read;  // an empty line, or the LF of a CR LF
+                    if (c == '\r' || !after_cr_)
+                        builder.note_empty_line();
+                    after_cr_ = c == '\r';
+                    ++read;
                     continue;
                 }
                 state_ = State::FieldStart;
@@ -37,6 +143,20 @@ bool Parser::feed(TableBuilder& builder, size_t read, size_t end) {
                 } else {
                     state_ = State::Unquoted;
                 }
+                continue;
+            case State::AfterDelimiter:
+                if (data[read] == ' ') {
+                    if (read + 1 == end && !at_end) {
+                        held_ = end - read;  // the blank: whether a quote follows is not known
+                        break;
+                    }
+                    if (read + 1 < end && data[read + 1] == '"') {
+                        read += 2;
+                        state_ = State::Quoted;
+                        continue;
+                    }
+                }
+                state_ = State::FieldStart;
                 continue;
             case State::Unquoted: {
                 // Eight bytes at a time while none of them ends the field. Storing a whole word at
@@ -72,10 +192,11 @@ bool Parser::feed(TableBuilder& builder, size_t read, size_t end) {
                 const char c = data[read++];
                 builder.end_cell(write);
                 if (c == delimiter_) {
-                    state_ = State::FieldStart;
+                    state_ = after_delimiter_;
                     continue;
                 }
                 builder.end_record();
+                after_cr_ = c == '\r';
                 state_ = State::RecordStart;
                 if (limit_reached(builder)) {
                     stopped_ = true;
@@ -112,33 +233,53 @@ bool Parser::feed(TableBuilder& builder, size_t read, size_t end) {
                         data[write++] = data[read++];
                     stop = read;
                 }
-                if (stop < end) {
-                    read = stop + 1;
+                if (stop < end)
                     state_ = State::QuoteInQuoted;
-                }
                 continue;
             }
             case State::QuoteInQuoted:
-                if (data[read] == '"') {
-                    data[write++] = '"';
-                    ++read;
-                    state_ = State::Quoted;
-                } else {
-                    state_ = State::Unquoted;  // the delimiter, line end or text after the quote
+                // The usual quotes, doubled or closing, are told by the next byte alone.
+                if (read + 1 < end) {
+                    const char next = data[read + 1];
+                    if (next == '"') {
+                        data[write++] = '"';
+                        read += 2;
+                        state_ = State::Quoted;
+                        continue;
+                    }
+                    if (ends_unquoted_[static_cast<unsigned char>(next)]) {
+                        read += 1;
+                        state_ = State::Unquoted;
+                        continue;
+                    }
                 }
-                continue;
+                switch (classify_quote(data, read, end, at_end)) {
+                    case QuoteRole::Escaped:
+                        data[write++] = '"';
+                        read += 2;
+                        state_ = State::Quoted;
+                        continue;
+                    case QuoteRole::Literal:
+                        data[write++] = '"';
+                        read += 1;
+                        state_ = State::Quoted;
+                        continue;
+                    case QuoteRole::Closing:
+                        read += 1;
+                        state_ = State::Unquoted;  // the delimiter, line end or text after it
+                        continue;
+                    case QuoteRole::Undecided:
+                        held_ = end - read;
+                        break;
+                }
+                break;
         }
+        break;  // only a held-back decision leaves the switch without `continue`
     }
+    if (held_ > 0)
+        std::memmove(data + write, data + read, held_);
     arena.set_size(write);
     return false;
-}
-
-void Parser::finish(TableBuilder& builder) {
-    if (stopped_ || state_ == State::RecordStart)
-        return;
-    builder.end_cell(builder.arena().size());
-    builder.end_record();
-    state_ = State::RecordStart;
 }
 
 }  // namespace csv

@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "csv/input_file.hpp"
 #include "csv/parser.hpp"
 #include "csv/read_error.hpp"
 #include "csv/single_byte_decoding.hpp"
+#include "csv/sniff_blank_dialect.hpp"
 #include "csv/stopped.hpp"
 #include "csv/table_builder.hpp"
 #include "csv/utf8_validation.hpp"
@@ -54,10 +57,13 @@ std::string hex_byte(char byte) {
 
 class ChunkedReader {
   public:
-    ChunkedReader(ByteSource& source, const ReadSpec& spec)
-        : source_(source), spec_(spec), parser_(spec.delimiter, spec.row_limit) {}
+    ChunkedReader(ByteSource& source, const ReadSpec& spec, ReadReport& report)
+        : source_(source), spec_(spec), report_(report) {}
 
     Table run() {
+        report_ = ReadReport{};
+        report_.encoding = spec_.encoding;
+        report_.delimiter = spec_.delimiter;
         reserve_arena();
         const bool single_byte = is_single_byte(spec_.encoding);
         size_t chunk = spec_.row_limit ? FIRST_LIMITED_CHUNK : CHUNK;
@@ -72,8 +78,8 @@ class ChunkedReader {
                 break;
             chunk = CHUNK;
         }
-        parser_.finish(builder_);
-        return builder_.finish();
+        parser_->finish(builder_);
+        return builder_.finish(&report_);
     }
 
   private:
@@ -89,57 +95,79 @@ class ChunkedReader {
         }
     }
 
-    // Returns whether the source is exhausted.
+    // The dialect is sniffed from the start of the text, which the first chunk always holds
+    // (it is larger than any sample).
+    void start_parser(std::string_view first_text) {
+        report_.blank_after_delimiter = blank_follows_every_delimiter(first_text, spec_.delimiter);
+        parser_.emplace(Dialect{spec_.delimiter, report_.blank_after_delimiter}, spec_.row_limit);
+    }
+
+    size_t held_back() const { return parser_ ? parser_->held_back() : 0; }
+
+    // Returns whether the source is exhausted. The arena past its size holds, in this order, the
+    // bytes the parser held back, the start of a UTF-8 sequence split by the chunk border, and
+    // then the new bytes.
     bool feed_utf8(size_t chunk) {
         TextArena& arena = builder_.arena();
-        arena.ensure_room(carry_ + chunk);
-        char* const input = arena.data() + arena.size();
-        const size_t got = source_.read(input + carry_, chunk);
+        const size_t held = held_back();
+        arena.ensure_room(held + carry_ + chunk);
+        const size_t begin = arena.size();
+        char* const input = arena.data() + begin;
+        const size_t got = source_.read(input + held + carry_, chunk);
         const bool at_end = got < chunk;
-        size_t begin = arena.size();
+        size_t parse_begin = begin;
+        size_t unchecked = begin + held;
         size_t length = carry_ + got;
         if (first_chunk_ && spec_.encoding == Encoding::Utf8Sig && length >= 3 &&
             std::memcmp(input, "\xEF\xBB\xBF", 3) == 0) {
-            begin += 3;
+            parse_begin += 3;
+            unchecked += 3;
             length -= 3;
             input_offset_ += 3;
+            report_.byte_order_mark = true;
         }
         first_chunk_ = false;
-        const Utf8Scan scan = scan_utf8(arena.data() + begin, length, at_end);
+        const Utf8Scan scan = scan_utf8(arena.data() + unchecked, length, at_end);
         if (scan.invalid) {
             throw_decoding_error(source_, spec_.encoding, input_offset_ + scan.valid_length,
-                                 arena.data()[begin + scan.valid_length]);
+                                 arena.data()[unchecked + scan.valid_length]);
         }
-        const size_t valid_end = begin + scan.valid_length;
+        const size_t valid_end = unchecked + scan.valid_length;
         carry_ = length - scan.valid_length;
         input_offset_ += scan.valid_length;
         // The carried bytes must survive the parse, which may overwrite the input it consumed.
         char carried[4];
         std::memcpy(carried, arena.data() + valid_end, carry_);
-        stopped_ = parser_.feed(builder_, begin, valid_end);
-        std::memcpy(arena.data() + arena.size(), carried, carry_);
+        if (!parser_)
+            start_parser(arena.view(parse_begin, valid_end - parse_begin));
+        stopped_ = parser_->feed(builder_, parse_begin, valid_end);
+        std::memcpy(arena.data() + arena.size() + parser_->held_back(), carried, carry_);
         return at_end;
     }
 
     bool feed_single_byte(char* raw, size_t chunk) {
         const size_t got = source_.read(raw, chunk);
         TextArena& arena = builder_.arena();
-        arena.ensure_room(got * 3 + 8);
+        const size_t held = held_back();
+        arena.ensure_room(held + got * 3 + 8);
         const size_t begin = arena.size();
         const SingleByteDecode result =
-            decode_single_byte(spec_.encoding, raw, got, arena.data() + begin);
+            decode_single_byte(spec_.encoding, raw, got, arena.data() + begin + held);
         if (result.invalid) {
             throw_decoding_error(source_, spec_.encoding, input_offset_ + result.consumed,
                                  raw[result.consumed]);
         }
         input_offset_ += got;
-        stopped_ = parser_.feed(builder_, begin, begin + result.written);
+        if (!parser_)
+            start_parser(arena.view(begin, result.written));
+        stopped_ = parser_->feed(builder_, begin, begin + held + result.written);
         return got < chunk;
     }
 
     ByteSource& source_;
     const ReadSpec& spec_;
-    Parser parser_;
+    ReadReport& report_;
+    std::optional<Parser> parser_;
     TableBuilder builder_;
     uint64_t input_offset_ = 0;  // file offset of the first byte not yet validated
     size_t carry_ = 0;           // bytes of a UTF-8 sequence split by the chunk border
@@ -149,13 +177,23 @@ class ChunkedReader {
 
 }  // namespace
 
+Table read_csv(ByteSource& source, const ReadSpec& spec, ReadReport& report) {
+    return ChunkedReader(source, spec, report).run();
+}
+
+Table read_csv(const std::string& path, const ReadSpec& spec, ReadReport& report) {
+    InputFile file(path);
+    return read_csv(file, spec, report);
+}
+
 Table read_csv(ByteSource& source, const ReadSpec& spec) {
-    return ChunkedReader(source, spec).run();
+    ReadReport report;
+    return read_csv(source, spec, report);
 }
 
 Table read_csv(const std::string& path, const ReadSpec& spec) {
-    InputFile file(path);
-    return read_csv(file, spec);
+    ReadReport report;
+    return read_csv(path, spec, report);
 }
 
 }  // namespace csv

@@ -11,6 +11,7 @@
 
 #include "csv/byte_source.hpp"
 #include "csv/encoding.hpp"
+#include "csv/read_report.hpp"
 #include "csv/table.hpp"
 
 namespace csv {
@@ -24,8 +25,13 @@ struct ReadSpec {
 
 // Throws ReadStopped when spec.stop asks for it, ReadError when the file cannot be opened or read,
 // or a byte sequence does not decode. A file without any record (empty, only a byte-order mark,
-// only empty lines) gives a table without columns.
+// only empty lines) gives a table without columns. The reading rules are the parser's
+// (csv/parser.hpp) and the table builder's (csv/table_builder.hpp); the ", " dialect is sniffed
+// from the start of the text.
 Table read_csv(const std::string& path, const ReadSpec& spec);
 Table read_csv(ByteSource& source, const ReadSpec& spec);
+// The same, and what the read decided and met on the way (filled on success).
+Table read_csv(const std::string& path, const ReadSpec& spec, ReadReport& report);
+Table read_csv(ByteSource& source, const ReadSpec& spec, ReadReport& report);
 
 }  // namespace csv

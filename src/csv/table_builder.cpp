@@ -1,26 +1,157 @@
 #include "csv/table_builder.hpp"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace csv {
+
+void TableBuilder::count_rare_width(size_t record, size_t cells) {
+    if (record == 0) {
+        header_width_ = cells;
+        return;
+    }
+    if (rows_by_rare_width_[cells]++ == 0)
+        first_rows_[cells] = {record, empty_lines_};
+}
 
 void TableBuilder::end_record() {
     const size_t cells = cells_in_open_record();
     if (cells == 0)
         return;
-    if (table_.record_starts_.empty())
-        header_width_ = cells;
+    const size_t record = table_.record_starts_.size();
+    // Once per record: the usual case is one increment.
+    if (record != 0 && cells < DIRECT_WIDTHS) {
+        if (rows_by_width_[cells]++ == 0)
+            first_rows_[cells] = {record, empty_lines_};
+    } else {
+        count_rare_width(record, cells);
+    }
     table_.record_starts_.push_back(open_record_start_);
     if (cells > table_.column_count_)
         table_.column_count_ = cells;
     open_record_start_ = table_.cell_ends_.size();
 }
 
-Table TableBuilder::finish() {
+uint64_t TableBuilder::rows_of_width(size_t width) const {
+    if (width < DIRECT_WIDTHS)
+        return rows_by_width_[width];
+    const auto it = rows_by_rare_width_.find(width);
+    return it == rows_by_rare_width_.end() ? 0 : it->second;
+}
+
+size_t TableBuilder::reference_width() const {
+    size_t most_common = 0;
+    uint64_t most_rows = 0;
+    // Ascending widths and a strict comparison: a tie goes to the narrower width, so one row with
+    // a trailing delimiter against one without does not widen the table.
+    for (const auto& [width, first] : first_rows_) {
+        const uint64_t rows = rows_of_width(width);
+        if (rows > most_rows) {
+            most_rows = rows;
+            most_common = width;
+        }
+    }
+    return std::max(header_width_, most_common);
+}
+
+// The width a record needs so that none of its values is lost: its empty fields past the
+// reference width do not count.
+size_t TableBuilder::width_with_values(size_t record, size_t reference) const {
+    const Table& t = table_;
+    const uint64_t first = t.record_starts_[record];
+    for (uint64_t cell = t.record_starts_[record + 1]; cell > first + reference; --cell) {
+        const uint64_t end = t.cell_ends_[cell - 1];
+        const uint64_t begin = cell - 1 == 0 ? 0 : t.cell_ends_[cell - 2];
+        if (end > begin)
+            return static_cast<size_t>(cell - first);
+    }
+    return reference;
+}
+
+// Line ends inside the cells' text before `text_end` (line breaks of quoted fields; the records'
+// own line ends are not in the text). A CR LF pair counts once, unless the LF starts the next
+// cell: then the two were separate line ends. Line breaks in cells are rare, so searching for them
+// costs little even in a large table.
+uint64_t TableBuilder::line_ends_in_cells_before(uint64_t text_end) const {
+    const Table& t = table_;
+    const char* const text = t.text_.data();
+    const char* const end = text + text_end;
+    uint64_t count = 0;
+    for (const char* lf = text;
+         (lf = static_cast<const char*>(std::memchr(lf, '\n', end - lf))) != nullptr; ++lf) {
+        ++count;
+    }
+    for (const char* cr = text;
+         (cr = static_cast<const char*>(std::memchr(cr, '\r', end - cr))) != nullptr; ++cr) {
+        ++count;
+        if (cr + 1 == end || cr[1] != '\n')
+            continue;
+        // Whether a cell starts at the LF: some cell ends there (ends are ascending).
+        const auto lf = static_cast<uint64_t>(cr + 1 - text);
+        size_t low = 0;
+        size_t high = t.cell_ends_.size();
+        while (low < high) {
+            const size_t middle = low + (high - low) / 2;
+            if (t.cell_ends_[middle] < lf) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        const bool lf_starts_cell = low < t.cell_ends_.size() && t.cell_ends_[low] == lf;
+        if (!lf_starts_cell)
+            --count;
+    }
+    return count;
+}
+
+uint64_t TableBuilder::line_of(const FirstRow& first) const {
+    const Table& t = table_;
+    const uint64_t first_cell = t.record_starts_[first.record];
+    const uint64_t text_start = first_cell == 0 ? 0 : t.cell_ends_[first_cell - 1];
+    // Every earlier record ended with one line end; skipped empty lines and the line breaks
+    // inside quoted fields come on top.
+    return 1 + first.record + first.empty_lines_before + line_ends_in_cells_before(text_start);
+}
+
+void TableBuilder::fill_width_report(size_t reference, ReadReport& report) const {
+    report.reference_width = reference;
+    report.columns_added = table_.column_count_ - reference;
+    const FirstRow* first_wider = nullptr;
+    const FirstRow* first_narrower = nullptr;
+    for (const auto& [width, first] : first_rows_) {
+        if (width == reference)
+            continue;
+        RowWidthDeviation& deviation = width > reference ? report.wider : report.narrower;
+        const FirstRow*& earliest = width > reference ? first_wider : first_narrower;
+        deviation.rows += static_cast<size_t>(rows_of_width(width));
+        if (earliest == nullptr || first.record < earliest->record)
+            earliest = &first;
+    }
+    if (first_wider != nullptr)
+        report.wider.first_line = line_of(*first_wider);
+    if (first_narrower != nullptr)
+        report.narrower.first_line = line_of(*first_narrower);
+}
+
+Table TableBuilder::finish(ReadReport* report) {
     end_record();
     Table& t = table_;
     if (!t.record_starts_.empty())
         t.record_starts_.push_back(t.cell_ends_.size());
+    const size_t reference = reference_width();
+    if (t.column_count_ > reference) {
+        size_t width = reference;
+        const size_t records = t.record_starts_.size() - 1;
+        for (size_t record = 1; record < records; ++record) {
+            if (t.record_starts_[record + 1] - t.record_starts_[record] > reference)
+                width = std::max(width, width_with_values(record, reference));
+        }
+        t.column_count_ = width;
+    }
+    if (report != nullptr)
+        fill_width_report(reference, *report);
     t.header_width_ = header_width_;
     for (size_t column = header_width_; column < t.column_count_; ++column) {
         t.names_text_ += "Column" + std::to_string(column + 1);

@@ -2,12 +2,20 @@
 // (append_cell) or, for the parser, by writing into arena() directly and then marking where the
 // cell ended (end_cell). Cells must be contiguous: a cell starts where the previous one ended.
 // A record without cells is dropped. Not thread-safe.
+//
+// Row widths: the table is as wide as the reference width (the larger of the header's width and
+// the most common data-row width, the smaller one on a tie). A row's empty fields beyond it are
+// not kept; a field beyond it that holds a value widens the table with generated column names, so
+// no value is ever dropped. Narrower rows read as empty values past their end.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string_view>
 
+#include "csv/read_report.hpp"
 #include "csv/table.hpp"
 
 namespace csv {
@@ -25,17 +33,40 @@ class TableBuilder {
     // The current cell's text ends at end_offset in the arena (written there by the caller).
     void end_cell(uint64_t end_offset) { table_.cell_ends_.push_back(end_offset); }
     void end_record();
+    // A wholly empty line was skipped before the open record: counted for line numbers only.
+    void note_empty_line() { ++empty_lines_; }
 
     size_t record_count() const { return table_.record_starts_.size(); }
     size_t cells_in_open_record() const { return table_.cell_ends_.size() - open_record_start_; }
 
-    // Ends an open record, names the columns and hands the table over. The builder is spent.
-    Table finish();
+    // Ends an open record, settles the width, names the columns and hands the table over; fills
+    // the width facts of `report` when given. The builder is spent.
+    Table finish(ReadReport* report = nullptr);
 
   private:
+    // Where the first data row of a width stands.
+    struct FirstRow {
+        uint64_t record = 0;
+        uint64_t empty_lines_before = 0;
+    };
+    // Data rows per width: direct slots for the usual widths, a map for the rest.
+    static constexpr size_t DIRECT_WIDTHS = 256;
+
+    void count_rare_width(size_t record, size_t cells);
+    uint64_t rows_of_width(size_t width) const;
+    size_t reference_width() const;
+    size_t width_with_values(size_t record, size_t reference) const;
+    uint64_t line_of(const FirstRow& first) const;
+    uint64_t line_ends_in_cells_before(uint64_t text_end) const;
+    void fill_width_report(size_t reference, ReadReport& report) const;
+
     Table table_;
     size_t open_record_start_ = 0;
     size_t header_width_ = 0;
+    uint64_t empty_lines_ = 0;
+    std::array<uint64_t, DIRECT_WIDTHS> rows_by_width_{};
+    std::map<size_t, uint64_t> rows_by_rare_width_;
+    std::map<size_t, FirstRow> first_rows_;  // by width, in ascending order
 };
 
 }  // namespace csv

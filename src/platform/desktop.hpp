@@ -38,6 +38,10 @@ class Desktop {
 // The desktop of the running system (one instance per process).
 Desktop& system_desktop();
 
+// Where no box can be shown (no display, no interactive desktop), an error box's text goes to
+// stderr as the line "title: message", so a terminal user reads it and a log collector keeps it.
+void write_error_box_as_text(const std::string& message, const std::string& title);
+
 // The desktop every caller should use: the substitute when one is installed, else the system's.
 Desktop& desktop();
 

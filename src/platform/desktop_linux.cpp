@@ -53,9 +53,7 @@ class LinuxDesktop : public Desktop {
         if (error_box_as_dialog(current_session()) && show_dialog(message, title)) {
             return;
         }
-        std::string line = title + ": " + message + "\n";
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fflush(stderr);
+        write_error_box_as_text(message, title);
     }
 
     void reveal_in_file_manager(const std::string& absolute_path) override {

@@ -1,5 +1,9 @@
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
+
+#include <chrono>
+#include <cstdio>
 
 #include "platform/desktop.hpp"
 #include "platform/process.hpp"
@@ -9,7 +13,23 @@ namespace platform {
 
 namespace {
 
+using namespace std::chrono_literals;
+
+// Explorer hands a "/select," request to the running shell and ends at once; one that hangs must
+// not hold up the conversion for long.
+constexpr auto REVEAL_TIMEOUT = 10s;
+
+// A session with a desktop shell (Explorer's desktop window) can show folders and open files; a
+// service, a scheduled task without a logged-on desktop or Wine without a display has none, and
+// there an Explorer start would hang instead of showing anything.
+bool has_desktop_shell() {
+    return GetShellWindow() != nullptr;
+}
+
 std::optional<std::string> shell_open(const std::string& target) {
+    if (!has_desktop_shell()) {
+        return std::nullopt;
+    }
     std::wstring wide = utf8_to_wide(target);
     auto code = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
@@ -24,13 +44,23 @@ std::optional<std::string> shell_open(const std::string& target) {
 class WindowsDesktop : public Desktop {
   public:
     void show_error_box(const std::string& message, const std::string& title) override {
-        MessageBoxW(nullptr, utf8_to_wide(message).c_str(), utf8_to_wide(title).c_str(),
-                    MB_ICONERROR | MB_OK);
+        // Type 16: the error icon with the single button OK, owned by no window.
+        const int answer = MessageBoxW(nullptr, utf8_to_wide(message).c_str(),
+                                       utf8_to_wide(title).c_str(), MB_ICONERROR | MB_OK);
+        if (answer <= 0) {
+            // No box could be shown (no interactive desktop): the text must not get lost.
+            write_error_box_as_text(message, title);
+        }
     }
 
     void reveal_in_file_manager(const std::string& absolute_path) override {
+        if (!has_desktop_shell()) {
+            return;
+        }
         // Explorer's exit status carries no meaning; it is waited for and ignored.
-        run_process("explorer", {"/select,", absolute_path}, ProcessOptions{});
+        ProcessOptions bounded;
+        bounded.timeout = REVEAL_TIMEOUT;
+        run_process("explorer", {"/select,", absolute_path}, bounded);
     }
 
     std::optional<std::string> open_with_default_program(const std::string& path) override {

@@ -15,4 +15,7 @@ std::filesystem::path executable_path();
 // ignored.
 void set_application_id(const std::string& app_id);
 
+// The system's id of this process.
+long process_id();
+
 }  // namespace platform

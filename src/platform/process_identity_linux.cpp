@@ -1,5 +1,7 @@
 #include "platform/process_identity.hpp"
 
+#include <unistd.h>
+
 #include <system_error>
 
 namespace platform {
@@ -15,6 +17,10 @@ std::filesystem::path executable_path() {
 
 void set_application_id(const std::string&) {
     // Linux desktops group windows by the desktop entry's name; nothing to set per process.
+}
+
+long process_id() {
+    return static_cast<long>(::getpid());
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/process_identity.hpp"
 
+// windows.h first: the other Windows headers rely on its definitions.
 #include <windows.h>
+
 #include <shobjidl.h>
 
 #include <string>
@@ -11,7 +13,8 @@ namespace platform {
 std::filesystem::path executable_path() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
-        DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        DWORD length =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0) {
             return {};
         }
@@ -30,6 +33,10 @@ void set_application_id(const std::string& app_id) {
     std::wstring wide(static_cast<size_t>(size), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, app_id.c_str(), -1, wide.data(), size);
     SetCurrentProcessExplicitAppUserModelID(wide.c_str());
+}
+
+long process_id() {
+    return static_cast<long>(GetCurrentProcessId());
 }
 
 }  // namespace platform

@@ -1,19 +1,11 @@
 #include "xlsx/file_io.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <random>
 #include <system_error>
 #include <vector>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
+#include "platform/files.hpp"
 #include "xlsx/error.hpp"
 
 namespace xlsx::detail {
@@ -22,35 +14,6 @@ namespace {
 
 constexpr std::size_t STREAM_BUFFER_BYTES = 1 << 20;
 
-int open_exclusive(const std::filesystem::path& path) {
-#ifdef _WIN32
-    int fd = -1;
-    const errno_t result = _wsopen_s(&fd, path.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY,
-                                     _SH_DENYNO, _S_IREAD | _S_IWRITE);
-    if (result != 0)
-        errno = result;
-    return fd;
-#else
-    return ::open(path.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
-#endif
-}
-
-std::FILE* open_stream(int fd) {
-#ifdef _WIN32
-    return _fdopen(fd, "w+b");
-#else
-    return ::fdopen(fd, "w+b");
-#endif
-}
-
-int seek(std::FILE* file, uint64_t offset) {
-#ifdef _WIN32
-    return _fseeki64(file, static_cast<long long>(offset), SEEK_SET);
-#else
-    return fseeko(file, static_cast<off_t>(offset), SEEK_SET);
-#endif
-}
-
 }  // namespace
 
 std::string system_message(int error_number) {
@@ -58,7 +21,9 @@ std::string system_message(int error_number) {
 }
 
 std::string quoted(const std::filesystem::path& path) {
-    return "\"" + path.string() + "\"";
+    // UTF-8 on every system; MSVC's narrow string() of a path is in the ANSI code page.
+    const std::u8string text = path.u8string();
+    return "\"" + std::string(text.begin(), text.end()) + "\"";
 }
 
 File File::create_beside(const std::filesystem::path& target, std::string_view suffix) {
@@ -68,26 +33,16 @@ File File::create_beside(const std::filesystem::path& target, std::string_view s
     for (int attempt = 0; attempt < 100; ++attempt) {
         char tag[17];
         std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(random()));
-        std::filesystem::path candidate = folder / ("." + target.filename().string() + "." +
-                                                    std::string(tag, 8) + std::string(suffix));
-        const int fd = open_exclusive(candidate);
-        if (fd < 0) {
+        std::filesystem::path name = ".";
+        name += target.filename();
+        name += "." + std::string(tag, 8) + std::string(suffix);
+        std::filesystem::path candidate = folder / name;
+        std::FILE* handle = platform::create_new_file(candidate);
+        if (handle == nullptr) {
             if (errno == EEXIST)
                 continue;
             throw Error("cannot create a file in the folder of " + quoted(target) + ": " +
                         system_message(errno));
-        }
-        std::FILE* handle = open_stream(fd);
-        if (handle == nullptr) {
-            const int error_number = errno;
-#ifdef _WIN32
-            _close(fd);
-#else
-            ::close(fd);
-#endif
-            std::error_code ignored;
-            std::filesystem::remove(candidate, ignored);
-            throw Error("cannot open " + quoted(candidate) + ": " + system_message(error_number));
         }
         std::setvbuf(handle, nullptr, _IOFBF, STREAM_BUFFER_BYTES);
         File file;
@@ -137,7 +92,7 @@ void File::write(const void* data, std::size_t length) {
 void File::copy_to(File& destination, uint64_t offset, uint64_t length) {
     if (std::fflush(handle_) != 0)
         fail("write", errno ? errno : EIO);
-    if (seek(handle_, offset) != 0)
+    if (!platform::seek_to(handle_, offset))
         fail("read", errno ? errno : EIO);
     std::vector<char> buffer(std::min<uint64_t>(length, STREAM_BUFFER_BYTES));
     while (length > 0) {

@@ -22,9 +22,12 @@ std::vector<std::string> make_unique_column_names(const std::vector<std::string>
             continue;
         }
         const std::string base = names[i].empty() ? "Column" + std::to_string(i + 1) : names[i];
+        // A number glued to a name that ends in a digit would read as another value ("1" and "12").
+        const bool ends_in_digit = base.back() >= '0' && base.back() <= '9';
+        const std::string stem = ends_in_digit ? base + "_" : base;
         std::string candidate = base;
         for (std::size_t suffix = 2; !taken.insert(fold_case(candidate)).second; ++suffix) {
-            candidate = base + std::to_string(suffix);
+            candidate = stem + std::to_string(suffix);
         }
         result[i] = candidate;
     }

@@ -24,7 +24,8 @@ struct TableDefinition {
 // Excel refuses a table whose column names repeat (ignoring case) or are empty, and repairs the
 // file by renaming them. The same renaming is done here up front: an empty name at position i
 // (1-based) becomes "Column<i>", a repeated name gets the smallest number from 2 that makes it
-// unique ("Name2", "Name3"), and generated names never take a name given elsewhere in the list.
+// unique ("Name2", "Name3"; after an underscore when the name ends in a digit: "1_2", "Column1_2"),
+// and generated names never take a name given elsewhere in the list.
 std::vector<std::string> make_unique_column_names(const std::vector<std::string>& names);
 
 // The style name as the format spells it: every blank (U+0020) removed.

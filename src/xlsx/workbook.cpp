@@ -3,12 +3,7 @@
 #include <cerrno>
 #include <system_error>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
+#include "platform/files.hpp"
 #include "xlsx/package_parts.hpp"
 #include "xlsx/utf8.hpp"
 #include "xlsx/workbook_state.hpp"
@@ -19,14 +14,6 @@ namespace xlsx {
 
 namespace {
 
-bool is_writable(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return _waccess(path.c_str(), 2) == 0;
-#else
-    return ::access(path.c_str(), W_OK) == 0;
-#endif
-}
-
 // Refuses a target that renaming would break or that the user protected against writing (for a
 // read-only file, rename would otherwise silently replace it).
 void check_target(const std::filesystem::path& path) {
@@ -35,7 +22,7 @@ void check_target(const std::filesystem::path& path) {
     if (std::filesystem::is_directory(status)) {
         throw Error("cannot write " + detail::quoted(path) + ": it is a folder");
     }
-    if (std::filesystem::exists(status) && !is_writable(path)) {
+    if (std::filesystem::exists(status) && !platform::is_writable(path)) {
         throw Error("cannot write " + detail::quoted(path) + ": " + detail::system_message(EACCES));
     }
 }

@@ -96,6 +96,7 @@ struct Worksheet::Impl {
     std::map<uint32_t, double> stored_widths;
     std::vector<detail::TableDefinition> tables;
     std::vector<TruncatedCell> truncated;
+    std::vector<RenamedColumn> renamed_columns;
 
     Impl(WorkbookState& owner, std::string sheet_name) : book(owner), name(std::move(sheet_name)) {}
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "xlsx/cell_rules.hpp"
 #include "xlsx/utf8.hpp"
@@ -309,7 +310,14 @@ void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_
             throw Error(what + ": a column name is not valid UTF-8");
         column_name.resize(measure.cut_bytes);
     }
-    names = detail::make_unique_column_names(names);
+    std::vector<std::string> unique_names = detail::make_unique_column_names(names);
+    std::vector<RenamedColumn> renamed;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (unique_names[i] != names[i])
+            renamed.push_back({static_cast<uint32_t>(first_col + i), names[i], unique_names[i]});
+    }
+    names = std::move(unique_names);
+    sheet.renamed_columns.reserve(sheet.renamed_columns.size() + renamed.size());
 
     std::string style = detail::remove_blanks(options.style_name);
     const detail::Utf16Measure style_measure = detail::measure_utf16(style, 255);
@@ -358,6 +366,9 @@ void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_
     sheet.max_row = std::max(sheet.max_row, first_row);
     table.column_names = std::move(names);
     sheet.tables.push_back(std::move(table));
+    sheet.renamed_columns.insert(sheet.renamed_columns.end(),
+                                 std::make_move_iterator(renamed.begin()),
+                                 std::make_move_iterator(renamed.end()));
 }
 
 void Worksheet::set_column_width(uint16_t first_col, uint16_t last_col,
@@ -391,6 +402,10 @@ const std::string& Worksheet::name() const {
 
 const std::vector<TruncatedCell>& Worksheet::truncated_cells() const {
     return impl_->truncated;
+}
+
+const std::vector<RenamedColumn>& Worksheet::renamed_table_columns() const {
+    return impl_->renamed_columns;
 }
 
 }  // namespace xlsx

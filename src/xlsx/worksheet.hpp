@@ -46,6 +46,14 @@ struct TruncatedCell {
     size_t original_length;  // in characters (UTF-16 units)
 };
 
+// A table column whose name add_table had to change (see make_unique_column_names).
+struct RenamedColumn {
+    uint32_t column;      // zero-based sheet column
+    std::string given;    // the name asked for, possibly empty
+    std::string written;  // the name the table and its header cell got
+    bool operator==(const RenamedColumn&) const = default;
+};
+
 class Worksheet {
   public:
     ~Worksheet();
@@ -61,7 +69,8 @@ class Worksheet {
 
     // Excel table over the inclusive range; the first row is the header row and at least one data
     // row must follow. Column names are made unique and non-empty the way Excel does it, and the
-    // header cells are rewritten to hold exactly those names.
+    // header cells are rewritten to hold exactly those names; renamed_table_columns() lists every
+    // name that had to change.
     void add_table(uint32_t first_row, uint16_t first_col, uint32_t last_row, uint16_t last_col,
                    const TableOptions& options);
     // Width in characters of the default font (0 to 255), stored in Excel's encoding.
@@ -71,6 +80,7 @@ class Worksheet {
 
     const std::string& name() const;
     const std::vector<TruncatedCell>& truncated_cells() const;
+    const std::vector<RenamedColumn>& renamed_table_columns() const;
 
   private:
     friend class Workbook;

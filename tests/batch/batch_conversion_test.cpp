@@ -125,6 +125,8 @@ TEST_F(BatchModuleTest, InputsSharingAnOutputPathRunInListOrder) {
         << "no temporary file left behind";
 }
 
+// Symbolic links and names that differ only in letter case: Linux only.
+#ifndef _WIN32
 TEST_F(BatchModuleTest, ChainsGroupInputsByTheirWorkbookPath) {
     for (const char* name : {"d1/data.csv", "d2/data.csv", "d1/other.csv", "d1/data.CSV"}) {
         write_csv(name, "a\n1\n");
@@ -170,6 +172,7 @@ TEST_F(BatchModuleTest, ChainsGroupInputsByTheirWorkbookPath) {
             << c.label;
     }
 }
+#endif
 
 // Root reads any file, so the check runs in a child that has dropped its privileges.
 TEST_F(BatchModuleTest, UnreadableInputFailsAloneAndTheOthersAreConverted) {

@@ -1,7 +1,9 @@
 // The batch and merge modes run as a whole program without a display, with --no-open.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -19,6 +21,7 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+#ifndef _WIN32
 // Runs the program copy in its working directory with stderr on a pseudo-terminal and returns
 // what arrived there (the terminal turns "\n" into "\r\n").
 std::string run_with_terminal_stderr(const ProgramCopy& program,
@@ -28,7 +31,7 @@ std::string run_with_terminal_stderr(const ProgramCopy& program,
         throw std::runtime_error("no pseudo-terminal");
     }
     const std::string terminal = ptsname(master);
-    const std::string binary = (program.app_dir() / "orvanta").string();
+    const std::string binary = (program.app_dir() / test_support::PROGRAM_FILE).string();
     const std::string home = (program.app_dir() / "..").string();
     pid_t child = fork();
     if (child == 0) {
@@ -69,6 +72,7 @@ std::string run_with_terminal_stderr(const ProgramCopy& program,
     exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return output;
 }
+#endif
 
 TEST(CommandLineModes, BatchConvertsEveryGoodFileAndExitsOneWhenAnyFailed) {
     ProgramCopy program;
@@ -140,6 +144,8 @@ TEST(CommandLineModes, MergesWriteTheirTargetsAndExitOneOnFailure) {
     EXPECT_FALSE(fs::exists(work / "neu.xlsx"));
 }
 
+// A pseudo-terminal: Linux only.
+#ifndef _WIN32
 TEST(CommandLineModes, OnATerminalProgressIsShownInPlaceWithASummary) {
     ProgramCopy program;
     const auto work = program.work_dir();
@@ -170,5 +176,6 @@ TEST(CommandLineModes, OnATerminalProgressIsShownInPlaceWithASummary) {
         append, "2 Dateien zusammengeführt: " + (work / "merged_append.xlsx").string() + "\r\n"))
         << append;
 }
+#endif
 
 }  // namespace

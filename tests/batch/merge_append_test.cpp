@@ -23,8 +23,15 @@ TEST_F(BatchModuleTest, AppendOfEqualColumnsStacksAllRowsInListOrderUnderOneHead
     EXPECT_EQ(progress.calls, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
     EXPECT_TRUE(progress.all_on_caller_thread);
     EXPECT_EQ(desktop_.calls(), (std::vector<Call>{{Kind::Reveal, target, ""}}));
+    const auto read_line = [](const std::string& input, const std::string& delimiter) {
+        return "INFO - CSV gelesen: Kodierung UTF-8 (erkannt), Trennzeichen " + delimiter +
+               " (erkannt): " + input;
+    };
     EXPECT_EQ(base_.log_entries(),
-              std::vector<std::string>{"INFO - Merged (Append) Excel-Datei erstellt: " + target});
+              (std::vector<std::string>{read_line(inputs[0], "Semikolon (;)"),
+                                        read_line(inputs[1], "Komma (,)"),
+                                        read_line(inputs[2], "Semikolon (;)"),
+                                        "INFO - Merged (Append) Excel-Datei erstellt: " + target}));
     const auto sheets = sheets_of(target);
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0]["name"], "Merged Data");

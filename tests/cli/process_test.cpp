@@ -32,7 +32,7 @@ TEST(Process, VersionAndHelpAnswerAndLeaveNoFiles) {
         EXPECT_NE(outcome.out.find("Exit status: 0"), std::string::npos);
         EXPECT_EQ(outcome.err, "");
     }
-    EXPECT_EQ(folder_listing(program.app_dir()), std::vector<std::string>{"orvanta"});
+    EXPECT_EQ(folder_listing(program.app_dir()), std::vector<std::string>{PROGRAM_FILE});
     EXPECT_TRUE(fs::is_empty(program.work_dir()));
 }
 
@@ -62,7 +62,7 @@ TEST(Process, BatchRunKeepsItsFilesBesideTheExecutable) {
     EXPECT_NE(outcome.exit_code, 0) << "missing inputs are no success";
     EXPECT_NE(outcome.exit_code, -1) << outcome.err;
     EXPECT_EQ(folder_listing(program.app_dir()),
-              (std::vector<std::string>{"Orvanta.log", "config.json", "orvanta"}));
+              (std::vector<std::string>{"Orvanta.log", "config.json", PROGRAM_FILE}));
     EXPECT_TRUE(fs::is_empty(program.work_dir()));
 
     const auto log = program.log_messages();
@@ -120,7 +120,7 @@ TEST(Process, UnwritableBaseDirectoryRunsWithoutFiles) {
     EXPECT_EQ(dashboard.exit_code, 2) << dashboard.err;
     EXPECT_NE(conversion.exit_code, -1) << conversion.err;
     EXPECT_NE(conversion.exit_code, 0);
-    EXPECT_EQ(folder_listing(program.app_dir()), std::vector<std::string>{"orvanta"});
+    EXPECT_EQ(folder_listing(program.app_dir()), std::vector<std::string>{PROGRAM_FILE});
 }
 
 }  // namespace

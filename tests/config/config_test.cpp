@@ -6,6 +6,7 @@
 
 #include "config/json_file.hpp"
 #include "config/test_support.hpp"
+#include "support/host_programs.hpp"
 
 namespace {
 
@@ -248,6 +249,8 @@ TEST(GetConfig, ConfigFolderIsReportedAndLeftAlone) {
     EXPECT_TRUE(log[1].starts_with("ERROR - Fehler beim Laden der Konfiguration: ")) << log[1];
 }
 
+// Named pipes, devices and symbolic links: Linux only.
+#ifndef _WIN32
 TEST(GetConfig, SpecialFilesAreRefusedWithoutBlocking) {
     IsolatedBase base;
     ASSERT_EQ(mkfifo((base / "config.json").c_str(), 0600), 0);
@@ -276,6 +279,7 @@ TEST(GetConfig, DanglingLinkIsNotReplacedByDefaults) {
     EXPECT_FALSE(std::filesystem::exists(base / "elsewhere.json"));
     EXPECT_TRUE(base.log_entries().back().starts_with("ERROR - Fehler beim Laden der Konfig"));
 }
+#endif
 
 TEST(GetConfig, UncreatableDefaultsAreLoggedAndServeTheRun) {
     IsolatedBase base;
@@ -383,9 +387,9 @@ TEST(SaveConfig, MatchesPythonJsonModule) {
                "import json,sys\n"
                "text=open(sys.argv[1],encoding='utf-8').read()\n"
                "sys.exit(0 if json.dumps(json.loads(text), indent=4) == text else 1)\n");
-    const std::string command =
-        "/usr/bin/python3 '" + script.string() + "' '" + (base / "config.json").string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << read_file(base / "config.json");
+    const auto checked = test_support::run_host_program(
+        "/usr/bin/python3", {script.string(), (base / "config.json").string()}, {0, 1});
+    EXPECT_TRUE(checked.started && checked.exit_code == 0) << read_file(base / "config.json");
 }
 
 TEST(SaveConfig, FailureReachesTheCallerAndKeepsTheOldFile) {

@@ -47,16 +47,34 @@ TEST_F(LogFile, EachLevelHasTheExactLineFormat) {
     }
 }
 
+// Sets the TZ variable (nullptr: removes it) and makes the C library read it again.
+void set_time_zone(const char* zone) {
+#ifdef _WIN32
+    _putenv_s("TZ", zone ? zone : "");
+    _tzset();
+#else
+    zone ? setenv("TZ", zone, 1) : unsetenv("TZ");
+    tzset();
+#endif
+}
+
+// The calendar fields read as UTC.
+std::time_t utc_seconds(std::tm* fields) {
+#ifdef _WIN32
+    return _mkgmtime(fields);
+#else
+    return timegm(fields);
+#endif
+}
+
 // The stamp is local time, not UTC: pin a zone far from UTC and compare.
 TEST_F(LogFile, TimeStampIsLocalTime) {
     const char* old_zone = std::getenv("TZ");
     const std::string saved = old_zone ? old_zone : "";
-    setenv("TZ", "XYZ-5", 1);  // five hours east of UTC, no daylight saving
-    tzset();
+    set_time_zone("XYZ-5");  // five hours east of UTC, no daylight saving
     const std::time_t before = std::time(nullptr);
     config::log_info("Zeit");
-    old_zone ? setenv("TZ", saved.c_str(), 1) : unsetenv("TZ");
-    tzset();
+    set_time_zone(old_zone ? saved.c_str() : nullptr);
 
     std::smatch parts;
     const auto line = lines().at(0);
@@ -68,7 +86,7 @@ TEST_F(LogFile, TimeStampIsLocalTime) {
     stamp.tm_hour = std::stoi(parts[4]);
     stamp.tm_min = std::stoi(parts[5]);
     stamp.tm_sec = std::stoi(parts[6]);
-    const std::time_t stamp_as_utc = timegm(&stamp);
+    const std::time_t stamp_as_utc = utc_seconds(&stamp);
     EXPECT_LE(std::abs(static_cast<long>(stamp_as_utc - 5 * 3600 - before)), 5L) << line;
 }
 

@@ -3,9 +3,12 @@
 // Not thread-safe (tests use them from the test's own thread).
 #pragma once
 
+#ifndef _WIN32
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,8 +20,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <grp.h>
 
 #include "config/log.hpp"
 #include "config/paths.hpp"
@@ -87,13 +88,18 @@ class IsolatedBase {
 };
 
 // The user and group that checks run as when file permissions must hold even for root.
-inline constexpr uid_t UNPRIVILEGED_ID = 65534;
+inline constexpr int UNPRIVILEGED_ID = 65534;
 
 // Runs check in a child process whose file permissions are enforced: root drops to an
 // unprivileged user, others run as they are. Returns the check's result (a crash is false), or
 // nothing when privileges could not be dropped. Files the check needs must be reachable for that
 // user.
+// Windows has no such user to drop to (and its permissions are no POSIX modes): always nothing.
 inline std::optional<bool> run_with_enforced_permissions(const std::function<bool()>& check) {
+#ifdef _WIN32
+    (void)check;
+    return std::nullopt;
+#else
     pid_t child = fork();
     if (child == 0) {
         if (geteuid() == 0) {
@@ -110,6 +116,7 @@ inline std::optional<bool> run_with_enforced_permissions(const std::function<boo
         return std::nullopt;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
 }
 
 // Makes the folders from path up to the filesystem root searchable for everyone, so that an

@@ -202,6 +202,36 @@ TEST_F(ConversionTest, LongCellIsCutWithAWarning) {
     EXPECT_EQ(sheet["cells"][1][1][0].get<std::string>().size(), 32767u);
 }
 
+// A file without a header line, with a trailing delimiter in one row and an inch mark inside a
+// quoted value: read as a person reads it, and the log says what the reader decided and changed.
+TEST_F(ConversionTest, MessyFileReadsAsAPersonReadsItAndTheLogSaysWhy) {
+    write_file(work_ / "roh.csv", "1,1,2\r\n3,4,5\r\n6,7,8,\r\n\"9\" Zoll\",x,y\r\n");
+    ASSERT_TRUE(converter::run_conversion(path("roh.csv"), &NO_OPENING));
+    const std::vector<std::string> entries = base_.log_entries();
+    const std::vector<std::string> expected = {
+        "INFO - CSV gelesen: Kodierung UTF-8 (erkannt), Trennzeichen Komma (,) (erkannt): " +
+            path("roh.csv"),
+        "WARNING - Zeilen mit abweichender Feldanzahl: 1 Zeile mit mehr als 3 Feldern (erste: "
+        "Zeile 3), leere Felder am Ende nicht übernommen: " +
+            path("roh.csv"),
+        "WARNING - Spaltennamen der Excel-Tabelle umbenannt, weil sie leer oder doppelt waren: "
+        "Spalte B \"1\" \u2192 \"1_2\": " +
+            path("roh.csv"),
+        "INFO - Excel-Datei erstellt: " + path("roh.xlsx"),
+    };
+    ASSERT_GE(entries.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(entries.end() - 4, entries.end()), expected);
+
+    const json sheet = test_support::read_with_openpyxl(work_ / "roh.xlsx")["sheets"][0];
+    EXPECT_EQ(sheet["cells"], json::parse(R"J([
+        [["1","s"],["1_2","s"],["2","s"]],
+        [[3,"n"],[4,"n"],[5,"n"]],
+        [[6,"n"],[7,"n"],[8,"n"]],
+        [["9\" Zoll","s"],["x","s"],["y","s"]]
+    ])J"));
+    EXPECT_EQ(sheet["tables"][0]["ref"], "A1:C4");
+}
+
 // The failure road: the trace first (one entry naming the step and the input), then the line of
 // show_error, the box, and no reveal.
 struct FailureCase {
@@ -230,7 +260,9 @@ TEST_F(ConversionTest, FailuresTakeTheRoadInItsOrder) {
          },
          "Arbeitsmappe anlegen", ""},
         {"more columns than a sheet holds",
-         [&](const fs::path& folder) { write_file(folder / "in.csv", too_many_columns + "1\n"); },
+         [&](const fs::path& folder) {
+             write_file(folder / "in.csv", too_many_columns + too_many_columns);
+         },
          "Tabelle ins Blatt schreiben", "16385 Spalten"},
         {"more rows than a sheet holds",
          [](const fs::path& folder) {

@@ -1,7 +1,6 @@
 #include "converter/output_path.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "config/test_support.hpp"
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "csv/read_error.hpp"
 #include "csv/reader.hpp"
@@ -17,7 +20,7 @@ using csv_test::Plain;
 Plain read_bytes(const std::string& bytes, Encoding encoding, char delimiter = ';',
                  std::optional<size_t> row_limit = std::nullopt) {
     csv::MemorySource source(bytes, "test.csv");
-    return csv_test::plain(csv::read_csv(source, {delimiter, encoding, row_limit}));
+    return csv_test::plain(csv::read_csv(source, {delimiter, encoding, row_limit, {}}));
 }
 
 struct DecodeCase {
@@ -77,7 +80,7 @@ TEST(ReadCsv, InvalidBytesFailNamingFileLineAndOffset) {
     for (const auto& c : cases) {
         csv::MemorySource source(c.bytes, "daten.csv");
         try {
-            csv::read_csv(source, {';', c.encoding, std::nullopt});
+            csv::read_csv(source, {';', c.encoding, std::nullopt, {}});
             ADD_FAILURE() << c.what << ": no error";
         } catch (const csv::ReadError& error) {
             EXPECT_EQ(error.kind(), csv::ReadError::Kind::Decoding) << c.what;
@@ -113,6 +116,129 @@ TEST(ReadCsv, ValuesAcrossChunkBordersComeThroughWhole) {
         ASSERT_EQ(row, (std::vector<std::string>{"ä", "ü\""}));
 }
 
+// Puts `row` into a file so that it starts `shift` bytes before the reader's chunk border: a
+// header, then one filler row of two fields that fills the gap.
+std::string around_chunk_border(const std::string& header, const std::string& row, size_t shift,
+                                const std::string& filler_start) {
+    const size_t chunk = 256 * 1024;
+    const size_t filler = chunk - shift - header.size() - filler_start.size() - 1;
+    return header + filler_start + std::string(filler, 'x') + "\n" + row;
+}
+
+// A stray quote's look-ahead and the blank after a delimiter must be decided the same wherever
+// the reader's chunk border falls, in the UTF-8 reader (with and without a byte-order mark) and
+// in the single-byte reader.
+TEST(ReadCsv, LookAheadsAcrossChunkBordersDecideAsInOnePiece) {
+    struct BorderCase {
+        std::string what;
+        std::string header;
+        std::string filler_start;
+        std::string row;
+        char delimiter;
+        std::vector<std::string> expected;
+    };
+    const BorderCase cases[] = {
+        {"stray quote",
+         "Artikel,Preis\n",
+         "f,",
+         "\"Boxer, 5\" Inseam\",12\n",
+         ',',
+         {"Boxer, 5\" Inseam", "12"}},
+        {"stray quote without a closing quote",
+         "a,b\n",
+         "f,",
+         "\"ab\"c \"d,x\n",
+         ',',
+         {"abc \"d", "x"}},
+        {"blank after the delimiter",
+         "a, b\n",
+         "f, ",
+         "1, \"Smith, John\"\n",
+         ',',
+         {"1", "Smith, John"}},
+    };
+    for (const auto& c : cases) {
+        for (size_t shift = 0; shift <= c.row.size(); ++shift) {
+            const std::string bytes = around_chunk_border(c.header, c.row, shift, c.filler_start);
+            for (Encoding encoding : {Encoding::Utf8, Encoding::Cp1252}) {
+                const Plain table = read_bytes(bytes, encoding, c.delimiter);
+                ASSERT_EQ(table.rows.size(), 2u) << c.what << ", shift " << shift;
+                EXPECT_EQ(table.rows[1], c.expected) << c.what << ", shift " << shift;
+            }
+            const Plain signed_table =
+                read_bytes("\xEF\xBB\xBF" + bytes, Encoding::Utf8Sig, c.delimiter);
+            ASSERT_EQ(signed_table.rows.size(), 2u) << c.what << ", shift " << shift;
+            EXPECT_EQ(signed_table.rows[1], c.expected) << c.what << ", BOM, shift " << shift;
+        }
+    }
+}
+
+// A line longer than several chunks, with a stray quote near its start, is decided once its end
+// is in sight: the held bytes carry over chunk after chunk.
+TEST(ReadCsv, StrayQuoteLookAheadSpansSeveralChunks) {
+    const std::string long_text(700 * 1024, 'y');
+    EXPECT_EQ(read_bytes("a,b\n\"x\"" + long_text + "\",1\n", Encoding::Utf8, ','),
+              (Plain{{"a", "b"}, {{"x\"" + long_text, "1"}}}));
+    EXPECT_EQ(read_bytes("a,b\n\"x\"" + long_text + ",1\n", Encoding::Cp1252, ','),
+              (Plain{{"a", "b"}, {{"x" + long_text, "1"}}}));
+    EXPECT_EQ(read_bytes("a\n\"x\"" + long_text + "\"", Encoding::Utf8, ','),
+              (Plain{{"a"}, {{"x\"" + long_text}}}));
+}
+
+TEST(ReadCsv, ReportsEncodingDelimiterAndDialect) {
+    struct ReportCase {
+        std::string what;
+        std::string bytes;
+        Encoding encoding;
+        char delimiter;
+        bool byte_order_mark;
+        bool blank_after_delimiter;
+        Plain expected;
+    };
+    const ReportCase cases[] = {
+        {"blank after every delimiter",
+         "\xEF\xBB\xBF"
+         "a, b, c\n1, \"Smith, John\", 3\n",
+         Encoding::Utf8Sig,
+         ',',
+         true,
+         true,
+         {{"a", " b", " c"}, {{"1", "Smith, John", " 3"}}}},
+        {"one delimiter without a blank: the plain dialect",
+         "a, b,c\n1, \"x\",3\n",
+         Encoding::Utf8Sig,
+         ',',
+         false,
+         false,
+         {{"a", " b", "c"}, {{"1", " \"x\"", "3"}}}},
+        {"delimiters inside quotes do not count",
+         "a; b\n\"x;y\"; 2\n",
+         Encoding::Cp1252,
+         ';',
+         false,
+         true,
+         {{"a", " b"}, {{"x;y", " 2"}}}},
+        {"a quoted field after the blank may hold the delimiter without one",
+         "a, b\n1, \"x,y\"\n",
+         Encoding::Utf8,
+         ',',
+         false,
+         true,
+         {{"a", " b"}, {{"1", "x,y"}}}},
+        {"no delimiter at all", "a\n1\n", Encoding::Utf8, ';', false, false, {{"a"}, {{"1"}}}},
+    };
+    for (const auto& c : cases) {
+        csv::MemorySource source(c.bytes, "test.csv");
+        csv::ReadReport report;
+        const csv::Table table = csv::read_csv(source, {c.delimiter, c.encoding, 5, {}}, report);
+        EXPECT_EQ(csv_test::plain(table), c.expected) << c.what;
+        EXPECT_EQ(report.encoding, c.encoding) << c.what;
+        EXPECT_EQ(report.delimiter, c.delimiter) << c.what;
+        EXPECT_EQ(report.byte_order_mark, c.byte_order_mark) << c.what;
+        EXPECT_EQ(report.blank_after_delimiter, c.blank_after_delimiter) << c.what;
+    }
+}
+
 TEST(ReadCsv, RowLimitStopsReadingEarly) {
     // The bad byte lies far beyond the rows asked for: a limited read never reaches it.
     std::string bytes = "a;b\n1;2\n3;4\n";
@@ -127,11 +253,13 @@ TEST(ReadCsv, FilesThatCannotBeReadFailWithTheirPath) {
     const std::string locked = folder.write("gesperrt.csv", "a;b\n");
     std::filesystem::permissions(locked, std::filesystem::perms::none);
     std::vector<std::string> paths = {missing, folder.path().string()};
+#ifndef _WIN32
     if (geteuid() != 0)
-        paths.push_back(locked);  // root reads anything
+        paths.push_back(locked);  // root reads anything; Windows knows no such file modes
+#endif
     for (const auto& path : paths) {
         try {
-            csv::read_csv(path, {';', Encoding::Utf8, std::nullopt});
+            csv::read_csv(path, {';', Encoding::Utf8, std::nullopt, {}});
             ADD_FAILURE() << path << ": no error";
         } catch (const csv::ReadError& error) {
             EXPECT_EQ(error.kind(), csv::ReadError::Kind::Access);
@@ -143,10 +271,10 @@ TEST(ReadCsv, FilesThatCannotBeReadFailWithTheirPath) {
 TEST(ReadCsv, ReadsAFileFromDisk) {
     test_support::TempFolder folder;
     const std::string path = folder.write("umsatz.csv", "\xEF\xBB\xBFName;Betrag\r\nA;1\r\n");
-    EXPECT_EQ(csv_test::plain(csv::read_csv(path, {';', Encoding::Utf8Sig, std::nullopt})),
+    EXPECT_EQ(csv_test::plain(csv::read_csv(path, {';', Encoding::Utf8Sig, std::nullopt, {}})),
               (Plain{{"Name", "Betrag"}, {{"A", "1"}}}));
     const std::string empty = folder.write("leer.csv", "");
-    const csv::Table table = csv::read_csv(empty, {';', Encoding::Utf8Sig, std::nullopt});
+    const csv::Table table = csv::read_csv(empty, {';', Encoding::Utf8Sig, std::nullopt, {}});
     EXPECT_EQ(table.column_count(), 0u);
     EXPECT_EQ(table.row_count(), 0u);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "csv/sample.hpp"
+#include "csv/sniff_blank_dialect.hpp"
 #include "csv/sniffer.hpp"
 #include "sniffer_corpus.hpp"
 
@@ -52,6 +53,40 @@ TEST(Sample, CountsCharactersAndReadsLineEndsAsLf) {
     const csv::Sample cut = csv::sample_from_text(row + "x\r\n" + "rest");
     EXPECT_EQ(cut.text, row + "x\n");  // 2047 characters, the CR LF the 2048th
     EXPECT_TRUE(cut.truncated);
+}
+
+TEST(BlankAfterDelimiter, NeedsABlankAfterEveryDelimiterOutsideQuotes) {
+    struct Case {
+        std::string text;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"a, b\n1, 2\n", true},
+        {"a, b\r\n1, 2\r\n", true},
+        {"a, b\n1,2\n", false},
+        {"a, b\r\n1,\r\n", false},
+        {"a,b\n", false},
+        {"a\nb\n", false},
+        {"", false},
+        {"a, b\n1, \"x,y\"\n", true},
+        {"\"x,y\", a\n", true},
+        {"a, b\n1, \"x\ny,z\", 2\n", true},
+        {"a, b\n1,  \"x,y\"\n", false},  // two blanks: the quote is text, the comma counts
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(csv::blank_follows_every_delimiter(c.text, ','), c.expected) << c.text;
+}
+
+TEST(BlankAfterDelimiter, LooksOnlyAtTheSample) {
+    // Characters, not bytes, with a CR LF as one: the delimiter is the fifth character.
+    EXPECT_TRUE(csv::blank_follows_every_delimiter("ä, b,x", ',', 5)) << "last one unseen";
+    EXPECT_FALSE(csv::blank_follows_every_delimiter("ä, b,x", ',', 6));
+    EXPECT_TRUE(csv::blank_follows_every_delimiter("a, b\r\n1,x", ',', 7));
+    EXPECT_FALSE(csv::blank_follows_every_delimiter("a, b\r\n1,x", ',', 8));
+    std::string long_start;
+    for (int i = 0; i < 1000; ++i)
+        long_start += "x, ";
+    EXPECT_TRUE(csv::blank_follows_every_delimiter(long_start + "x,y", ','));
 }
 
 }  // namespace

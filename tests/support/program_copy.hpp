@@ -1,13 +1,22 @@
 // The built program run as a whole: a copy of the executable in a folder of its own (its base
 // directory), started in another working directory without a display and with a throw-away HOME,
-// so nothing reaches the real desktop. Header-only test helper; not thread-safe.
+// so nothing reaches the real desktop. Under Wine (the Windows build) the display is already gone
+// (scripts/wine-run), and the copy is started with CreateProcessW.
+// Header-only test helper; not thread-safe.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/process.hpp"
+#include "platform/windows_text.hpp"
+#else
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
-#include <grp.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,9 +27,18 @@
 
 #include "config/test_support.hpp"
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace test_support {
+
+// The executable's file name, as it appears in the program's folder.
+#ifdef _WIN32
+inline const std::string PROGRAM_FILE = "orvanta.exe";
+#else
+inline const std::string PROGRAM_FILE = "orvanta";
+#endif
 
 struct ProgramOutcome {
     int exit_code = -1;  // -1 when the process did not exit normally
@@ -32,12 +50,12 @@ class ProgramCopy {
   public:
     // The program's folder name may hold blanks and non-ASCII letters.
     explicit ProgramCopy(const std::string& folder_name = "app") {
-        app_dir_ = root_ / folder_name;
+        app_dir_ = root_.path() / config::path_from_utf8(folder_name);
         std::filesystem::create_directory(app_dir_);
         for (const char* sub : {"work", "home", "capture"}) {
             std::filesystem::create_directory(root_ / sub);
         }
-        std::filesystem::copy_file(ORVANTA_BINARY, app_dir_ / "orvanta");
+        std::filesystem::copy_file(ORVANTA_BINARY, app_dir_ / PROGRAM_FILE);
         // An unprivileged run must still reach its folders and write its captures.
         open_for_others(root_.path());
         for (const char* sub : {"work", "home", "capture"}) {
@@ -49,11 +67,53 @@ class ProgramCopy {
     std::filesystem::path work_dir() const { return root_ / "work"; }
 
     // unprivileged: when run as root, the program runs as an unprivileged user so that file
-    // permissions hold for it.
+    // permissions hold for it. Windows has no such user: the run fails (exit code -1).
     ProgramOutcome run(const std::vector<std::string>& arguments, bool unprivileged = false) const {
         const auto out_path = root_ / "capture" / "out";
         const auto err_path = root_ / "capture" / "err";
-        const std::string program = (app_dir_ / "orvanta").string();
+#ifdef _WIN32
+        ProgramOutcome outcome;
+        if (unprivileged) {
+            outcome.err = "no unprivileged user on Windows";
+            return outcome;
+        }
+        SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        const auto open = [&](const wchar_t* path, DWORD access, DWORD disposition) {
+            return CreateFileW(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                               disposition, 0, nullptr);
+        };
+        HANDLE in = open(L"NUL", GENERIC_READ, OPEN_EXISTING);
+        HANDLE out = open(out_path.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
+        HANDLE err = open(err_path.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = in;
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        const auto program = app_dir_ / PROGRAM_FILE;
+        std::wstring command_line = platform::utf8_to_wide(
+            platform::windows_command_line(config::path_to_utf8(program), arguments));
+        PROCESS_INFORMATION process{};
+        const BOOL created =
+            CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                           CREATE_NO_WINDOW, nullptr, work_dir().c_str(), &startup, &process);
+        CloseHandle(in);
+        CloseHandle(out);
+        CloseHandle(err);
+        if (created) {
+            WaitForSingleObject(process.hProcess, INFINITE);
+            DWORD exit_code = 0;
+            GetExitCodeProcess(process.hProcess, &exit_code);
+            outcome.exit_code = static_cast<int>(exit_code);
+            CloseHandle(process.hProcess);
+            CloseHandle(process.hThread);
+        }
+        outcome.out = read_file(out_path);
+        outcome.err = read_file(err_path);
+        return outcome;
+#else
+        const std::string program = (app_dir_ / PROGRAM_FILE).string();
         std::vector<std::string> argv_text = {program};
         argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
         std::vector<std::string> env_text = {"HOME=" + (root_ / "home").string()};
@@ -102,6 +162,7 @@ class ProgramCopy {
         outcome.out = read_file(out_path);
         outcome.err = read_file(err_path);
         return outcome;
+#endif
     }
 
     // The log's lines as "LEVEL - message", time stamps cut off; continuation lines as they are.

@@ -1,5 +1,6 @@
 // Reading a written workbook back with independent readers: Debian's python3 with openpyxl, and
-// Gnumeric's ssconvert. Both are started with an argument vector through the platform layer.
+// Gnumeric's ssconvert. Both are started with an argument vector (under Wine through the host
+// bridge, see host_programs.hpp).
 // Header-only test helper; not thread-safe (use from the test's thread).
 #pragma once
 
@@ -12,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/process.hpp"
+#include "support/host_programs.hpp"
 
 namespace test_support {
 
@@ -43,10 +44,8 @@ print(json.dumps({"sheets": sheets}))
 )PY";
 
 inline nlohmann::json read_with_openpyxl(const std::filesystem::path& workbook) {
-    platform::ProcessOptions options;
-    options.capture_output = true;
-    auto result = platform::run_process("/usr/bin/python3",
-                                        {"-c", OPENPYXL_DUMP, workbook.string()}, options);
+    auto result =
+        run_host_program("/usr/bin/python3", {"-c", OPENPYXL_DUMP, workbook.string()}, {2});
     if (!result.started || result.exit_code != 0) {
         throw std::runtime_error("openpyxl could not read " + workbook.string() + ": " +
                                  result.error + result.output);
@@ -58,12 +57,9 @@ inline nlohmann::json read_with_openpyxl(const std::filesystem::path& workbook) 
 inline std::string read_with_ssconvert(const std::filesystem::path& workbook,
                                        const std::filesystem::path& scratch_folder) {
     auto target = scratch_folder / "ssconvert-readback.csv";
-    platform::ProcessOptions options;
-    options.capture_output = true;
-    options.timeout = std::chrono::seconds(60);
-    auto result = platform::run_process(
+    auto result = run_host_program(
         "ssconvert", {"--export-type=Gnumeric_stf:stf_csv", workbook.string(), target.string()},
-        options);
+        {1, 2}, std::chrono::seconds(60));
     if (!result.started || result.exit_code != 0) {
         throw std::runtime_error("ssconvert could not read " + workbook.string() + ": " +
                                  result.error + result.output);

@@ -33,7 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ColumnNamesCase{{"Größe", "GRÖSSE", "GRÖßE"}, {"Größe", "GRÖSSE", "GRÖßE2"}},
                     // A generated name never takes a name given later in the list.
                     ColumnNamesCase{{"A", "A", "A2"}, {"A", "A3", "A2"}},
-                    ColumnNamesCase{{"", "Column1"}, {"Column12", "Column1"}}));
+                    // A name ending in a digit gets its number after an underscore, so that a
+                    // repeated "1" does not read as the value 12.
+                    ColumnNamesCase{{"1", "1", "2"}, {"1", "1_2", "2"}},
+                    ColumnNamesCase{{"1", "1_2", "1"}, {"1", "1_2", "1_3"}},
+                    ColumnNamesCase{{"2024", "2024", "Q1", "q1"}, {"2024", "2024_2", "Q1", "q1_2"}},
+                    ColumnNamesCase{{"", "Column1"}, {"Column1_2", "Column1"}}));
 
 TEST(TableStyleNameTest, LosesOnlyItsBlanks) {
     EXPECT_EQ(xlsx::detail::remove_blanks("TableStyleMedium 2"), "TableStyleMedium2");

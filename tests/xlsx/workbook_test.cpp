@@ -4,10 +4,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 #include <functional>
@@ -177,6 +179,7 @@ TEST(WorkbookTablesTest, RefusesTablesExcelWouldRepair) {
     sheet.add_table(0, 0, 2, 0, {});
     EXPECT_THAT(error_of([&] { sheet.add_table(0, 0, 2, 1, {}); }),
                 HasSubstr("overlaps another table"));
+    EXPECT_TRUE(sheet.renamed_table_columns().empty()) << "failed calls rename nothing";
 }
 
 TEST(WorkbookTablesTest, TableOnAnEmptySheetWritesItsHeaderCells) {
@@ -185,6 +188,7 @@ TEST(WorkbookTablesTest, TableOnAnEmptySheetWritesItsHeaderCells) {
     xlsx::Workbook book(path);
     xlsx::Worksheet& sheet = book.add_worksheet("Sheet1");
     sheet.add_table(0, 0, 1, 1, {{"x", "X"}, "Table Style <&> 1", true});
+    EXPECT_EQ(sheet.renamed_table_columns(), (std::vector<xlsx::RenamedColumn>{{1, "X", "X2"}}));
     book.close();
     const json read = xlsx_test::read_back("openpyxl", path);
     ASSERT_FALSE(read.is_null());
@@ -213,8 +217,10 @@ TEST(WorkbookFileTest, RefusesTargetsThatCannotBeWritten) {
 }
 
 TEST(WorkbookFileTest, ReadOnlyOlderFileIsLeftAlone) {
+#ifndef _WIN32
     if (geteuid() == 0)
         GTEST_SKIP() << "root may write read-only files";
+#endif
     ScratchFolder folder;
     const auto path = folder / "locked.xlsx";
     std::ofstream(path) << "older workbook";
@@ -249,6 +255,8 @@ TEST(WorkbookFileTest, SecondCloseAfterSuccessChangesNothing) {
 // A disk that fills up while cells are streamed: a child process may write only 256 KB per file,
 // so storing the sheet data fails during the writes. Whatever the caller does next must be safe
 // and report the disk's error; no temporary file stays behind and the older workbook is intact.
+// A full disk is simulated with a file size limit in a forked child: Linux only.
+#ifndef _WIN32
 struct AfterFailedWriteCase {
     const char* name;
     // The next call after the failed write; returns its error ("(no error)" when it succeeded).
@@ -371,6 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
                              [](auto&, auto&, uint32_t) { return std::string("(no error)"); },
                              false, false}),
     [](const testing::TestParamInfo<AfterFailedWriteCase>& info) { return info.param.name; });
+#endif
 
 TEST(WorkbookFileTest, ReplacesAnOlderFileOnlyWhenComplete) {
     ScratchFolder folder;

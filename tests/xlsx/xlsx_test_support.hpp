@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/host_programs.hpp"
+
 namespace xlsx_test {
 
 class ScratchFolder {
@@ -48,8 +50,14 @@ struct CommandResult {
     std::string output;
 };
 
-// Runs `command` through /bin/sh with no display, capturing stdout (stderr is dropped).
+// Runs `command` through /bin/sh with no display, capturing stdout (stderr is dropped). Under
+// Wine the host runs it, and the single-quoted Windows paths in it become the host's paths.
 inline CommandResult run_command(const std::string& command) {
+#ifdef _WIN32
+    const auto outcome = test_support::run_host_program("/bin/sh", {"-c", command}, {},
+                                                        std::chrono::seconds(300), true);
+    return {outcome.started ? outcome.exit_code : -1, outcome.output};
+#else
     CommandResult result;
     const std::string full = "env -u DISPLAY -u WAYLAND_DISPLAY " + command + " 2>/dev/null";
     FILE* pipe = popen(full.c_str(), "r");
@@ -62,6 +70,7 @@ inline CommandResult run_command(const std::string& command) {
     const int status = pclose(pipe);
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+#endif
 }
 
 inline std::string shell_quote(const std::string& text) {

@@ -1,0 +1,106 @@
+#include "converter/read_report_log.hpp"
+
+#include <fmt/format.h>
+
+#include "config/log.hpp"
+
+namespace converter {
+
+namespace {
+
+std::string encoding_label(const csv::ReadReport& report) {
+    switch (report.encoding) {
+        case csv::Encoding::Utf8Sig:
+            return report.byte_order_mark ? "UTF-8 mit BOM" : "UTF-8";
+        case csv::Encoding::Utf8:
+            return "UTF-8";
+        case csv::Encoding::Cp1252:
+            return "Windows-1252";
+        case csv::Encoding::Latin1:
+            return "ISO-8859-1 (Latin-1)";
+        case csv::Encoding::MacRoman:
+            return "Mac Roman";
+    }
+    return "?";
+}
+
+std::string delimiter_label(const csv::ReadReport& report) {
+    std::string label;
+    switch (report.delimiter) {
+        case ',':
+            label = "Komma (,)";
+            break;
+        case ';':
+            label = "Semikolon (;)";
+            break;
+        case '\t':
+            label = "Tabulator";
+            break;
+        case '|':
+            label = "senkrechter Strich (|)";
+            break;
+        default:
+            label = fmt::format("\"{}\"", report.delimiter);
+            break;
+    }
+    if (report.blank_after_delimiter)
+        label += " mit Leerzeichen danach";
+    return label;
+}
+
+const char* origin_label(bool from_settings) {
+    return from_settings ? "eingestellt" : "erkannt";
+}
+
+std::string rows(size_t count) {
+    return fmt::format("{} {}", count, count == 1 ? "Zeile" : "Zeilen");
+}
+
+std::string fields(size_t count) {
+    return fmt::format("{} {}", count, count == 1 ? "Feld" : "Feldern");
+}
+
+}  // namespace
+
+std::string read_summary_message(const csv::ReadReport& report, ReadOrigin origin,
+                                 const std::string& input_file) {
+    return fmt::format("CSV gelesen: Kodierung {} ({}), Trennzeichen {} ({}): {}",
+                       encoding_label(report), origin_label(origin.encoding_from_settings),
+                       delimiter_label(report), origin_label(origin.delimiter_from_settings),
+                       input_file);
+}
+
+std::string row_width_message(const csv::ReadReport& report, const std::string& input_file) {
+    std::string parts;
+    if (report.wider.rows > 0) {
+        parts += fmt::format("{} mit mehr als {} (erste: Zeile {}), ", rows(report.wider.rows),
+                             fields(report.reference_width), report.wider.first_line);
+        if (report.columns_added == 0) {
+            parts += "leere Felder am Ende nicht übernommen";
+        } else {
+            parts +=
+                fmt::format("Tabelle um {} {} verbreitert, damit kein Wert verloren geht",
+                            report.columns_added, report.columns_added == 1 ? "Spalte" : "Spalten");
+        }
+    }
+    if (report.narrower.rows > 0) {
+        if (!parts.empty())
+            parts += "; ";
+        parts += fmt::format(
+            "{} mit weniger als {} (erste: Zeile {}), mit leeren Werten aufgefüllt",
+            rows(report.narrower.rows), fields(report.reference_width), report.narrower.first_line);
+    }
+    if (parts.empty())
+        return {};
+    return fmt::format("Zeilen mit abweichender Feldanzahl: {}: {}", parts, input_file);
+}
+
+void log_read_report(const csv::ReadReport& report, ReadOrigin origin,
+                     const std::string& input_file) {
+    config::log_info(read_summary_message(report, origin, input_file));
+    const std::string widths = row_width_message(report, input_file);
+    if (!widths.empty())
+        config::log_warning(widths);
+}
+
+}  // namespace converter

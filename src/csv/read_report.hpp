@@ -1,0 +1,35 @@
+// What a read decided and what it met on the way, as plain facts: the library writes no log, its
+// caller words them. New findings get fields of their own with neutral defaults, so a caller that
+// does not know them is not affected.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "csv/encoding.hpp"
+
+namespace csv {
+
+struct RowWidthDeviation {
+    size_t rows = 0;          // data rows
+    uint64_t first_line = 0;  // line of the file (from 1) where the first of them starts; 0: none
+};
+
+struct ReadReport {
+    Encoding encoding = Encoding::Utf8;
+    bool byte_order_mark = false;  // a UTF-8 signature was skipped
+    char delimiter = ';';
+    // The ", " dialect: the text starts with a blank after every delimiter outside quotes.
+    bool blank_after_delimiter = false;
+
+    // The larger of the header's width and the most common data-row width (the smaller one on a
+    // tie). Rows are measured against it: wider rows lose their empty fields beyond it, and only
+    // a field beyond it that holds a value widens the table (by columns_added columns); narrower
+    // rows read as empty values past their end.
+    size_t reference_width = 0;
+    size_t columns_added = 0;
+    RowWidthDeviation wider;
+    RowWidthDeviation narrower;
+};
+
+}  // namespace csv

@@ -1,0 +1,9 @@
+#include "platform/command_line.hpp"
+
+namespace platform {
+
+std::vector<std::string> utf8_arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <initializer_list>
+
+#include "platform/console.hpp"
+
+namespace platform {
+
+bool is_terminal(std::FILE* stream) {
+    return _isatty(_fileno(stream)) != 0;
+}
+
+void prepare_console() {
+    // The same bytes as on Linux: lines end in "\n" (as in the log), without the C runtime's
+    // "\r\n" translation; consoles show both alike.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    SetConsoleOutputCP(CP_UTF8);
+    for (DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+        HANDLE handle = GetStdHandle(which);
+        DWORD mode = 0;
+        if (handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+            SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+        }
+    }
+}
+
+}  // namespace platform

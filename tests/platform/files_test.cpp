@@ -1,0 +1,70 @@
+#include "platform/files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "support/temp_folder.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path utf8_path(const std::string& text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string read_all(std::FILE* file) {
+    std::string content;
+    char buffer[256];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+        content.append(buffer, n);
+    }
+    return content;
+}
+
+// Names outside any ANSI code page (CJK beside German letters) are reached on both systems.
+TEST(PlatformFiles, CreateNewFileWritesOnceAndOpenFileReadsItBackByItsUnicodeName) {
+    test_support::TempFolder folder;
+    const fs::path path = folder.path() / utf8_path("Grüße 表 – Ärger.tmp");
+
+    std::FILE* created = platform::create_new_file(path);
+    ASSERT_NE(created, nullptr) << std::strerror(errno);
+    std::fputs("erste Zeile\n", created);
+    EXPECT_TRUE(platform::flush_to_disk(created));
+    EXPECT_TRUE(platform::seek_to(created, 6));
+    EXPECT_EQ(read_all(created), "Zeile\n");
+    std::fclose(created);
+
+    errno = 0;
+    EXPECT_EQ(platform::create_new_file(path), nullptr) << "an existing file is never reopened";
+    EXPECT_EQ(errno, EEXIST);
+
+    std::FILE* opened = platform::open_file(path, "rb");
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(read_all(opened), "erste Zeile\n");
+    std::fclose(opened);
+    EXPECT_TRUE(platform::is_writable(path));
+
+    errno = 0;
+    EXPECT_EQ(platform::open_file(folder.path() / "fehlt.csv", "rb"), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_FALSE(platform::is_writable(folder.path() / "fehlt.csv"));
+}
+
+// Differs by platform: Windows compares file names without letter case (umlauts included), Linux
+// with it.
+TEST(PlatformFiles, NameKeyFoldsLetterCaseOnlyOnWindows) {
+    const fs::path upper = utf8_path("C:/Daten/ÄPFEL.CSV");
+    const fs::path lower = utf8_path("C:/Daten/äpfel.csv");
+#ifdef _WIN32
+    EXPECT_EQ(platform::file_system_name_key(upper), platform::file_system_name_key(lower));
+#else
+    EXPECT_NE(platform::file_system_name_key(upper), platform::file_system_name_key(lower));
+    EXPECT_EQ(platform::file_system_name_key(lower), lower);
+#endif
+}
+
+}  // namespace

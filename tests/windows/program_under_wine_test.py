@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""The Windows program under Wine converts a file whose folder, name and program folder hold
+letters outside every ANSI code page; the workbook is read back on the Linux side with openpyxl.
+
+Usage: program_under_wine_test.py ORVANTA_EXE WINE_PREFIX
+Run by ctest in the Windows build (every tests/windows/*_test.py is).
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import openpyxl
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WINE_RUN = os.path.join(HERE, "..", "..", "scripts", "wine-run")
+EXE, PREFIX = sys.argv[1], sys.argv[2]
+
+
+def windows_path(path):
+    """Wine shows the host's root folder as drive Z:."""
+    return "Z:" + path.replace("/", "\\")
+
+
+class ProgramUnderWineTest(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="orvanta-wine-")
+        self.app = os.path.join(self.root, "Programme Ä 表")
+        self.data = os.path.join(self.root, "Übersicht 表格 Grüße")
+        os.makedirs(self.app)
+        os.makedirs(self.data)
+        shutil.copy(EXE, os.path.join(self.app, "orvanta.exe"))
+
+    def tearDown(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def run_program(self, *arguments):
+        return subprocess.run([WINE_RUN, PREFIX, os.path.join(self.app, "orvanta.exe")]
+                              + list(arguments), cwd=self.data, capture_output=True, timeout=300)
+
+    def test_converts_and_the_workbook_reads_back_on_linux(self):
+        source = os.path.join(self.data, "Umsätze 2024 – ÄÖÜ 表.csv")
+        with open(source, "w", encoding="utf-8") as csv_file:
+            csv_file.write("Stadt;Betrag;Notiz\nKöln;12.5;Grüße ✓\n東京;7;表\n")
+
+        done = self.run_program("--no-open", windows_path(source))
+
+        self.assertEqual(done.returncode, 0, done.stderr.decode("utf-8", "replace"))
+        target = os.path.join(self.data, "Umsätze 2024 – ÄÖÜ 表.xlsx")
+        book = openpyxl.load_workbook(target)
+        self.assertEqual(book.sheetnames, ["Daten-Export"])
+        rows = [[cell.value for cell in row] for row in book["Daten-Export"].iter_rows()]
+        self.assertEqual(rows, [["Stadt", "Betrag", "Notiz"], ["Köln", 12.5, "Grüße ✓"],
+                                ["東京", 7, "表"]])
+        self.assertEqual(len(book["Daten-Export"].tables), 1)
+
+        with open(os.path.join(self.app, "Orvanta.log"), encoding="utf-8") as log:
+            text = log.read()
+        self.assertIn("Excel-Datei erstellt: " + windows_path(target), text)
+        self.assertIn("Suche Konfig unter: " + windows_path(os.path.join(self.app, "config.json")),
+                      text)
+
+    def test_a_failure_message_keeps_its_umlauts_and_dash(self):
+        os.makedirs(os.path.join(self.data, "Ordner Ü.csv"))
+
+        done = self.run_program("--no-open", "Ordner Ü.csv")
+
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("Fehler: Fehler: Encoding-Erkennung fehlgeschlagen – keine lesbare "
+                      "Kodierung gefunden.\n", done.stderr.decode("utf-8"))
+
+    def test_without_paths_it_says_the_dashboard_is_missing_and_exits_2(self):
+        done = self.run_program()
+
+        self.assertEqual(done.returncode, 2)
+        self.assertIn("dashboard", done.stderr.decode("utf-8"))
+        self.assertIn("Qt", done.stderr.decode("utf-8"))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
