@@ -36,7 +36,18 @@
 
 namespace xlsx::detail {
 
-struct IgzipCompressor;
+// One raw-deflate stream of the deflate library chosen at configure time (deflate.cpp: ISA-L,
+// deflate_zlib.cpp: zlib). Used by one thread at a time.
+class Compressor {
+  public:
+    using Sink = std::function<void(const uint8_t* data, std::size_t length)>;
+    virtual ~Compressor() = default;
+    // Feeds `length` bytes (or, with `last`, ends: a final block, or a sync flush when made
+    // without `final_block`); hands the output to `sink` in pieces.
+    virtual void feed(const char* data, std::size_t length, bool last, const Sink& sink) = 0;
+};
+// `input_bytes`: the whole input when known (a small part needs small buffers), 0 for a stream.
+std::unique_ptr<Compressor> make_compressor(bool final_block, std::size_t input_bytes);
 
 // ISA-L level 1: the measured best trade of speed and size for sheet XML.
 inline constexpr int DEFLATE_LEVEL = 1;
@@ -109,8 +120,8 @@ class DeflateStream {
     int max_chunks_;
     int chunk_count_ = 0;
     std::size_t next_chunk_bytes_;
-    std::unique_ptr<IgzipCompressor> compressor_;  // without a rewriter
-    std::unique_ptr<DeflateStream> rewritten_;     // with one: takes the rewritten data
+    std::unique_ptr<Compressor> compressor_;    // without a rewriter
+    std::unique_ptr<DeflateStream> rewritten_;  // with one: takes the rewritten data
     Chunk rewritten_chunk_;
     std::mutex mutex_;
     std::condition_variable changed_;

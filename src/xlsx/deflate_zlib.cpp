@@ -53,24 +53,23 @@ uint32_t shift_factor(uint64_t bytes) {
 }  // namespace
 
 // One zlib raw-deflate stream.
-struct Compressor {
+struct ZlibCompressor final : Compressor {
     z_stream stream{};
     std::vector<uint8_t> output;
     bool final_block;
 
-    explicit Compressor(bool final_block_at_end) : final_block(final_block_at_end) {
+    explicit ZlibCompressor(bool final_block_at_end) : final_block(final_block_at_end) {
         if (deflateInit2(&stream, DEFLATE_LEVEL, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
             Z_OK)
             throw Error("deflate failed: cannot start zlib");
         output.resize(OUTPUT_BYTES);
     }
-    ~Compressor() { deflateEnd(&stream); }
-    Compressor(const Compressor&) = delete;
-    Compressor& operator=(const Compressor&) = delete;
+    ~ZlibCompressor() override { deflateEnd(&stream); }
+    ZlibCompressor(const ZlibCompressor&) = delete;
+    ZlibCompressor& operator=(const ZlibCompressor&) = delete;
 
     // Feeds `length` bytes (or, with `last`, flushes); hands every piece of output to `sink`.
-    template <typename Sink>
-    void feed(const char* data, std::size_t length, bool last, Sink&& sink) {
+    void feed(const char* data, std::size_t length, bool last, const Sink& sink) override {
         std::size_t pos = 0;
         do {
             const std::size_t step = std::min(MAX_STEP, length - pos);
@@ -96,6 +95,10 @@ struct Compressor {
     }
 };
 
+std::unique_ptr<Compressor> make_compressor(bool final_block, std::size_t) {
+    return std::make_unique<ZlibCompressor>(final_block);
+}
+
 uint32_t crc32_update(uint32_t crc, const void* data, std::size_t length) {
     const auto* bytes = static_cast<const Bytef*>(data);
     while (length > 0) {
@@ -115,120 +118,11 @@ DeflatedPart deflate_bytes(std::string_view text, bool final_block) {
     DeflatedPart part;
     part.uncompressed_size = text.size();
     part.crc = crc32_update(0, text.data(), text.size());
-    Compressor compressor(final_block);
+    ZlibCompressor compressor(final_block);
     compressor.feed(text.data(), text.size(), true, [&](const uint8_t* data, std::size_t n) {
         part.data.append(reinterpret_cast<const char*>(data), n);
     });
     return part;
-}
-
-DeflateStream::DeflateStream(File& spill, std::size_t chunk_bytes, int chunks,
-                             ChunkRewriter* rewriter)
-    : spill_(spill), rewriter_(rewriter), compressor_(std::make_unique<Compressor>(false)) {
-    for (int i = 0; i < chunks; ++i) {
-        Chunk chunk;
-        chunk.data = std::make_unique<char[]>(chunk_bytes);
-        chunk.capacity = chunk_bytes;
-        empty_.push_back(std::move(chunk));
-    }
-    result_.offset = spill_.size();
-    thread_ = std::thread([this] { run(); });
-}
-
-DeflateStream::~DeflateStream() {
-    {
-        std::lock_guard lock(mutex_);
-        finishing_ = true;
-        full_.clear();
-    }
-    changed_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
-}
-
-void DeflateStream::rethrow_failure_locked() {
-    if (failure_)
-        std::rethrow_exception(failure_);
-}
-
-Chunk DeflateStream::take_empty() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return !empty_.empty() || failure_; });
-    rethrow_failure_locked();
-    Chunk chunk = std::move(empty_.back());
-    empty_.pop_back();
-    chunk.used = 0;
-    return chunk;
-}
-
-void DeflateStream::submit(Chunk chunk) {
-    {
-        std::lock_guard lock(mutex_);
-        rethrow_failure_locked();
-        full_.push_back(std::move(chunk));
-    }
-    changed_.notify_all();
-}
-
-DeflateStream::Result DeflateStream::finish() {
-    {
-        std::lock_guard lock(mutex_);
-        finishing_ = true;
-    }
-    changed_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
-    std::lock_guard lock(mutex_);
-    rethrow_failure_locked();
-    return result_;
-}
-
-void DeflateStream::run() {
-    const auto sink = [&](const uint8_t* data, std::size_t n) {
-        spill_.write(data, n);
-        result_.compressed_size += n;
-    };
-    const ChunkRewriter::Emit compress = [&](const char* data, std::size_t n) {
-        result_.crc = crc32_update(result_.crc, data, n);
-        result_.uncompressed_size += n;
-        compressor_->feed(data, n, false, sink);
-    };
-    try {
-        while (true) {
-            Chunk chunk;
-            bool last = false;
-            {
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return !full_.empty() || finishing_; });
-                if (full_.empty()) {
-                    last = true;
-                } else {
-                    chunk = std::move(full_.front());
-                    full_.pop_front();
-                }
-            }
-            if (last) {
-                compressor_->feed(nullptr, 0, true, sink);
-                break;
-            }
-            if (rewriter_ != nullptr) {
-                rewriter_->rewrite(chunk.data.get(), chunk.used, compress);
-            } else {
-                compress(chunk.data.get(), chunk.used);
-            }
-            {
-                std::lock_guard lock(mutex_);
-                empty_.push_back(std::move(chunk));
-            }
-            changed_.notify_all();
-        }
-    } catch (...) {
-        std::lock_guard lock(mutex_);
-        failure_ = std::current_exception();
-    }
-    std::lock_guard lock(mutex_);
-    done_ = true;
-    changed_.notify_all();
 }
 
 }  // namespace xlsx::detail
