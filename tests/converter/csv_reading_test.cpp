@@ -183,8 +183,10 @@ TEST_F(CsvReading, EmptyFilesAndRowLimit) {
         EXPECT_EQ(table.row_count(), 0u);
     }
     const std::string path = write("rows.csv", "a,b\n1,2\n3,4\n5,6\n");
-    EXPECT_EQ(converter::read_csv_robust(path, &automatic, {.row_limit = 2}).row_count(), 2u);
-    EXPECT_EQ(converter::read_csv_robust(path, &automatic, {.row_limit = 0}).row_count(), 0u);
+    EXPECT_EQ(
+        converter::read_csv_robust(path, &automatic, {.row_limit = 2, .stop = {}}).row_count(), 2u);
+    EXPECT_EQ(
+        converter::read_csv_robust(path, &automatic, {.row_limit = 0, .stop = {}}).row_count(), 0u);
     EXPECT_EQ(converter::read_csv_robust(path, &automatic).row_count(), 3u);
 }
 
