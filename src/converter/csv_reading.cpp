@@ -57,8 +57,10 @@ CsvRead read_trial(const std::string& input_file, std::string_view encoding_name
 
 csv::Table read_csv_robust(const std::string& input_file, const config::Settings* config,
                            const ReadOptions& options) {
-    const config::Settings settings = config != nullptr ? *config : config::get_config();
-    return read_csv_robust(input_file, config::conversion_settings(settings), options);
+    if (config != nullptr) {
+        return read_csv_robust(input_file, config::conversion_settings(*config), options);
+    }
+    return read_csv_robust(input_file, config::conversion_settings(config::get_config()), options);
 }
 
 csv::Table read_csv_robust(const std::string& input_file,

@@ -1,5 +1,7 @@
 #include "csv/sniff_blank_dialect.hpp"
 
+#include "csv/quoted_scan.hpp"
+
 namespace csv {
 
 namespace {
@@ -30,12 +32,8 @@ bool blank_follows_every_delimiter(std::string_view text, char delimiter, size_t
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (in_quotes) {
-            if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"') {
-                    ++i;
-                } else {
-                    in_quotes = false;
-                }
+            if (c == '"' && closes_quoted_field(text, i)) {
+                in_quotes = false;
             }
             continue;
         }

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "csv/quoted_scan.hpp"
+
 namespace csv {
 
 namespace {
@@ -24,12 +26,8 @@ DelimiterEvidence collect_evidence(const Sample& sample, char delimiter) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (in_quotes) {
-            if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"') {
-                    ++i;
-                } else {
-                    in_quotes = false;
-                }
+            if (c == '"' && closes_quoted_field(text, i)) {
+                in_quotes = false;
             }
             continue;
         }
