@@ -28,14 +28,19 @@ bool is_hex(char c) {
 
 // "_x", one or more hex digits, "_": Excel decodes only four digits, but lenient readers decode
 // any number of them ("_x2_", "_xa_"), so every such run gets its underscore escaped to read back
-// as written everywhere.
+// as written everywhere. The closing underscore may also be the first one of an escape written for
+// the next character (a control character, U+FFFE, U+FFFF: "_x7" + U+0017 would be written
+// "_x7_x0017_"); escaping an underscore more often than needed is harmless.
 bool looks_like_escape(const char* underscore, const char* end) {
-    if (end - underscore < 4 || (underscore[1] != 'x' && underscore[1] != 'X'))
+    if (end - underscore < 3 || (underscore[1] != 'x' && underscore[1] != 'X'))
         return false;
     const char* p = underscore + 2;
     while (p < end && is_hex(*p))
         ++p;
-    return p > underscore + 2 && p < end && *p == '_';
+    if (p == underscore + 2 || p == end)
+        return false;
+    const auto next = static_cast<unsigned char>(*p);
+    return next == '_' || next < 0x20 || next == 0xEF;
 }
 
 char* write_literal(char* out, const char* literal, std::size_t length) {
