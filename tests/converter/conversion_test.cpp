@@ -191,6 +191,23 @@ TEST_F(ConversionTest, WithoutSettingsTheFileIsLoaded) {
     EXPECT_EQ(sheet["tables"][0]["style"], "TableStyleMedium2");
 }
 
+// Found by fuzzing the writer: a first line of delimiters only (every name empty) made the table
+// fail with "its header row must be the first row written".
+TEST_F(ConversionTest, HeaderLineOfDelimitersOnlyGetsGeneratedNames) {
+    write_file(work_ / "ohne_namen.csv", ";\n1;x\n2;y\n");
+    ASSERT_TRUE(converter::run_conversion(path("ohne_namen.csv"), &NO_OPENING));
+    const json sheet = test_support::read_with_openpyxl(work_ / "ohne_namen.xlsx")["sheets"][0];
+    EXPECT_EQ(sheet["cells"],
+              json::parse(R"([[["Column1","s"],["Column2","s"]],[[1,"n"],["x","s"]],)"
+                          R"([[2,"n"],["y","s"]]])"));
+    EXPECT_EQ(sheet["tables"][0]["ref"], "A1:B3");
+    EXPECT_EQ(warnings_and_errors(),
+              std::vector<std::string>{"WARNING - Spaltennamen der Excel-Tabelle umbenannt, weil "
+                                       "sie leer oder doppelt waren: Spalte A \"\" \u2192 "
+                                       "\"Column1\", Spalte B \"\" \u2192 \"Column2\": " +
+                                       path("ohne_namen.csv")});
+}
+
 TEST_F(ConversionTest, LongCellIsCutWithAWarning) {
     write_file(work_ / "lang.csv", "kurz;lang\nx;" + std::string(40000, 'y') + "\n");
     ASSERT_TRUE(converter::run_conversion(path("lang.csv"), &NO_OPENING));
