@@ -113,11 +113,9 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view c
         std::filesystem::remove(temporary, error);
         throw JsonFileError(fmt::format("{}: {}", name, describe_errno(write_errno)));
     }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw JsonFileError(fmt::format("{}: {}", name, error.message()));
+    if (const auto failure = platform::replace_file(temporary, path)) {
+        std::filesystem::remove(temporary, error);
+        throw JsonFileError(fmt::format("{}: {}", name, *failure));
     }
 }
 

@@ -5,10 +5,12 @@
 #include <share.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
 #include "platform/files.hpp"
+#include "platform/windows_text.hpp"
 
 namespace platform {
 
@@ -43,6 +45,46 @@ bool flush_to_disk(std::FILE* file) {
 
 bool seek_to(std::FILE* file, uint64_t offset) {
     return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
+}
+
+namespace {
+
+// Refusals that end by themselves: another handle on the target without delete sharing (a
+// reader, a virus scanner, a second writer in the middle of its own replacement). A read-only
+// target or a folder also answers "access denied", but for good, so it is not waited for.
+bool may_pass(DWORD error, const std::filesystem::path& to) {
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+        return true;
+    }
+    if (error != ERROR_ACCESS_DENIED) {
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesW(to.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> replace_file(const std::filesystem::path& from,
+                                        const std::filesystem::path& to) {
+    constexpr DWORD LONGEST_PAUSE_MS = 64;
+    constexpr DWORD PATIENCE_MS = 2000;
+    DWORD pause_ms = 1;
+    DWORD waited_ms = 0;
+    for (;;) {
+        if (MoveFileExW(from.c_str(), to.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return std::nullopt;
+        }
+        const DWORD error = GetLastError();
+        if (!may_pass(error, to) || waited_ms >= PATIENCE_MS) {
+            return last_error_message(error);
+        }
+        Sleep(pause_ms);
+        waited_ms += pause_ms;
+        pause_ms = std::min(pause_ms * 2, LONGEST_PAUSE_MS);
+    }
 }
 
 bool is_writable(const std::filesystem::path& path) {
