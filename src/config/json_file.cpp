@@ -108,13 +108,12 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view c
     const bool flushed = written && platform::flush_to_disk(file);
     const int write_errno = errno;
     const bool closed = std::fclose(file) == 0;
-    std::error_code error;
     if (!written || !flushed || !closed) {
-        std::filesystem::remove(temporary, error);
+        platform::remove_file(temporary);
         throw JsonFileError(fmt::format("{}: {}", name, describe_errno(write_errno)));
     }
     if (const auto failure = platform::replace_file(temporary, path)) {
-        std::filesystem::remove(temporary, error);
+        platform::remove_file(temporary);
         throw JsonFileError(fmt::format("{}: {}", name, *failure));
     }
 }

@@ -33,6 +33,9 @@ bool seek_to(std::FILE* file, uint64_t offset);
 [[nodiscard]] std::optional<std::string> replace_file(const std::filesystem::path& from,
                                                       const std::filesystem::path& to);
 
+// Removes the file at path; false when it could not be removed (a missing file counts as removed).
+bool remove_file(const std::filesystem::path& path);
+
 // Whether this process may write to the existing file at path (a read-only file gives false).
 bool is_writable(const std::filesystem::path& path);
 

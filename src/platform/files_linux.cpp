@@ -46,6 +46,12 @@ std::optional<std::string> replace_file(const std::filesystem::path& from,
     return std::nullopt;
 }
 
+bool remove_file(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    return !error;
+}
+
 bool is_writable(const std::filesystem::path& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }

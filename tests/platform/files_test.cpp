@@ -130,4 +130,36 @@ TEST(PlatformFiles, ReplaceFileOverAFolderFailsAndKeepsBoth) {
     EXPECT_EQ(read_text(fresh), "neu");
 }
 
+// Windows refuses paths of 260 characters or more unless they are written in the extended form;
+// the file functions reach them on both systems. (Wine does not enforce the limit, so there this
+// shows that the extended form the functions build names the same file.)
+TEST(PlatformFiles, PathsPastTheWindowsLimitAreReachable) {
+    test_support::TempFolder folder;
+    fs::path deep = folder.path();
+    while (deep.native().size() < 300) {
+        deep /= utf8_path("Verzeichnis mit langem Namen – Ä");
+    }
+    fs::create_directories(deep);
+    const fs::path target = deep / "mappe.xlsx";
+    const fs::path fresh = deep / "mappe.xlsx.part";
+
+    for (const fs::path& path : {target, fresh}) {
+        std::FILE* created = platform::create_new_file(path);
+        ASSERT_NE(created, nullptr) << std::strerror(errno);
+        std::fputs(path == target ? "alt" : "neu", created);
+        std::fclose(created);
+    }
+    EXPECT_TRUE(platform::is_writable(target));
+    EXPECT_EQ(platform::replace_file(fresh, target), std::nullopt);
+    EXPECT_EQ(read_text(target), "neu");
+    EXPECT_TRUE(platform::remove_file(target));
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(fresh));
+    // MinGW's directory listing cannot read such folders, so they are removed one by one rather
+    // than by the folder's recursive clean-up.
+    for (fs::path level = deep; level != folder.path(); level = level.parent_path()) {
+        EXPECT_TRUE(fs::remove(level)) << level.string();
+    }
+}
+
 }  // namespace
