@@ -68,6 +68,9 @@ class ProgramCopy {
         }
     }
 
+    // Added to the program's environment on Linux, e.g. "DISPLAY=:0" for a run that has a display.
+    std::vector<std::string> environment;
+
     const std::filesystem::path& app_dir() const { return app_dir_; }
     std::filesystem::path work_dir() const { return root_ / "work"; }
 
@@ -129,6 +132,7 @@ class ProgramCopy {
                 env_text.emplace_back(variable);
             }
         }
+        env_text.insert(env_text.end(), environment.begin(), environment.end());
         std::vector<char*> argv;
         for (auto& text : argv_text) {
             argv.push_back(text.data());
