@@ -6,6 +6,11 @@
 #pragma once
 
 #ifdef _WIN32
+// Without the old winsock.h that windows.h pulls in otherwise, so host_programs.hpp can include
+// winsock2.h after this header.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 
 #include "platform/process.hpp"
