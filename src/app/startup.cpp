@@ -5,6 +5,7 @@
 #include "config/config.hpp"
 #include "config/log.hpp"
 #include "config/version.hpp"
+#include "platform/files.hpp"
 #include "platform/process_identity.hpp"
 #include "platform/session.hpp"
 #include "styles/styles.hpp"
@@ -12,6 +13,7 @@
 namespace app {
 
 void start_up() {
+    platform::let_file_size_limit_fail_writes();
     platform::set_application_id(std::string(config::APP_ID_PREFIX) +
                                  std::string(config::APP_VERSION));
     config::setup_logging();

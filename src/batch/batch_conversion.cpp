@@ -103,8 +103,9 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
     for (int completed = 1; completed <= total; ++completed) {
         Completion completion = completions.pop();
         if (completion.failure) {
-            config::log_error("Batch Fehler " + completion.input + ": " +
-                              converter::failure_message(completion.failure));
+            const std::string cause = converter::failure_message(completion.failure);
+            config::log_error("Batch Fehler " + completion.input + ": " + cause);
+            config::notify_failure(completion.input + ": " + cause);
         }
         result.push_back({std::move(completion.input), completion.succeeded});
         if (on_file_finished) {

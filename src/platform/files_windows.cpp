@@ -41,6 +41,30 @@ bool flush_to_disk(std::FILE* file) {
     return std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
 }
 
+std::error_code move_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                          bool replace) {
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (MoveFileExW(from.c_str(), to.c_str(), flags)) {
+        return {};
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+        return std::make_error_code(std::errc::file_exists);
+    }
+    return {static_cast<int>(error), std::system_category()};
+}
+
+bool sync_folder(const std::filesystem::path&) {
+    // MOVEFILE_WRITE_THROUGH has already put the rename on the disk.
+    return true;
+}
+
+bool remove_name_while_open(const std::filesystem::path&) {
+    return false;
+}
+
+void let_file_size_limit_fail_writes() {}
+
 bool seek_to(std::FILE* file, uint64_t offset) {
     return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
 }
