@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "batch/merge_place.hpp"
+#include "batch/merge_target.hpp"
 #include "config/log.hpp"
 #include "config/paths.hpp"
 #include "converter/conversion_steps.hpp"
@@ -40,11 +41,13 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         return std::nullopt;
     }
     using converter::Step;
-    Step step = Step::Read;
+    Step step = Step::CreateWriter;
     std::string current_input;
     std::unique_ptr<xlsx::Workbook> writer;
     try {
         const config::ConversionSettings settings = config::conversion_settings(config);
+        refuse_target_among_inputs(file_list, output_file);
+        step = Step::Read;
         const size_t total = file_list.size();
         std::vector<csv::Table> tables;
         tables.reserve(total);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "batch/merge_place.hpp"
+#include "batch/merge_target.hpp"
 #include "batch/sheet_names.hpp"
 #include "config/log.hpp"
 #include "config/paths.hpp"
@@ -29,6 +30,7 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
     const size_t total = file_list.size();
     try {
         const config::ConversionSettings settings = config::conversion_settings(config);
+        refuse_target_among_inputs(file_list, output_file);
         writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
         SheetNamer sheet_names;
         for (size_t index = 0; index < total; ++index) {

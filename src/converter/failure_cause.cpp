@@ -44,6 +44,9 @@ std::string failure_cause(const std::exception_ptr& failure) {
     }
     try {
         std::rethrow_exception(failure);
+    } catch (const csv::ReadError& error) {
+        // The summary names the file already.
+        return error.hint().empty() ? error.problem() : error.problem() + " " + error.hint();
     } catch (const std::exception& top) {
         if (std::string_view(top.what()) == ENCODING_FAILURE_MESSAGE) {
             if (auto cause = common_access_failure(top)) {
