@@ -26,7 +26,8 @@ constexpr std::size_t MAX_LOGGED_SETTINGS_BYTES = 4096;
 std::string describe_settings(const Settings& config, const std::filesystem::path& path) {
     Settings shown = Settings::object();
     for (const auto& [key, value] : config.items()) {
-        if (value.is_string() && value.get_ref<const std::string&>().size() > MAX_LOGGED_SETTINGS_BYTES) {
+        if (value.is_string() &&
+            value.get_ref<const std::string&>().size() > MAX_LOGGED_SETTINGS_BYTES) {
             shown[key] = value.get_ref<const std::string&>().substr(0, MAX_LOGGED_SETTINGS_BYTES);
         } else {
             shown[key] = value;

@@ -262,7 +262,8 @@ TEST(GetConfig, HugeFileIsLoggedCutWithItsSize) {
     const auto log = base.log_entries();
     ASSERT_GE(log.size(), 2u);
     const std::string& line = log[1];
-    EXPECT_TRUE(line.starts_with(LOADED + R"({"language":"en","notiz":"xxx)")) << line.substr(0, 80);
+    EXPECT_TRUE(line.starts_with(LOADED + R"({"language":"en","notiz":"xxx)"))
+        << line.substr(0, 80);
     EXPECT_LT(line.size(), 4200u);
     EXPECT_TRUE(line.ends_with(" ... (gekürzt, die Datei hat " + std::to_string(content.size()) +
                                " Bytes)"))
