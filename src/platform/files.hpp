@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 namespace platform {
@@ -22,11 +24,10 @@ std::FILE* create_new_file(const std::filesystem::path& path);
 // Flushes the stream and asks the system to put the file's data on the disk.
 bool flush_to_disk(std::FILE* file);
 
-// Moves the file at `from` to `to` in the same folder, in one step: a reader sees the old file or
-// the new one, never a mix. With replace false an existing file at `to` is kept and the move
-// fails with std::errc::file_exists, with no moment in which both could be lost.
-std::error_code move_file(const std::filesystem::path& from, const std::filesystem::path& to,
-                          bool replace);
+// Like replace_file, but a file already at `to` is kept: the move then fails with
+// std::errc::file_exists, and there is no moment in which a check and the move could disagree.
+std::error_code move_file_if_absent(const std::filesystem::path& from,
+                                    const std::filesystem::path& to);
 
 // Asks the system to put the folder's entries (a file just renamed into it) on the disk. A file
 // system that cannot sync folders counts as success.
@@ -44,6 +45,16 @@ void let_file_size_limit_fail_writes();
 
 // Moves to an absolute byte offset; works past 2 GiB on both systems.
 bool seek_to(std::FILE* file, uint64_t offset);
+
+// Renames from over to in one step, replacing a file already at to: a reader opens either the old
+// file or the new one. Windows refuses the move for a moment while another thread or process has
+// to open or is itself replacing it; such refusals are retried for about two seconds. Returns the
+// system's description of the failure, or nothing once to holds the new file.
+[[nodiscard]] std::optional<std::string> replace_file(const std::filesystem::path& from,
+                                                      const std::filesystem::path& to);
+
+// Removes the file at path; false when it could not be removed (a missing file counts as removed).
+bool remove_file(const std::filesystem::path& path);
 
 // Whether this process may write to the existing file at path (a read-only file gives false).
 bool is_writable(const std::filesystem::path& path);

@@ -34,14 +34,8 @@ bool flush_to_disk(std::FILE* file) {
     return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
 }
 
-std::error_code move_file(const std::filesystem::path& from, const std::filesystem::path& to,
-                          bool replace) {
-    if (replace) {
-        if (::rename(from.c_str(), to.c_str()) != 0) {
-            return {errno, std::generic_category()};
-        }
-        return {};
-    }
+std::error_code move_file_if_absent(const std::filesystem::path& from,
+                                    const std::filesystem::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return {};
     }
@@ -77,6 +71,22 @@ void let_file_size_limit_fail_writes() {
 
 bool seek_to(std::FILE* file, uint64_t offset) {
     return ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
+std::optional<std::string> replace_file(const std::filesystem::path& from,
+                                        const std::filesystem::path& to) {
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    if (error) {
+        return error.message();
+    }
+    return std::nullopt;
+}
+
+bool remove_file(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    return !error;
 }
 
 bool is_writable(const std::filesystem::path& path) {

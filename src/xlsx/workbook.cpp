@@ -227,16 +227,19 @@ bool Workbook::publish(bool replace) {
         book.end_streaming();
         book.compress_shared_strings();
         book.write_package();
-        if (replace)
+        if (replace) {
             check_target(book.path);
-        const std::error_code error = platform::move_file(book.package.path(), book.path, replace);
-        if (error == std::errc::file_exists && !replace) {
+            if (const auto failure = platform::replace_file(book.package.path(), book.path)) {
+                throw Error("cannot write " + detail::quoted(book.path) + ": " + *failure);
+            }
+        } else if (const std::error_code error =
+                       platform::move_file_if_absent(book.package.path(), book.path)) {
+            if (error != std::errc::file_exists) {
+                throw Error("cannot write " + detail::quoted(book.path) + ": " + error.message());
+            }
             book.discard_files();
             book.phase = WorkbookState::Phase::Closed;
             return false;
-        }
-        if (error) {
-            throw Error("cannot write " + detail::quoted(book.path) + ": " + error.message());
         }
         std::filesystem::path folder = book.path.parent_path();
         platform::sync_folder(folder.empty() ? std::filesystem::path(".") : folder);
