@@ -334,17 +334,21 @@ TEST_F(ConversionTest, FailuresTakeTheRoadInItsOrder) {
     }
 }
 
-TEST_F(ConversionTest, SecondCloseKeepsWhatTheWriterHeld) {
+// The failure road used to close the writer a second time, which published what it held: an
+// older workbook became an empty sheet.
+TEST_F(ConversionTest, FailedConversionLeavesTheOlderWorkbookByteIdentical) {
+    write_file(work_ / "breit.csv", "a;b\n1;2\n");
+    ASSERT_TRUE(converter::run_conversion(path("breit.csv"), &NO_OPENING));
+    const std::string older = read_file(work_ / "breit.xlsx");
     std::string header;
     for (int i = 0; i < 16385; ++i) {
         header += (i ? ";c" : "c") + std::to_string(i);
     }
     write_file(work_ / "breit.csv", header + "\n1\n");
     EXPECT_EQ(converter::run_conversion(path("breit.csv"), &NO_OPENING), std::nullopt);
-    // Nothing was written before the failure; the closed writer left a valid, empty sheet.
-    const json book = test_support::read_with_openpyxl(work_ / "breit.xlsx");
-    EXPECT_EQ(book["sheets"][0]["name"], "Daten-Export");
-    EXPECT_TRUE(book["sheets"][0]["cells"].empty());
+    EXPECT_EQ(read_file(work_ / "breit.xlsx"), older);
+    EXPECT_EQ(std::distance(fs::directory_iterator(work_.path()), fs::directory_iterator()), 2)
+        << "no temporary file is left beside the workbook";
 }
 
 // A file system that fills up while the workbook is written: the failure road runs, and the
