@@ -358,6 +358,10 @@ TEST_F(RunTest, ClosingTheWindowStopsTheRunsAndLeavesNoPartialFiles) {
     window.reset();  // waits for the runs
 
     EXPECT_FALSE(fs::exists(base / "merge" / "ziel.xlsx"));
+    const auto log = base.log_entries();
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "INFO - Merge-Tabs angehalten: " + (base / "merge" / "ziel.xlsx").string()),
+              log.end());
     expect_only_inputs_and_workbooks(base / "merge");
     expect_only_inputs_and_workbooks(base / "batch");
     // The runs ended without a result message.
