@@ -23,6 +23,8 @@
 #include "gui/drop_paths.hpp"
 #include "gui/placeholder_view.hpp"
 #include "gui/plain_text.hpp"
+#include "gui/settings_view.hpp"
+#include "gui/shell_integration.hpp"
 #include "gui/single_view.hpp"
 
 namespace gui {
@@ -98,10 +100,14 @@ void DashboardApp::build_views() {
                    new PlaceholderView(*this, "frame_batch", "lbl_batch_title", "nav_batch"));
     register_frame("Merge",
                    new PlaceholderView(*this, "frame_merge", "lbl_merge_title", "nav_merge"));
-    register_frame("Einstellungen", new PlaceholderView(*this, "frame_settings",
-                                                        "lbl_settings_title", "nav_settings"));
+    register_frame("Einstellungen", new SettingsView(*this));
     register_frame("Support",
                    new PlaceholderView(*this, "frame_support", "lbl_support_title", "nav_help"));
+}
+
+ShellIntegration& DashboardApp::shell_integration() {
+    return services_.shell_integration ? *services_.shell_integration
+                                       : system_shell_integration();
 }
 
 void DashboardApp::register_frame(

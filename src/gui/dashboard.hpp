@@ -30,6 +30,7 @@ namespace gui {
 
 class ColorSchemeProvider;
 class Dialogs;
+class ShellIntegration;
 class SingleView;
 
 // What the window takes from its surroundings; tests give doubles.
@@ -37,6 +38,7 @@ struct DashboardServices {
     Dialogs& dialogs;
     ColorSchemeProvider& color_scheme;
     const std::vector<styles::StyleRecord>& catalogue;
+    ShellIntegration* shell_integration = nullptr;  // nullptr: the system's
 };
 
 class DashboardApp : public QWidget {
@@ -90,6 +92,7 @@ class DashboardApp : public QWidget {
 
     SingleView& single_view() { return *single_view_; }
     Dialogs& dialogs() { return services_.dialogs; }
+    ShellIntegration& shell_integration();
     const std::vector<styles::StyleRecord>& catalogue() const { return services_.catalogue; }
 
     // For the views: a widget text that follows the language (applied now and by

@@ -10,6 +10,7 @@
 #include "gui/dashboard.hpp"
 #include "gui/dashboard_desktop.hpp"
 #include "gui/dialogs.hpp"
+#include "integration/desktop_entries.hpp"
 #include "styles/styles.hpp"
 
 namespace gui {
@@ -31,6 +32,7 @@ int run_dashboard(int& argc, char** argv) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName("Orvanta");
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(integration::APPLICATION_ID));
     SystemColorScheme color_scheme(QApplication::palette());
     QtDialogs dialogs;
     DashboardApp window({dialogs, color_scheme, styles::STYLES_DATA()});

@@ -15,7 +15,9 @@ namespace integration {
 // The key every generated file carries; a file without it is the user's and is never touched.
 inline constexpr std::string_view GENERATED_MARKER = "X-Orvanta-Generated=true";
 
-// The file name of the application entry; the window announces it as its desktop file name.
+// The application entry's name without ".desktop": the window announces it as its desktop file
+// name (the Wayland app id), so the running window matches the entry.
+inline constexpr std::string_view APPLICATION_ID = "orvanta";
 inline constexpr std::string_view APPLICATION_ENTRY_NAME = "orvanta.desktop";
 // The window's class (the toolkit's application name), which the entry's StartupWMClass names.
 inline constexpr std::string_view WINDOW_CLASS = "Orvanta";
