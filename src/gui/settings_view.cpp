@@ -103,9 +103,9 @@ OptionMenu* SettingsView::add_menu(QWidget* parent, QVBoxLayout* stack, const ch
     return menu;
 }
 
-SwitchButton* SettingsView::add_switch(QWidget* parent, QVBoxLayout* stack,
-                                       const char* object_name, const char* text_key,
-                                       BoolVar& variable, int top, int bottom) {
+SwitchButton* SettingsView::add_switch(QWidget* parent, QVBoxLayout* stack, const char* object_name,
+                                       const char* text_key, BoolVar& variable, int top,
+                                       int bottom) {
     auto* button = new SwitchButton(parent);
     button->setObjectName(object_name);
     app_.keep_translated(text_key, [button](const QString& text) {
@@ -120,8 +120,7 @@ SwitchButton* SettingsView::add_switch(QWidget* parent, QVBoxLayout* stack,
         }
     });
     // clicked() comes from the user only; the variable takes the new state before any handler.
-    connect(button, &QAbstractButton::clicked, this,
-            [&variable](bool on) { variable.set(on); });
+    connect(button, &QAbstractButton::clicked, this, [&variable](bool on) { variable.set(on); });
     stack_left(stack, button, 20, top, 20, bottom);
     return button;
 }
@@ -134,7 +133,8 @@ void SettingsView::build_general(QWidget* content) {
     auto* stack = new QVBoxLayout(container);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-    static_cast<QGridLayout*>(content->layout())->addWidget(padded(container, 20, 10, 20, 10), 1, 0);
+    static_cast<QGridLayout*>(content->layout())
+        ->addWidget(padded(container, 20, 10, 20, 10), 1, 0);
 
     add_label(container, stack, "lbl_lang", "lang_label");
     var_language.set(config::setting_text(app_.config_data, "language", "de") == "de" ? "Deutsch"
@@ -204,13 +204,13 @@ void SettingsView::build_general(QWidget* content) {
 void SettingsView::build_output_row(QWidget* content) {
     auto* row_frame = new QWidget(content);
     row_frame->setObjectName("output_dir_frame");
-    app_.keep_translated("label_output_dir", [row_frame](const QString& text) {
-        row_frame->setAccessibleName(text);
-    });
+    app_.keep_translated("label_output_dir",
+                         [row_frame](const QString& text) { row_frame->setAccessibleName(text); });
     auto* stack = new QVBoxLayout(row_frame);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-    static_cast<QGridLayout*>(content->layout())->addWidget(padded(row_frame, 20, 20, 20, 20), 2, 0);
+    static_cast<QGridLayout*>(content->layout())
+        ->addWidget(padded(row_frame, 20, 20, 20, 20), 2, 0);
 
     auto* label = new QLabel(row_frame);
     label->setObjectName("lbl_output_dir");

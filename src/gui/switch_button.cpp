@@ -50,8 +50,8 @@ void SwitchButton::paintEvent(QPaintEvent*) {
     painter.fillPath(track_shape, *shown_color(isChecked() ? TRACK_ON : TRACK_OFF, dark_));
 
     const double knob_size = TRACK_HEIGHT - 2 * KNOB_INSET;
-    const double knob_x = isChecked() ? track.right() - KNOB_INSET - knob_size
-                                      : track.left() + KNOB_INSET;
+    const double knob_x =
+        isChecked() ? track.right() - KNOB_INSET - knob_size : track.left() + KNOB_INSET;
     painter.setBrush(*shown_color(KNOB, dark_));
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(QRectF(knob_x, track.top() + KNOB_INSET, knob_size, knob_size));
@@ -62,8 +62,8 @@ void SwitchButton::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(track.adjusted(-1, -1, 1, 1), TRACK_HEIGHT / 2.0 + 1,
                                 TRACK_HEIGHT / 2.0 + 1);
     }
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::WindowText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     const QRect text_area(TRACK_WIDTH + 1 + TEXT_GAP, 0, width() - TRACK_WIDTH - TEXT_GAP - 1,
                           height());
     painter.drawText(text_area, Qt::AlignLeft | Qt::AlignVCenter, text());
