@@ -20,7 +20,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # but the system's has to travel beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# -O2 rather than CMake's -O3 for Release: at -O3 GCC 12 warns falsely (-Wrestrict) inside
-# std::string concatenation, and -O2 is what the Linux build measures with.
-set(CMAKE_C_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
+# -O2 rather than CMake's -O3 for Release: at -O3 GCC 12 warns falsely (-Wrestrict, GCC bug
+# 105651) inside std::string concatenation, and -O2 is what the Linux build measures with. CMake
+# appends -O3 to any *_INIT value for this platform, so the cache entries are set outright.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags for Release builds")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags for Release builds")

@@ -1,5 +1,6 @@
 #include "app/startup.hpp"
 
+#include <cstdio>
 #include <string>
 
 #include "config/config.hpp"
@@ -32,6 +33,15 @@ void install_desktop(platform::Desktop* desktop) {
 
 bool display_available() {
     return platform::display_available();
+}
+
+int report_no_display() {
+    std::fputs(
+        "Orvanta: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so the "
+        "dashboard cannot open.\nPass one or more CSV files to convert them without the "
+        "window; see --help.\n",
+        stderr);
+    return EXIT_CANNOT_START;
 }
 
 }  // namespace app

@@ -34,4 +34,7 @@ void install_desktop(platform::Desktop* desktop);
 // Whether a window can be shown at all (on Linux: DISPLAY or WAYLAND_DISPLAY is set).
 bool display_available();
 
+// For the dashboard chosen without a display: says so on stderr and returns EXIT_CANNOT_START.
+int report_no_display();
+
 }  // namespace app

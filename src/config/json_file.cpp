@@ -108,16 +108,13 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view c
     const bool flushed = written && platform::flush_to_disk(file);
     const int write_errno = errno;
     const bool closed = std::fclose(file) == 0;
-    std::error_code error;
     if (!written || !flushed || !closed) {
-        std::filesystem::remove(temporary, error);
+        platform::remove_file(temporary);
         throw JsonFileError(fmt::format("{}: {}", name, describe_errno(write_errno)));
     }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw JsonFileError(fmt::format("{}: {}", name, error.message()));
+    if (const auto failure = platform::replace_file(temporary, path)) {
+        platform::remove_file(temporary);
+        throw JsonFileError(fmt::format("{}: {}", name, *failure));
     }
 }
 

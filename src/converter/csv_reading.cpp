@@ -16,6 +16,7 @@
 #include "csv/sample.hpp"
 #include "csv/sniffer.hpp"
 #include "csv/stopped.hpp"
+#include "csv/text_start.hpp"
 
 namespace converter {
 
@@ -53,6 +54,32 @@ CsvRead read_trial(const std::string& input_file, std::string_view encoding_name
     return read;
 }
 
+// What the file's first bytes decide before any trial. A file that cannot be opened gets no
+// verdict here: the trials fail on it and report why.
+csv::TextStart inspect_start(const std::string& input_file) {
+    csv::TextStart start;
+    uint64_t line = 0;
+    try {
+        csv::InputFile file(input_file);
+        start = csv::inspect_text_start(file);
+        if (start.kind == csv::TextStart::Kind::Binary)
+            line = file.line_at(start.nul_offset);
+    } catch (const csv::ReadError&) {
+        return {};
+    }
+    if (start.kind == csv::TextStart::Kind::Binary) {
+        throw csv::ReadError(
+            input_file, line, start.nul_offset,
+            start.utf32_mark
+                ? "Die Datei ist UTF-32-kodiert; diese Kodierung wird nicht gelesen."
+                : "Die Datei ist keine Textdatei: an Byte " + std::to_string(start.nul_offset) +
+                      " steht ein Nullbyte (ein Bild, ein Archiv oder UTF-16 ohne "
+                      "Bytereihenfolge-Marke?).",
+            "Die Datei als CSV-Text (UTF-8) exportieren.", csv::ReadError::Kind::NotText);
+    }
+    return start;
+}
+
 }  // namespace
 
 csv::Table read_csv_robust(const std::string& input_file, const config::Settings* config,
@@ -81,28 +108,38 @@ CsvRead read_csv_detailed(const std::string& input_file, const config::Conversio
     const auto& delimiter = settings.delimiter;
 
     std::vector<std::string_view> trials;
-    if (encoding) {
+    bool encoding_from_settings = encoding.has_value();
+    const csv::TextStart start = inspect_start(input_file);
+    if (start.kind == csv::TextStart::Kind::Utf16Le ||
+        start.kind == csv::TextStart::Kind::Utf16Be) {
+        // The mark is unambiguous, and no code page of the settings would read this file.
+        trials.push_back(start.kind == csv::TextStart::Kind::Utf16Le ? "utf-16-le" : "utf-16-be");
+        encoding_from_settings = false;
+    } else if (encoding) {
         trials.push_back(*encoding);
     } else {
         trials.assign(std::begin(AUTOMATIC_TRIALS), std::end(AUTOMATIC_TRIALS));
     }
 
     std::exception_ptr failures;
-    bool utf8_invalid = false;
+    std::optional<csv::ReadError> utf8_failure;
     for (const std::string_view trial : trials) {
         // "utf-8" differs from "utf-8-sig" only in keeping a byte-order mark as text: bytes that
         // failed the one fail the other, so that verdict is not fetched twice.
-        if (trial == "utf-8" && utf8_invalid)
+        if (trial == "utf-8" && utf8_failure)
             continue;
         try {
             CsvRead read = read_trial(input_file, trial, delimiter, options);
-            log_read_report(read.report, {encoding.has_value(), delimiter.has_value()}, input_file);
+            log_read_report(read.report, {encoding_from_settings, delimiter.has_value()},
+                            input_file);
+            if (utf8_failure && utf8_failure->utf8_text_around())
+                log_utf8_fallback(*utf8_failure, read.report, input_file);
             return read;
         } catch (const csv::ReadStopped&) {
             throw;
         } catch (const csv::ReadError& error) {
             if (trial == "utf-8-sig" && error.kind() == csv::ReadError::Kind::Decoding) {
-                utf8_invalid = true;
+                utf8_failure = error;
             }
             failures = chain_failure(error, failures);
         } catch (const std::exception& error) {

@@ -20,6 +20,10 @@ std::string encoding_label(const csv::ReadReport& report) {
             return "ISO-8859-1 (Latin-1)";
         case csv::Encoding::MacRoman:
             return "Mac Roman";
+        case csv::Encoding::Utf16Le:
+            return "UTF-16 LE mit BOM";
+        case csv::Encoding::Utf16Be:
+            return "UTF-16 BE mit BOM";
     }
     return "?";
 }
@@ -95,12 +99,46 @@ std::string row_width_message(const csv::ReadReport& report, const std::string& 
     return fmt::format("Zeilen mit abweichender Feldanzahl: {}: {}", parts, input_file);
 }
 
+std::string open_quote_message(const csv::ReadReport& report, const std::string& input_file) {
+    if (report.open_quote.line == 0)
+        return {};
+    return fmt::format(
+        "Anführungszeichen in Zeile {} nicht geschlossen: der Rest der Datei ({}) steht in einem "
+        "einzigen Feld: {}",
+        report.open_quote.line, rows(report.open_quote.lines_taken), input_file);
+}
+
+std::string empty_file_message(const csv::ReadReport& report, const std::string& input_file) {
+    if (!report.no_record)
+        return {};
+    return fmt::format(
+        "Die CSV-Datei enthält keine Daten (leer, nur eine Bytereihenfolge-Marke oder nur "
+        "Leerzeilen); das Tabellenblatt bleibt leer: {}",
+        input_file);
+}
+
+std::string utf8_fallback_message(const csv::ReadError& utf8_failure, const csv::ReadReport& report,
+                                  const std::string& input_file) {
+    return fmt::format(
+        "Die Datei sieht nach UTF-8 aus, enthält aber eine ungültige UTF-8-Bytefolge (Zeile {}, "
+        "Byte {}); gelesen als {}, Umlaute und Sonderzeichen können verfälscht sein: {}",
+        utf8_failure.line(), utf8_failure.byte_offset(), encoding_label(report), input_file);
+}
+
+void log_utf8_fallback(const csv::ReadError& utf8_failure, const csv::ReadReport& report,
+                       const std::string& input_file) {
+    config::log_warning(utf8_fallback_message(utf8_failure, report, input_file));
+}
+
 void log_read_report(const csv::ReadReport& report, ReadOrigin origin,
                      const std::string& input_file) {
     config::log_info(read_summary_message(report, origin, input_file));
-    const std::string widths = row_width_message(report, input_file);
-    if (!widths.empty())
-        config::log_warning(widths);
+    for (const std::string& warning :
+         {row_width_message(report, input_file), open_quote_message(report, input_file),
+          empty_file_message(report, input_file)}) {
+        if (!warning.empty())
+            config::log_warning(warning);
+    }
 }
 
 }  // namespace converter

@@ -1,11 +1,13 @@
 // The log lines of one successful CSV read, worded from the reader's report: an INFO naming the
-// encoding and the delimiter used (and whether the settings fixed them or they were found), and a
-// WARNING when data rows were wider or narrower than the table's reference width. Thread-safe as
-// far as the log is.
+// encoding and the delimiter used (and whether the settings fixed them or they were found), and
+// WARNINGs for what the read had to change or could not tell apart: data rows wider or narrower
+// than the table's reference width, a quote never closed, a file without any record. Thread-safe
+// as far as the log is.
 #pragma once
 
 #include <string>
 
+#include "csv/read_error.hpp"
 #include "csv/read_report.hpp"
 
 namespace converter {
@@ -23,5 +25,16 @@ std::string read_summary_message(const csv::ReadReport& report, ReadOrigin origi
                                  const std::string& input_file);
 // Empty when every data row had the reference width.
 std::string row_width_message(const csv::ReadReport& report, const std::string& input_file);
+// Empty when every quote was closed.
+std::string open_quote_message(const csv::ReadReport& report, const std::string& input_file);
+// Empty when the file held a record.
+std::string empty_file_message(const csv::ReadReport& report, const std::string& input_file);
+
+// The WARNING for a file that looked like UTF-8 (valid multi-byte sequences) but failed it and
+// was read with a later trial's encoding: umlauts may now read as "Ã¶".
+void log_utf8_fallback(const csv::ReadError& utf8_failure, const csv::ReadReport& report,
+                       const std::string& input_file);
+std::string utf8_fallback_message(const csv::ReadError& utf8_failure, const csv::ReadReport& report,
+                                  const std::string& input_file);
 
 }  // namespace converter

@@ -12,7 +12,8 @@ struct Named {
 constexpr Named NAMES[] = {
     {"utf-8-sig", Encoding::Utf8Sig},  {"utf-8", Encoding::Utf8},
     {"cp1252", Encoding::Cp1252},      {"latin1", Encoding::Latin1},
-    {"mac_roman", Encoding::MacRoman},
+    {"mac_roman", Encoding::MacRoman}, {"utf-16-le", Encoding::Utf16Le},
+    {"utf-16-be", Encoding::Utf16Be},
 };
 
 }  // namespace

@@ -13,9 +13,14 @@ enum class Encoding {
     Cp1252,    // "cp1252": Windows-1252, 0x81 0x8D 0x8F 0x90 0x9D undefined
     Latin1,    // "latin1": ISO-8859-1, every byte decodes
     MacRoman,  // "mac_roman": Mac OS Roman, Apple's current mapping (0xDB is the euro sign)
+    // Chosen only by the byte-order mark at the start of a file (see csv/text_start.hpp); the mark
+    // is skipped, unpaired surrogates do not decode.
+    Utf16Le,  // "utf-16-le"
+    Utf16Be,  // "utf-16-be"
 };
 
-// Exact names only ("utf-8-sig", "utf-8", "cp1252", "latin1", "mac_roman").
+// Exact names only ("utf-8-sig", "utf-8", "cp1252", "latin1", "mac_roman", "utf-16-le",
+// "utf-16-be").
 std::optional<Encoding> encoding_from_name(std::string_view name);
 std::string_view encoding_name(Encoding encoding);
 

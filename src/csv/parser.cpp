@@ -31,6 +31,8 @@ void Parser::finish(TableBuilder& builder) {
     }
     if (state_ == State::RecordStart)
         return;
+    if (state_ == State::Quoted)
+        builder.note_open_quote();
     builder.end_cell(builder.arena().size());
     builder.end_record();
     state_ = State::RecordStart;

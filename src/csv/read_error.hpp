@@ -15,6 +15,7 @@ class ReadError : public std::runtime_error {
     enum class Kind {
         Access,    // the file cannot be opened or read
         Decoding,  // a byte sequence is not valid in the encoding
+        NotText,   // the file is evidently no text (NUL bytes without a UTF-16 mark)
     };
 
     ReadError(std::string file, uint64_t line, uint64_t byte_offset, std::string problem,
@@ -26,6 +27,10 @@ class ReadError : public std::runtime_error {
     uint64_t byte_offset() const { return byte_offset_; }
     const std::string& problem() const { return problem_; }
     const std::string& hint() const { return hint_; }
+    // Decoding errors of UTF-8 only: valid multi-byte sequences stood before the invalid one, or
+    // in the rest of the chunk after it, so the text is most likely UTF-8 with a stray byte.
+    bool utf8_text_around() const { return utf8_text_around_; }
+    void set_utf8_text_around(bool seen) { utf8_text_around_ = seen; }
 
   private:
     std::string file_;
@@ -34,6 +39,7 @@ class ReadError : public std::runtime_error {
     std::string problem_;
     std::string hint_;
     Kind kind_;
+    bool utf8_text_around_ = false;
 };
 
 }  // namespace csv

@@ -15,9 +15,14 @@ struct RowWidthDeviation {
     uint64_t first_line = 0;  // line of the file (from 1) where the first of them starts; 0: none
 };
 
+struct OpenQuote {
+    uint64_t line = 0;  // line (from 1) where the quote that was never closed opened; 0: none
+    uint64_t lines_taken = 0;  // lines from there to the end, all in that one field
+};
+
 struct ReadReport {
     Encoding encoding = Encoding::Utf8;
-    bool byte_order_mark = false;  // a UTF-8 signature was skipped
+    bool byte_order_mark = false;  // a UTF-8 signature or a UTF-16 mark was skipped
     char delimiter = ';';
     // The ", " dialect: the text starts with a blank after every delimiter outside quotes.
     bool blank_after_delimiter = false;
@@ -30,6 +35,11 @@ struct ReadReport {
     size_t columns_added = 0;
     RowWidthDeviation wider;
     RowWidthDeviation narrower;
+
+    // A quoted field ran to the end of the input (not reached under a row limit).
+    OpenQuote open_quote;
+    // The text held no record at all: empty, only a byte-order mark, only empty lines.
+    bool no_record = false;
 };
 
 }  // namespace csv

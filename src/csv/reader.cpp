@@ -13,6 +13,7 @@
 #include "csv/sniff_blank_dialect.hpp"
 #include "csv/stopped.hpp"
 #include "csv/table_builder.hpp"
+#include "csv/utf16_decoding.hpp"
 #include "csv/utf8_validation.hpp"
 
 namespace csv {
@@ -23,6 +24,12 @@ namespace {
 // starts small so that a five-row preview of a huge file reads almost nothing.
 constexpr size_t CHUNK = 256 * 1024;
 constexpr size_t FIRST_LIMITED_CHUNK = 16 * 1024;
+// A UTF-16 chunk can end inside a surrogate pair: at most three bytes wait for the next one.
+constexpr size_t UTF16_CARRY = 4;
+
+bool is_utf16(Encoding encoding) {
+    return encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
+}
 
 std::string hex_byte(char byte) {
     char text[8];
@@ -32,7 +39,7 @@ std::string hex_byte(char byte) {
 }
 
 [[noreturn]] void throw_decoding_error(const ByteSource& source, Encoding encoding, uint64_t offset,
-                                       char byte) {
+                                       char byte, bool utf8_text_around = false) {
     std::string problem;
     std::string hint;
     switch (encoding) {
@@ -40,6 +47,14 @@ std::string hex_byte(char byte) {
         case Encoding::Utf8:
             problem = "Ungültige UTF-8-Bytefolge ab Byte " + hex_byte(byte) + ".";
             hint = "Die Datei ist nicht UTF-8-kodiert; eine Kodierung wie Windows-1252 wählen.";
+            break;
+        case Encoding::Utf16Le:
+        case Encoding::Utf16Be:
+            problem =
+                "Ungültige UTF-16-Folge (einzelnes Surrogat oder unvollständiges Zeichen am "
+                "Dateiende) ab Byte " +
+                hex_byte(byte) + ".";
+            hint = "Die Datei ist beschädigt; sie erneut als Unicode-Text oder UTF-8 exportieren.";
             break;
         case Encoding::Cp1252:
             problem = "Das Byte " + hex_byte(byte) + " ist in Windows-1252 nicht belegt.";
@@ -51,8 +66,10 @@ std::string hex_byte(char byte) {
             hint = "Eine andere Kodierung wählen.";
             break;
     }
-    throw ReadError(source.name(), source.line_at(offset), offset, problem, hint,
+    ReadError error(source.name(), source.line_at(offset), offset, problem, hint,
                     ReadError::Kind::Decoding);
+    error.set_utf8_text_around(utf8_text_around);
+    throw error;
 }
 
 class ChunkedReader {
@@ -66,14 +83,17 @@ class ChunkedReader {
         report_.delimiter = spec_.delimiter;
         reserve_arena();
         const bool single_byte = is_single_byte(spec_.encoding);
+        const bool utf16 = is_utf16(spec_.encoding);
         size_t chunk = spec_.row_limit ? FIRST_LIMITED_CHUNK : CHUNK;
         std::unique_ptr<char[]> raw;
-        if (single_byte)
-            raw = std::make_unique_for_overwrite<char[]>(CHUNK);
+        if (single_byte || utf16)
+            raw = std::make_unique_for_overwrite<char[]>(CHUNK + UTF16_CARRY);
         for (;;) {
             if (spec_.stop.stop_requested())
                 throw ReadStopped();
-            const bool at_end = single_byte ? feed_single_byte(raw.get(), chunk) : feed_utf8(chunk);
+            const bool at_end = single_byte ? feed_single_byte(raw.get(), chunk)
+                                : utf16     ? feed_utf16(raw.get(), chunk)
+                                            : feed_utf8(chunk);
             if (stopped_ || at_end)
                 break;
             chunk = CHUNK;
@@ -87,7 +107,7 @@ class ChunkedReader {
         const uint64_t hint = source_.size_hint();
         if (spec_.row_limit) {
             builder_.arena().reserve(CHUNK * 3 + 16);
-        } else if (is_single_byte(spec_.encoding)) {
+        } else if (is_single_byte(spec_.encoding) || is_utf16(spec_.encoding)) {
             // Umlauts and signs grow by one or two bytes; untouched capacity costs no memory.
             builder_.arena().reserve(hint + hint / 4 + CHUNK * 3 + 16);
         } else {
@@ -128,9 +148,13 @@ class ChunkedReader {
         }
         first_chunk_ = false;
         const Utf8Scan scan = scan_utf8(arena.data() + unchecked, length, at_end);
+        utf8_multi_byte_seen_ = utf8_multi_byte_seen_ || scan.multi_byte;
         if (scan.invalid) {
+            const char* after = arena.data() + unchecked + scan.valid_length + 1;
+            const bool utf8_around = utf8_multi_byte_seen_ ||
+                                     holds_utf8_multi_byte(after, length - scan.valid_length - 1);
             throw_decoding_error(source_, spec_.encoding, input_offset_ + scan.valid_length,
-                                 arena.data()[unchecked + scan.valid_length]);
+                                 arena.data()[unchecked + scan.valid_length], utf8_around);
         }
         const size_t valid_end = unchecked + scan.valid_length;
         carry_ = length - scan.valid_length;
@@ -142,6 +166,42 @@ class ChunkedReader {
             start_parser(arena.view(parse_begin, valid_end - parse_begin));
         stopped_ = parser_->feed(builder_, parse_begin, valid_end);
         std::memcpy(arena.data() + arena.size() + parser_->held_back(), carried, carry_);
+        return at_end;
+    }
+
+    // `raw` has room for UTF16_CARRY bytes before the chunk: the part of a code unit or surrogate
+    // pair that the previous chunk cut off goes there.
+    bool feed_utf16(char* raw, size_t chunk) {
+        const size_t got = source_.read(raw + carry_, chunk);
+        const bool at_end = got < chunk;
+        size_t length = carry_ + got;
+        size_t skip = 0;
+        if (first_chunk_ && length >= 2) {
+            // The mark that chose this encoding is no text.
+            const bool big_endian = spec_.encoding == Encoding::Utf16Be;
+            if (std::memcmp(raw, big_endian ? "\xFE\xFF" : "\xFF\xFE", 2) == 0) {
+                skip = 2;
+                report_.byte_order_mark = true;
+            }
+        }
+        first_chunk_ = false;
+        TextArena& arena = builder_.arena();
+        const size_t held = held_back();
+        arena.ensure_room(held + length * 2 + 8);
+        const size_t begin = arena.size();
+        const Utf16Decode result = decode_utf16(spec_.encoding == Encoding::Utf16Be, raw + skip,
+                                                length - skip, arena.data() + begin + held, at_end);
+        if (result.invalid) {
+            throw_decoding_error(source_, spec_.encoding, input_offset_ + skip + result.consumed,
+                                 raw[skip + result.consumed]);
+        }
+        const size_t used = skip + result.consumed;
+        input_offset_ += used;
+        carry_ = length - used;
+        std::memmove(raw, raw + used, carry_);
+        if (!parser_)
+            start_parser(arena.view(begin, result.written));
+        stopped_ = parser_->feed(builder_, begin, begin + held + result.written);
         return at_end;
     }
 
@@ -170,9 +230,10 @@ class ChunkedReader {
     std::optional<Parser> parser_;
     TableBuilder builder_;
     uint64_t input_offset_ = 0;  // file offset of the first byte not yet validated
-    size_t carry_ = 0;           // bytes of a UTF-8 sequence split by the chunk border
+    size_t carry_ = 0;  // bytes of a UTF-8 sequence or UTF-16 pair split by the chunk border
     bool first_chunk_ = true;
     bool stopped_ = false;
+    bool utf8_multi_byte_seen_ = false;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "csv/read_error.hpp"
 #include "csv/single_byte_decoding.hpp"
+#include "csv/utf16_decoding.hpp"
 #include "csv/utf8_validation.hpp"
 
 namespace csv {
@@ -75,6 +76,16 @@ Sample read_sample(ByteSource& source, Encoding encoding, size_t max_characters)
         decoded.resize(result.written);
         failed = result.invalid;
         failure_offset = result.consumed;
+    } else if (encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be) {
+        const bool big_endian = encoding == Encoding::Utf16Be;
+        if (got >= 2 && std::string_view(raw.data(), 2) == (big_endian ? "\xFE\xFF" : "\xFF\xFE"))
+            skipped = 2;
+        decoded.resize(got * 2 + 8);
+        const Utf16Decode result =
+            decode_utf16(big_endian, raw.data() + skipped, got - skipped, decoded.data(), at_end);
+        decoded.resize(result.written);
+        failed = result.invalid;
+        failure_offset = skipped + result.consumed;
     } else {
         if (encoding == Encoding::Utf8Sig && got >= 3 && raw[0] == '\xEF' && raw[1] == '\xBB' &&
             raw[2] == '\xBF') {

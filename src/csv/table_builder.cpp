@@ -115,6 +115,29 @@ uint64_t TableBuilder::line_of(const FirstRow& first) const {
     return 1 + first.record + first.empty_lines_before + line_ends_in_cells_before(text_start);
 }
 
+void TableBuilder::note_open_quote() {
+    open_quote_record_ = FirstRow{record_count(), empty_lines_};
+    open_quote_text_start_ = table_.cell_ends_.empty() ? 0 : table_.cell_ends_.back();
+}
+
+void TableBuilder::fill_open_quote_report(ReadReport& report) const {
+    if (!open_quote_record_)
+        return;
+    const Table& t = table_;
+    const uint64_t record_line = line_of(*open_quote_record_);
+    const uint64_t first_cell = t.record_starts_[open_quote_record_->record];
+    const uint64_t record_text = first_cell == 0 ? 0 : t.cell_ends_[first_cell - 1];
+    const uint64_t before_record = line_ends_in_cells_before(record_text);
+    const uint64_t before_quote = line_ends_in_cells_before(open_quote_text_start_);
+    report.open_quote.line = record_line + (before_quote - before_record);
+    // A line end that closes the file starts no line of its own.
+    const uint64_t text_end = t.cell_ends_.back();  // the open cell is the last one
+    const char last = text_end > open_quote_text_start_ ? t.text_.data()[text_end - 1] : '\0';
+    const uint64_t closing_line_end = last == '\n' || last == '\r' ? 1 : 0;
+    report.open_quote.lines_taken =
+        1 + line_ends_in_cells_before(text_end) - before_quote - closing_line_end;
+}
+
 void TableBuilder::fill_width_report(size_t reference, ReadReport& report) const {
     report.reference_width = reference;
     report.columns_added = table_.column_count_ - reference;
@@ -150,8 +173,11 @@ Table TableBuilder::finish(ReadReport* report) {
         }
         t.column_count_ = width;
     }
-    if (report != nullptr)
+    if (report != nullptr) {
         fill_width_report(reference, *report);
+        fill_open_quote_report(*report);
+        report->no_record = t.record_starts_.empty();
+    }
     t.header_width_ = header_width_;
     for (size_t column = header_width_; column < t.column_count_; ++column) {
         t.names_text_ += "Column" + std::to_string(column + 1);

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "csv/read_report.hpp"
@@ -35,6 +36,8 @@ class TableBuilder {
     void end_record();
     // A wholly empty line was skipped before the open record: counted for line numbers only.
     void note_empty_line() { ++empty_lines_; }
+    // The open cell is a quoted field whose quote was never closed (called before its end_cell).
+    void note_open_quote();
 
     size_t record_count() const { return table_.record_starts_.size(); }
     size_t cells_in_open_record() const { return table_.cell_ends_.size() - open_record_start_; }
@@ -60,8 +63,13 @@ class TableBuilder {
     uint64_t line_ends_in_cells_before(uint64_t text_end) const;
     void fill_width_report(size_t reference, ReadReport& report) const;
 
+    void fill_open_quote_report(ReadReport& report) const;
+
     Table table_;
     size_t open_record_start_ = 0;
+    // The record and text offset of a cell whose quote was never closed.
+    std::optional<FirstRow> open_quote_record_;
+    uint64_t open_quote_text_start_ = 0;
     size_t header_width_ = 0;
     uint64_t empty_lines_ = 0;
     std::array<uint64_t, DIRECT_WIDTHS> rows_by_width_{};

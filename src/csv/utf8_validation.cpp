@@ -9,6 +9,7 @@ namespace csv {
 Utf8Scan scan_utf8(const char* text, size_t size, bool at_end) {
     const auto* data = reinterpret_cast<const unsigned char*>(text);
     size_t i = 0;
+    bool multi_byte = false;
     while (i < size) {
         // Exported tables are mostly ASCII: check eight bytes at a time and jump straight to the
         // first byte with its high bit set.
@@ -49,20 +50,34 @@ Utf8Scan scan_utf8(const char* text, size_t size, bool at_end) {
             continuation = 3;
             high = 0x8F;  // past U+10FFFF
         } else {
-            return {i, true};
+            return {i, true, multi_byte};
         }
         for (size_t k = 1; k <= continuation; ++k) {
             if (i + k >= size)
-                return {i, at_end};
+                return {i, at_end, multi_byte};
             const unsigned char byte = data[i + k];
             const unsigned char lo = k == 1 ? low : 0x80;
             const unsigned char hi = k == 1 ? high : 0xBF;
             if (byte < lo || byte > hi)
-                return {i, true};
+                return {i, true, multi_byte};
         }
         i += continuation + 1;
+        multi_byte = true;
     }
-    return {size, false};
+    return {size, false, multi_byte};
+}
+
+bool holds_utf8_multi_byte(const char* data, size_t size) {
+    size_t i = 0;
+    while (i < size) {
+        const Utf8Scan scan = scan_utf8(data + i, size - i, true);
+        if (scan.multi_byte)
+            return true;
+        if (!scan.invalid)
+            return false;
+        i += scan.valid_length + 1;
+    }
+    return false;
 }
 
 }  // namespace csv

@@ -1,7 +1,5 @@
 #include "gui/run_dashboard.hpp"
 
-#include <cstdio>
-
 #include <QApplication>
 
 #include "app/startup.hpp"
@@ -15,20 +13,9 @@
 
 namespace gui {
 
-namespace {
-
-constexpr int CANNOT_START = 2;
-
-}  // namespace
-
 int run_dashboard(int& argc, char** argv) {
     if (!app::display_available()) {
-        std::fputs(
-            "Orvanta: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so the "
-            "dashboard cannot open.\nPass one or more CSV files to convert them without the "
-            "window; see --help.\n",
-            stderr);
-        return CANNOT_START;
+        return app::report_no_display();
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName("Orvanta");

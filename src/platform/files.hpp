@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace platform {
 
@@ -23,6 +25,16 @@ bool flush_to_disk(std::FILE* file);
 
 // Moves to an absolute byte offset; works past 2 GiB on both systems.
 bool seek_to(std::FILE* file, uint64_t offset);
+
+// Renames from over to in one step, replacing a file already at to: a reader opens either the old
+// file or the new one. Windows refuses the move for a moment while another thread or process has
+// to open or is itself replacing it; such refusals are retried for about two seconds. Returns the
+// system's description of the failure, or nothing once to holds the new file.
+[[nodiscard]] std::optional<std::string> replace_file(const std::filesystem::path& from,
+                                                      const std::filesystem::path& to);
+
+// Removes the file at path; false when it could not be removed (a missing file counts as removed).
+bool remove_file(const std::filesystem::path& path);
 
 // Whether this process may write to the existing file at path (a read-only file gives false).
 bool is_writable(const std::filesystem::path& path);

@@ -36,6 +36,22 @@ bool seek_to(std::FILE* file, uint64_t offset) {
     return ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
 
+std::optional<std::string> replace_file(const std::filesystem::path& from,
+                                        const std::filesystem::path& to) {
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    if (error) {
+        return error.message();
+    }
+    return std::nullopt;
+}
+
+bool remove_file(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    return !error;
+}
+
 bool is_writable(const std::filesystem::path& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }

@@ -10,8 +10,8 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Excel keeps 15 significant digits and cannot hold magnitudes past about 1e308, so anything
-// longer or larger would not read back as the file's text.
+// Excel keeps 15 significant digits and cannot hold magnitudes below about 1e-308, so anything
+// longer or smaller would not read back as the file's text.
 constexpr int MAX_SIGNIFICANT_DIGITS = 15;
 constexpr long MAX_DECIMAL_EXPONENT = 307;
 
@@ -20,7 +20,8 @@ constexpr long MAX_DECIMAL_EXPONENT = 307;
 bool is_exact_number(std::string_view text) {
     std::size_t i = 0;
     const std::size_t n = text.size();
-    if (i < n && text[i] == '-')
+    const bool negative = i < n && text[i] == '-';
+    if (negative)
         ++i;
     const std::size_t integer_start = i;
     while (i < n && is_digit(text[i]))
@@ -41,24 +42,8 @@ bool is_exact_number(std::string_view text) {
         if (fraction_end == fraction_start)
             return false;
     }
-
-    long exponent = 0;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        bool negative = false;
-        if (i < n && (text[i] == '+' || text[i] == '-'))
-            negative = text[i++] == '-';
-        const std::size_t exponent_start = i;
-        while (i < n && is_digit(text[i])) {
-            if (exponent < 100000)
-                exponent = exponent * 10 + (text[i] - '0');
-            ++i;
-        }
-        if (i == exponent_start)
-            return false;
-        if (negative)
-            exponent = -exponent;
-    }
+    // No exponent form: "12E3" is far more often a part code than a number, and a spreadsheet
+    // would show even a real one differently from the file.
     if (i != n)
         return false;
 
@@ -81,11 +66,12 @@ bool is_exact_number(std::string_view text) {
     count(fraction_start, fraction_end, -1);
     if (significant > MAX_SIGNIFICANT_DIGITS)
         return false;
-    if (seen_non_zero) {
-        const long magnitude = leading_position + exponent;
-        if (magnitude > MAX_DECIMAL_EXPONENT || magnitude < -MAX_DECIMAL_EXPONENT)
-            return false;
-    }
+    // A negative zero ("-0", "-0.00") would read back as a plain 0.
+    if (negative && !seen_non_zero)
+        return false;
+    // A long run of zeros after the point can still go below what a spreadsheet holds.
+    if (seen_non_zero && leading_position < -MAX_DECIMAL_EXPONENT)
+        return false;
     return true;
 }
 

@@ -125,8 +125,7 @@ void File::close_and_remove() noexcept {
         handle_ = nullptr;
     }
     if (!path_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
+        platform::remove_file(path_);
     }
 }
 

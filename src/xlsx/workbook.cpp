@@ -218,10 +218,8 @@ void Workbook::close() {
         book.compress_shared_strings();
         book.write_package();
         check_target(book.path);
-        std::error_code error;
-        std::filesystem::rename(book.package.path(), book.path, error);
-        if (error) {
-            throw Error("cannot write " + detail::quoted(book.path) + ": " + error.message());
+        if (const auto failure = platform::replace_file(book.package.path(), book.path)) {
+            throw Error("cannot write " + detail::quoted(book.path) + ": " + *failure);
         }
         book.spill.close_and_remove();
         book.phase = WorkbookState::Phase::Closed;

@@ -26,6 +26,23 @@ bool is_hex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
+// "_x", one or more hex digits, "_": Excel decodes only four digits, but lenient readers decode
+// any number of them ("_x2_", "_xa_"), so every such run gets its underscore escaped to read back
+// as written everywhere. The closing underscore may also be the first one of an escape written for
+// the next character (a control character, U+FFFE, U+FFFF: "_x7" + U+0017 would be written
+// "_x7_x0017_"); escaping an underscore more often than needed is harmless.
+bool looks_like_escape(const char* underscore, const char* end) {
+    if (end - underscore < 3 || (underscore[1] != 'x' && underscore[1] != 'X'))
+        return false;
+    const char* p = underscore + 2;
+    while (p < end && is_hex(*p))
+        ++p;
+    if (p == underscore + 2 || p == end)
+        return false;
+    const auto next = static_cast<unsigned char>(*p);
+    return next == '_' || next < 0x20 || next == 0xEF;
+}
+
 char* write_literal(char* out, const char* literal, std::size_t length) {
     std::memcpy(out, literal, length);
     return out + length;
@@ -95,8 +112,7 @@ bool write_escaped(char*& out, std::string_view text) {
                 o = write_literal(o, "&quot;", 6);
                 break;
             case '_':
-                if (end - p >= 7 && (p[1] == 'x' || p[1] == 'X') && is_hex(p[2]) && is_hex(p[3]) &&
-                    is_hex(p[4]) && is_hex(p[5]) && p[6] == '_') {
+                if (looks_like_escape(p, end)) {
                     o = write_code_unit_escape(o, '_');
                 } else {
                     *o++ = '_';

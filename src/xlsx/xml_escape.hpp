@@ -2,8 +2,9 @@
 // `_xHHHH_` convention:
 // - characters XML 1.0 cannot carry (controls other than tab/LF, U+FFFE, U+FFFF) become _xHHHH_;
 // - a carriage return becomes _x000D_, because XML readers turn a literal CR LF into LF;
-// - a literal "_xHHHH_" in the data gets its underscore written as _x005F_ so it reads back as
-//   the same text instead of being decoded;
+// - a literal "_x" + hex digits + "_" in the data ("_x0041_", and also "_x2_" or "_xa_", which
+//   lenient readers decode too) gets its underscore written as _x005F_ so it reads back as the
+//   same text instead of being decoded;
 // - attribute values also escape '"' and carry tab and LF as _xHHHH_ (attribute normalisation
 //   would turn them into blanks).
 //

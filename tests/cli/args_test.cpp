@@ -101,7 +101,8 @@ TEST(MergeTarget, DefaultNameFolderOrFile) {
 
     EXPECT_EQ(cli::merge_target("", "merged_tabs.xlsx"),
               (std::filesystem::current_path() / "merged_tabs.xlsx").string());
-    EXPECT_EQ(cli::merge_target(out, "merged_append.xlsx"), out + "/merged_append.xlsx");
+    EXPECT_EQ(cli::merge_target(out, "merged_append.xlsx"),
+              (std::filesystem::path(out) / "merged_append.xlsx").string());
     EXPECT_EQ(cli::merge_target(out + "/", "merged_tabs.xlsx"), out + "/merged_tabs.xlsx");
     EXPECT_EQ(cli::merge_target(out + "/all.xlsx", "merged_tabs.xlsx"), out + "/all.xlsx");
     EXPECT_EQ(cli::merge_target((folder / "existing.xlsx").string(), "merged_tabs.xlsx"),

@@ -54,6 +54,23 @@ TEST(Process, WithoutPathsLogsTheDashboardAndCannotStart) {
     EXPECT_TRUE(fs::is_empty(program.work_dir()));
 }
 
+// The dashboard is a module beside the executable; a copy without it says why it cannot open.
+TEST(Process, WithADisplayButNoDashboardModuleSaysWhyAndCannotStart) {
+    ProgramCopy program;
+    program.environment = {"DISPLAY=:0"};
+    const auto outcome = program.run({});
+    EXPECT_EQ(outcome.exit_code, 2);
+    EXPECT_TRUE(outcome.err.starts_with("Usage: orvanta")) << outcome.err;
+#ifdef ORVANTA_WITH_GUI
+    EXPECT_NE(outcome.err.find("the dashboard could not be loaded ("), std::string::npos)
+        << outcome.err;
+#else
+    EXPECT_NE(outcome.err.find("this build has no dashboard"), std::string::npos) << outcome.err;
+#endif
+    EXPECT_EQ(program.log_messages(),
+              (std::vector<std::string>{START_LINE, "INFO - Starte Dashboard..."}));
+}
+
 // The program's files live beside the executable, never in the working directory.
 TEST(Process, BatchRunKeepsItsFilesBesideTheExecutable) {
     ProgramCopy program;

@@ -34,7 +34,10 @@ class ConversionTest : public testing::Test {
     }
     void TearDown() override { fs::current_path(previous_); }
 
-    std::string path(const std::string& name) const { return (work_ / name).string(); }
+    // The absolute path of a file in the working folder, as this system writes it.
+    std::string path(const std::string& name) const {
+        return (work_ / name).make_preferred().string();
+    }
 
     // The log entries that are not the reader's own INFO lines.
     std::vector<std::string> warnings_and_errors() const {
@@ -154,8 +157,9 @@ TEST_F(ConversionTest, RelativeOutputFolderStaysRelativeExceptForTheReveal) {
     write_file(work_ / "a.csv", "x\n1\n");
     const config::Settings config = config::Settings::parse(R"({"output_directory": "exports"})");
     auto result = converter::run_conversion("a.csv", &config);
-    ASSERT_EQ(result, "exports/a.xlsx");
-    EXPECT_EQ(base_.log_entries().back(), "INFO - Excel-Datei erstellt: exports/a.xlsx");
+    const std::string relative = fs::path("exports/a.xlsx").make_preferred().string();
+    ASSERT_EQ(result, relative);
+    EXPECT_EQ(base_.log_entries().back(), "INFO - Excel-Datei erstellt: " + relative);
     EXPECT_EQ(desktop_.calls(), (std::vector<Call>{{Kind::Reveal, path("exports/a.xlsx"), ""}}));
     EXPECT_TRUE(fs::exists(work_ / "exports/a.xlsx"));
 }

@@ -34,14 +34,19 @@ class OutputPathTest : public testing::Test {
     }
     void TearDown() override { fs::current_path(previous_); }
 
-    std::string cwd() const { return fs::current_path().string(); }
-
     TempFolder work_;
     fs::path previous_;
 };
 
+// The path as this system writes it: Windows joins and normalises with backslashes (a folder
+// given with slashes keeps them, as the user wrote it).
+std::string native(const fs::path& path) {
+    return fs::path(path).make_preferred().string();
+}
+
 TEST_F(OutputPathTest, FolderAndNameRules) {
-    const std::string here = cwd();
+    const fs::path here = fs::current_path();
+    const std::string exports = here.string() + "/exports";
     struct Case {
         std::string input;
         config::Settings config;
@@ -49,19 +54,21 @@ TEST_F(OutputPathTest, FolderAndNameRules) {
     };
     const Case cases[] = {
         // No output folder: beside the input, made absolute and normalised.
-        {"Report.CSV", {{"output_directory", ""}}, here + "/Report.xlsx"},
-        {"data/../data/./a.csv", {}, here + "/data/a.xlsx"},
-        {"/srv/in//x/a.b.csv", {}, "/srv/in/x/a.b.xlsx"},
-        {"data/.csv", {}, here + "/data/.csv.xlsx"},
-        {"data/..CSV", {}, here + "/data/..CSV.xlsx"},
+        {"Report.CSV", {{"output_directory", ""}}, native(here / "Report.xlsx")},
+        {"data/../data/./a.csv", {}, native(here / "data/a.xlsx")},
+        {"/srv/in//x/a.b.csv", {}, native(fs::absolute("/srv/in/x/a.b.xlsx"))},
+        {"data/.csv", {}, native(here / "data/.csv.xlsx")},
+        {"data/..CSV", {}, native(here / "data/..CSV.xlsx")},
         // An existing output folder is used as written, a relative one stays relative.
-        {"data/a.csv", {{"output_directory", "exports"}}, "exports/a.xlsx"},
-        {"/elsewhere/a.csv", {{"output_directory", here + "/exports"}}, here + "/exports/a.xlsx"},
+        {"data/a.csv", {{"output_directory", "exports"}}, native("exports/a.xlsx")},
+        {"/elsewhere/a.csv",
+         {{"output_directory", exports}},
+         (fs::path(exports) / "a.xlsx").string()},
         // Anything that is not an existing folder falls back to the input's folder, silently.
-        {"data/a.csv", {{"output_directory", "missing"}}, here + "/data/a.xlsx"},
-        {"data/a.csv", {{"output_directory", "plainfile"}}, here + "/data/a.xlsx"},
-        {"data/a.csv", {{"output_directory", 7}}, here + "/data/a.xlsx"},
-        {"data/a.csv", {{"output_directory", nullptr}}, here + "/data/a.xlsx"},
+        {"data/a.csv", {{"output_directory", "missing"}}, native(here / "data/a.xlsx")},
+        {"data/a.csv", {{"output_directory", "plainfile"}}, native(here / "data/a.xlsx")},
+        {"data/a.csv", {{"output_directory", 7}}, native(here / "data/a.xlsx")},
+        {"data/a.csv", {{"output_directory", nullptr}}, native(here / "data/a.xlsx")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(converter::output_path_for(c.input, config::conversion_settings(c.config)),

@@ -21,7 +21,7 @@ class PostProcessingTest : public testing::Test {
 
 TEST_F(PostProcessingTest, RevealGetsTheNormalisedAbsolutePathOpenTheUnchangedOne) {
     const std::string relative = "exports/./sub/../a.xlsx";
-    const std::string absolute = (fs::current_path() / "exports/a.xlsx").string();
+    const std::string absolute = (fs::current_path() / "exports/a.xlsx").make_preferred().string();
     struct Case {
         const char* config;
         std::vector<Call> calls;

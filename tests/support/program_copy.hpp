@@ -6,6 +6,11 @@
 #pragma once
 
 #ifdef _WIN32
+// Without the old winsock.h that windows.h pulls in otherwise, so host_programs.hpp can include
+// winsock2.h after this header.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 
 #include "platform/process.hpp"
@@ -62,6 +67,9 @@ class ProgramCopy {
             std::filesystem::permissions(root_ / sub, std::filesystem::perms::all);
         }
     }
+
+    // Added to the program's environment on Linux, e.g. "DISPLAY=:0" for a run that has a display.
+    std::vector<std::string> environment;
 
     const std::filesystem::path& app_dir() const { return app_dir_; }
     std::filesystem::path work_dir() const { return root_ / "work"; }
@@ -124,6 +132,7 @@ class ProgramCopy {
                 env_text.emplace_back(variable);
             }
         }
+        env_text.insert(env_text.end(), environment.begin(), environment.end());
         std::vector<char*> argv;
         for (auto& text : argv_text) {
             argv.push_back(text.data());

@@ -64,8 +64,12 @@ inline std::string read_with_ssconvert(const std::filesystem::path& workbook,
         throw std::runtime_error("ssconvert could not read " + workbook.string() + ": " +
                                  result.error + result.output);
     }
-    std::ifstream in(target, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    {
+        // Closed before the file is removed: Windows refuses to delete an open file.
+        std::ifstream in(target, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     std::filesystem::remove(target);
     return text;
 }

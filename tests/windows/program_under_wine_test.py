@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The Windows program under Wine converts a file whose folder, name and program folder hold
-letters outside every ANSI code page; the workbook is read back on the Linux side with openpyxl.
+letters outside every ANSI code page, and one whose path is longer than Windows' 260 characters;
+the workbooks are read back on the Linux side with openpyxl. A read-only workbook is left alone.
 
 Usage: program_under_wine_test.py ORVANTA_EXE WINE_PREFIX
 Run by ctest in the Windows build (every tests/windows/*_test.py is).
@@ -70,6 +71,40 @@ class ProgramUnderWineTest(unittest.TestCase):
         self.assertEqual(done.returncode, 1)
         self.assertIn("Fehler: Fehler: Encoding-Erkennung fehlgeschlagen – keine lesbare "
                       "Kodierung gefunden.\n", done.stderr.decode("utf-8"))
+
+    def test_a_path_past_260_characters_converts(self):
+        folder = self.data
+        while len(windows_path(folder)) < 300:
+            folder = os.path.join(folder, "Verzeichnis mit langem Namen Ä")
+        os.makedirs(folder)
+        source = os.path.join(folder, "lang.csv")
+        with open(source, "w", encoding="utf-8") as csv_file:
+            csv_file.write("a;b\n1;x\n")
+
+        done = self.run_program("--no-open", windows_path(source))
+
+        self.assertEqual(done.returncode, 0, done.stderr.decode("utf-8", "replace"))
+        book = openpyxl.load_workbook(os.path.join(folder, "lang.xlsx"))
+        self.assertEqual([[c.value for c in row] for row in book["Daten-Export"].iter_rows()],
+                         [["a", "b"], [1, "x"]])
+        self.assertEqual(sorted(os.listdir(folder)), ["lang.csv", "lang.xlsx"])
+
+    def test_a_read_only_workbook_is_kept_and_named_in_the_error(self):
+        source = os.path.join(self.data, "fest.csv")
+        with open(source, "w", encoding="utf-8") as csv_file:
+            csv_file.write("a;b\n1;2\n")
+        target = os.path.join(self.data, "fest.xlsx")
+        with open(target, "wb") as old:
+            old.write(b"alte Mappe")
+        os.chmod(target, 0o444)
+
+        done = self.run_program("--no-open", "fest.csv")
+
+        self.assertEqual(done.returncode, 1)
+        self.assertIn(windows_path(target), done.stderr.decode("utf-8"))
+        with open(target, "rb") as old:
+            self.assertEqual(old.read(), b"alte Mappe")
+        self.assertEqual(sorted(os.listdir(self.data)), ["fest.csv", "fest.xlsx"])
 
     def test_without_paths_it_says_the_dashboard_is_missing_and_exits_2(self):
         done = self.run_program()

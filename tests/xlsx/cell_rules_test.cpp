@@ -23,7 +23,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Plain decimal numbers.
         NumberCase{"0", true}, NumberCase{"7", true}, NumberCase{"-12", true},
         NumberCase{"3.25", true}, NumberCase{"0.5", true}, NumberCase{"-0.001", true},
-        NumberCase{"1e5", true}, NumberCase{"2.5E-3", true}, NumberCase{"1e+10", true},
         NumberCase{"123456789012345", true}, NumberCase{"0.000123456789012345", true},
         NumberCase{"1.50", true},
         // Codes whose leading zeros or length Excel would lose.
@@ -38,9 +37,18 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{".5", false}, NumberCase{"1e", false}, NumberCase{"1e+", false},
         NumberCase{"NaN", false}, NumberCase{"inf", false}, NumberCase{"-Infinity", false},
         NumberCase{"0x10", false}, NumberCase{"1_000", false},
-        // Magnitudes a spreadsheet cannot hold.
-        NumberCase{"1e308", false}, NumberCase{"1e-308", false}, NumberCase{"1e99999999999", false},
-        NumberCase{"9e307", true}, NumberCase{"0e999", true}));
+        // Exponent forms are part codes as often as numbers, and would not read back as written.
+        NumberCase{"1e5", false}, NumberCase{"12E3", false}, NumberCase{"2.5E-3", false},
+        NumberCase{"1e+10", false}, NumberCase{"0e999999", false}, NumberCase{"1e308", false},
+        // A negative zero would read back as 0.
+        NumberCase{"-0", false}, NumberCase{"-0.0", false}, NumberCase{"-0.000", false},
+        NumberCase{"0.0", true}, NumberCase{"-0.01", true}));
+
+TEST(ExactNumberTest, TinyMagnitudeStaysText) {
+    // Below what a spreadsheet holds, the cell would read back as 0.
+    EXPECT_FALSE(xlsx::is_exact_number("0." + std::string(320, '0') + "1"));
+    EXPECT_TRUE(xlsx::is_exact_number("0." + std::string(300, '0') + "1"));
+}
 
 struct SheetNameCase {
     std::string name;

@@ -107,8 +107,12 @@ TEST_P(DeflateStreamTest, EveryStreamReadsBackWhereverItsDataWent) {
         spill.copy_to(package, result.offset, result.compressed_size);
     const std::filesystem::path package_path = package.path();
     package.close();
-    std::ifstream in(package_path, std::ios::binary);
-    const std::string stored{std::istreambuf_iterator<char>(in), {}};
+    std::string stored;
+    {
+        // Closed before the file is removed: Windows refuses to delete an open file.
+        std::ifstream in(package_path, std::ios::binary);
+        stored.assign(std::istreambuf_iterator<char>(in), {});
+    }
     std::size_t at = 0;
     for (std::size_t i = 0; i < results.size(); ++i) {
         const std::string compressed = stored.substr(at, results[i].compressed_size);

@@ -32,7 +32,7 @@ void write_sample(const std::filesystem::path& path) {
     sheet.write_string(2, 4, "+5");
     // Row 3 is left empty between cells: only B4 and E4 are written.
     sheet.write_string(3, 1, "  leading blanks");
-    sheet.write_number(3, 4, "1e5");
+    sheet.write_number(3, 4, "100000");
     sheet.add_table(0, 0, 3, 4, {{"ID", "", "Name", "name", "Betrag"}, "TableStyleMedium 2", true});
     sheet.set_column_width(0, 0, 8);
     sheet.set_column_width(1, 3, 16);

@@ -46,8 +46,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Literal escape sequences keep their meaning; near misses stay as they are.
         EscapeCase{"_x0041_", "_x005F_x0041_", "_x005F_x0041_"},
         EscapeCase{"_X00aF_", "_x005F_X00aF_", "_x005F_X00aF_"},
-        EscapeCase{"_x004_ _x00G1_ _x0041", "_x004_ _x00G1_ _x0041", "_x004_ _x00G1_ _x0041"},
+        EscapeCase{"_x00G1_ _x0041 _x_ _y00_", "_x00G1_ _x0041 _x_ _y00_",
+                   "_x00G1_ _x0041 _x_ _y00_"},
         EscapeCase{"__x0041__", "__x005F_x0041__", "__x005F_x0041__"},
+        // Runs of other lengths, which lenient readers decode as well.
+        EscapeCase{"_x2_ _x00_ _xa_ _x004_", "_x005F_x2_ _x005F_x00_ _x005F_xa_ _x005F_x004_",
+                   "_x005F_x2_ _x005F_x00_ _x005F_xa_ _x005F_x004_"},
+        EscapeCase{"_x00041_ _x0123456789abcdef_", "_x005F_x00041_ _x005F_x0123456789abcdef_",
+                   "_x005F_x00041_ _x005F_x0123456789abcdef_"},
+        EscapeCase{"_x1_x2_", "_x005F_x1_x005F_x2_", "_x005F_x1_x005F_x2_"},
+        // A run closed by the escape of the next character (found by the round-trip test).
+        EscapeCase{"_x7\x17", "_x005F_x7_x0017_", "_x005F_x7_x0017_"},
+        EscapeCase{"R_x5\r", "R_x005F_x5_x000D_", "R_x005F_x5_x000D_"},
+        EscapeCase{"_xA\xEF\xBF\xBF", "_x005F_xA_xFFFF_", "_x005F_xA_xFFFF_"},
+        EscapeCase{"_x1\n_x2\t", "_x005F_x1\n_x005F_x2\t", "_x005F_x1_x000A__x005F_x2_x0009_"},
         // Characters beyond the BMP pass through as UTF-8.
         EscapeCase{"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}));
 

@@ -1,0 +1,61 @@
+#include "csv/utf16_decoding.hpp"
+
+#include <cstdint>
+
+namespace csv {
+
+namespace {
+
+char* put_utf8(char* out, uint32_t c) {
+    if (c < 0x80) {
+        *out++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+}  // namespace
+
+Utf16Decode decode_utf16(bool big_endian, const char* input, size_t size, char* output,
+                         bool at_end) {
+    const auto* in = reinterpret_cast<const unsigned char*>(input);
+    const auto unit_at = [&](size_t i) -> uint32_t {
+        return big_endian ? (in[i] << 8) | in[i + 1] : in[i] | (in[i + 1] << 8);
+    };
+    char* out = output;
+    size_t i = 0;
+    while (i + 1 < size) {
+        const uint32_t unit = unit_at(i);
+        if (unit < 0xD800 || unit > 0xDFFF) {
+            out = put_utf8(out, unit);
+            i += 2;
+            continue;
+        }
+        if (unit >= 0xDC00) {
+            return {i, static_cast<size_t>(out - output), true};
+        }
+        if (i + 3 >= size) {
+            return {i, static_cast<size_t>(out - output), at_end};
+        }
+        const uint32_t low = unit_at(i + 2);
+        if (low < 0xDC00 || low > 0xDFFF) {
+            return {i, static_cast<size_t>(out - output), true};
+        }
+        out = put_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        i += 4;
+    }
+    return {i, static_cast<size_t>(out - output), i < size && at_end};
+}
+
+}  // namespace csv

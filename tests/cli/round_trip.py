@@ -1,0 +1,290 @@
+"""Round-trip property test through the real program.
+
+usage: round_trip.py PROGRAM [--seed N] [--tables-per-group N]
+
+Random tables (characters of every Unicode plane, control characters, quotes, delimiters, line
+breaks, leading zeros, long digit strings, formula-looking text, "_x" runs) are written as CSV in
+every encoding the reader knows and with every delimiter, converted by a copy of PROGRAM (one
+batch run per encoding and delimiter, with the settings fixing what a user would fix), and read
+back with openpyxl. Every value must come back identical, as text or, for a plain decimal, as the
+same number; nothing may be dropped or added.
+
+The program's escapes (_xHHHH_) are decoded twice: the way Excel does (exactly four hex digits)
+and the way lenient readers do (any number of them). Both must give the table's text.
+
+The seed is fixed, so a failure repeats; the output names the seed, the file and the cell.
+"""
+import argparse
+import decimal
+import json
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "xlsx"))
+import read_workbook  # noqa: E402  (openpyxl with the shared strings read raw)
+
+EXCEL_ESCAPE = re.compile("_x([0-9A-Fa-f]{4})_")
+LENIENT_ESCAPE = re.compile("_x([0-9A-Fa-f]+)_")
+
+
+def decode_lenient(text):
+    def one(match):
+        value = int(match.group(1), 16)
+        return chr(value) if value <= 0x10FFFF and not 0xD800 <= value <= 0xDFFF else match.group(0)
+    return LENIENT_ESCAPE.sub(one, text)
+
+
+# (file encoding in Python, encoding_override or None for the automatic trials; UTF-16 files get
+# their byte-order mark, which is what makes the program read them as UTF-16)
+ENCODINGS = [
+    ("utf-8-sig", None),
+    ("utf-8", None),
+    ("cp1252", "Windows-1252 (CP1252)"),
+    ("latin-1", "Latin-1 (ISO)"),
+    ("mac_roman", "Mac-Roman"),
+    ("utf-16-le", None),
+    ("utf-16-be", None),
+]
+# (delimiter, delimiter_override or None: the pipe has no setting and is sniffed)
+DELIMITERS = [(",", "Komma (,)"), (";", "Semikolon (;)"), ("\t", "Tab (TSV)"), ("|", None)]
+
+PLAIN_DECIMAL = re.compile(r"-?(0|[1-9][0-9]*)(\.[0-9]+)?\Z")
+
+
+def is_number_cell(text):
+    """The program's rule for number cells (plain decimals, at most 15 significant digits)."""
+    if not PLAIN_DECIMAL.match(text):
+        return False
+    digits = text.lstrip("-").replace(".", "").lstrip("0")
+    if text.startswith("-") and not digits:
+        return False  # negative zero
+    return len(digits) <= 15
+
+
+SPECIAL = [
+    "004711", "-0", "1e5", "12E3", "0e999999", "-0.0", "1.50", "3.25", "-12", "0",
+    "1234567890123456789", "123456789012345", "9999999999999999", "=SUM(A1:A3)", "+49 30 1234",
+    "-x", "@user", "=1+1", "'quoted", "1.250,00", "15.03.2024", " leading", "trailing ",
+    "_x0041_", "_x2_", "_x00_", "_xa_", "_X00aF_", "__x0041__", "_x1_x2_", "_x0123456789_",
+    "\"", "\"\"", "a\"b", "\"quoted\"", "line one\r\nline two", "cr\ronly", "lf\nonly",
+    "tab\there", ",", ";", "|", "\t", "Jörg Müller", "Grüße €", "✓ 😀 𝄞", "\u00a0nbsp",
+]
+
+
+def random_text(rng, allowed):
+    kind = rng.random()
+    if kind < 0.3:
+        text = rng.choice(SPECIAL)
+    elif kind < 0.45:
+        text = str(rng.randint(-10**6, 10**6)) if rng.random() < 0.5 else \
+            "%d.%0*d" % (rng.randint(0, 9999), rng.randint(1, 4), rng.randint(0, 999))
+    else:
+        parts = []
+        for _ in range(rng.randint(1, 12)):
+            pick = rng.random()
+            if pick < 0.35:
+                parts.append(chr(rng.randint(0x20, 0x7E)))
+            elif pick < 0.45:
+                parts.append(rng.choice("\r\n\t\",;|_x"))
+            elif pick < 0.55:
+                parts.append(chr(rng.randint(0x01, 0x1F)))  # control characters
+            elif pick < 0.65:
+                parts.append(chr(rng.randint(0x80, 0xFF)))
+            else:
+                plane = rng.randint(0, 16)
+                while True:
+                    code = plane * 0x10000 + rng.randint(0, 0xFFFF)
+                    if not 0xD800 <= code <= 0xDFFF:
+                        break
+                parts.append(chr(code))
+        text = "".join(parts)
+    return "".join(c for c in text if allowed(c))
+
+
+class Allowed:
+    """Characters a file in the encoding can carry and the reader gives back unchanged."""
+
+    def __init__(self, encoding, refused=()):
+        self.encoding = encoding
+        self.refused = set(refused)
+
+    def __call__(self, char):
+        if char in self.refused:
+            return False
+        if char == "\0" and not self.encoding.startswith("utf-16"):
+            return False  # a NUL byte marks a binary file
+        if self.encoding == "mac_roman" and char in "€¤":
+            return False  # Python's table predates Apple's euro sign at 0xDB
+        try:
+            char.encode(self.encoding)
+        except UnicodeEncodeError:
+            return False
+        return True
+
+
+def csv_field(value, delimiter):
+    if (any(c in value for c in (delimiter, '"', "\r", "\n")) or value.startswith(" ")
+            or value == ""):
+        return '"' + value.replace('"', '""') + '"'
+    return value
+
+
+def random_table(rng, allowed, number, delimiter, sniffed):
+    # A file of one column has no delimiter to find, and values that hold another candidate
+    # delimiter in every line make a second consistent reading: only a chosen delimiter reads
+    # those as intended.
+    if sniffed:
+        others = set(",;\t|") - {delimiter}
+        allowed = Allowed(allowed.encoding, others)
+    columns = rng.randint(2 if sniffed else 1, 6)
+    header = []
+    for c in range(columns):
+        # Excel needs unique, non-empty table column names; the numbering keeps them so.
+        header.append((random_text(rng, allowed) or "c").replace("\r", " ")[:20] + "#%d" % c)
+    rows = []
+    for _ in range(rng.randint(1, 25)):
+        row = [random_text(rng, allowed) for _ in range(columns)]
+        if not any(row):
+            row[0] = "row"  # a wholly empty line is no record
+        rows.append(row)
+    return {"name": "t%03d" % number, "header": header, "rows": rows}
+
+
+def write_csv(path, table, encoding, delimiter):
+    lines = [delimiter.join(csv_field(v, delimiter) for v in table["header"])]
+    for row in table["rows"]:
+        lines.append(delimiter.join(csv_field(v, delimiter) for v in row))
+    text = "\r\n".join(lines) + "\r\n"
+    data = text.encode(encoding)
+    if encoding.startswith("utf-16"):
+        data = ("\ufeff").encode(encoding) + data
+    with open(path, "wb") as handle:
+        handle.write(data)
+
+
+def column_letter(index):
+    letters = ""
+    index += 1
+    while index:
+        index, remainder = divmod(index - 1, 26)
+        letters = chr(65 + remainder) + letters
+    return letters
+
+
+def check_workbook(path, table, cells, problems):
+    """Compares the first sheet's cells with the table; returns how many values it checked."""
+    expected = {}
+    for r, row in enumerate([table["header"]] + table["rows"]):
+        for c, value in enumerate(row):
+            if value != "":
+                expected[column_letter(c) + str(r + 1)] = (value, r == 0)
+    for ref, (value, header) in expected.items():
+        got = cells.pop(ref, None)
+        where = "%s %s: %r" % (os.path.basename(path), ref, value)
+        if got is None:
+            problems.append(where + " dropped")
+            continue
+        kind, stored = got
+        if is_number_cell(value) and not header:
+            if kind != "n" or decimal.Decimal(value) != decimal.Decimal(repr(stored)):
+                problems.append(where + " read back as number %r" % (stored,))
+            continue
+        if kind != "s":
+            problems.append(where + " read back as %s %r" % (kind, stored))
+            continue
+        strict = EXCEL_ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), stored)
+        if strict != value:
+            problems.append(where + " read back as %r" % strict)
+        elif decode_lenient(stored) != value:
+            problems.append(where + " a lenient reader reads %r" % decode_lenient(stored))
+    for ref, got in cells.items():
+        problems.append("%s %s: added %r" % (os.path.basename(path), ref, got))
+    return len(expected)
+
+
+def read_cells(path):
+    """The first sheet's stored cells as {ref: ("n", number) or ("s", text as stored)}: the
+    strings are not decoded, so each test can decode them its own way."""
+    import openpyxl
+    import openpyxl.reader.excel
+    openpyxl.reader.excel.read_string_table = read_workbook.read_raw_string_table
+    sheet = openpyxl.load_workbook(path).worksheets[0]
+    cells = {}
+    for _, cell in sorted(sheet._cells.items()):
+        if cell.value is None:
+            continue
+        cells[cell.coordinate] = ("n", cell.value) if cell.data_type == "n" else \
+            ("s", str(cell.value))
+    return cells
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("--seed", type=int, default=20261215)
+    parser.add_argument("--tables-per-group", type=int, default=12)
+    parser.add_argument("--keep", help="work in this folder and keep the files")
+    args = parser.parse_args()
+    rng = random.Random(args.seed)
+    started = time.monotonic()
+    problems = []
+    tables_checked = values_checked = 0
+    with tempfile.TemporaryDirectory(prefix="orvanta-round-trip-") as scratch:
+        root = args.keep or scratch
+        os.makedirs(root, exist_ok=True)
+        app = os.path.join(root, "app")
+        os.mkdir(app)
+        program = os.path.join(app, os.path.basename(args.program))
+        shutil.copy2(args.program, program)
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env["HOME"] = os.path.join(root, "home")
+        os.mkdir(env["HOME"])
+        number = 0
+        for encoding, encoding_override in ENCODINGS:
+            allowed = Allowed(encoding)
+            for delimiter, delimiter_override in DELIMITERS:
+                folder = os.path.join(root, "%s-%d" % (encoding, ord(delimiter)))
+                os.mkdir(folder)
+                settings = {"auto_open_explorer": False, "auto_open_file": False,
+                            "header_cleaning": False,
+                            "encoding_override": encoding_override or "Auto",
+                            "delimiter_override": delimiter_override or "Auto"}
+                with open(os.path.join(app, "config.json"), "w") as handle:
+                    json.dump(settings, handle)
+                tables = []
+                for _ in range(args.tables_per_group):
+                    table = random_table(rng, allowed, number, delimiter,
+                                         delimiter_override is None)
+                    number += 1
+                    write_csv(os.path.join(folder, table["name"] + ".csv"), table, encoding,
+                              delimiter)
+                    tables.append(table)
+                inputs = [os.path.join(folder, t["name"] + ".csv") for t in tables]
+                run = subprocess.run([program, "--batch", "--no-open"] + inputs, env=env,
+                                     cwd=root, capture_output=True, timeout=600)
+                if run.returncode != 0:
+                    problems.append("%s %r: exit %d: %s" % (
+                        encoding, delimiter, run.returncode, run.stderr.decode(errors="replace")))
+                for table, csv_path in zip(tables, inputs):
+                    workbook = csv_path[:-4] + ".xlsx"
+                    if not os.path.exists(workbook):
+                        problems.append("%s: no workbook" % csv_path)
+                        continue
+                    values_checked += check_workbook(workbook, table, read_cells(workbook),
+                                                     problems)
+                    tables_checked += 1
+    print("round trip: seed %d, %d tables, %d values checked in %.1f s" % (
+        args.seed, tables_checked, values_checked, time.monotonic() - started))
+    for problem in problems[:50]:
+        print("  " + problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

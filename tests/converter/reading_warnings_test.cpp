@@ -1,0 +1,144 @@
+// What reading changes or guesses without the user's word shows up as a WARNING: a UTF-8 file read
+// as Windows-1252 because of a stray byte, a quote never closed, a file without data; and the
+// files no encoding trial should read (UTF-16 is decoded by its mark, binary files are refused).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/test_support.hpp"
+#include "converter/csv_reading.hpp"
+#include "converter/read_report_log.hpp"
+#include "csv/read_error.hpp"
+
+namespace {
+
+config::Settings settings_with(const std::string& encoding) {
+    config::Settings settings = config::Settings::object();
+    settings["encoding_override"] = encoding;
+    settings["delimiter_override"] = "Auto";
+    return settings;
+}
+
+class ReadingWarnings : public ::testing::Test {
+  protected:
+    std::string write(const std::string& name, const std::string& bytes) {
+        test_support::write_file(base_ / name, bytes);
+        return (base_ / name).string();
+    }
+    std::vector<std::string> warnings() const {
+        std::vector<std::string> found;
+        for (const auto& entry : base_.log_entries()) {
+            if (entry.rfind("WARNING - ", 0) == 0)
+                found.push_back(entry.substr(10));
+        }
+        return found;
+    }
+
+    test_support::IsolatedBase base_;
+};
+
+TEST_F(ReadingWarnings, EachSilentChangeGetsOneWarningNamingTheFile) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> expected;  // the file's path follows each
+    };
+    const Case cases[] = {
+        {"UTF-8 with one stray byte, read as Windows-1252",
+         "Name\nJ\xC3\xB6rg\nM\xFCller\n",
+         {"Die Datei sieht nach UTF-8 aus, enthält aber eine ungültige UTF-8-Bytefolge (Zeile 3, "
+          "Byte 12); gelesen als Windows-1252, Umlaute und Sonderzeichen können verfälscht "
+          "sein: "}},
+        {"real Windows-1252 needs no warning", "Name\nM\xFCller\nK\xF6ln\n", {}},
+        {"a quote never closed",
+         "a;b\n1;2\n3;\"offen\n4;5\n",
+         {"Anführungszeichen in Zeile 3 nicht geschlossen: der Rest der Datei (2 Zeilen) steht in "
+          "einem einzigen Feld: "}},
+        {"empty",
+         "",
+         {"Die CSV-Datei enthält keine Daten (leer, nur eine Bytereihenfolge-Marke oder "
+          "nur Leerzeilen); das Tabellenblatt bleibt leer: "}},
+        {"BOM only",
+         "\xEF\xBB\xBF",
+         {"Die CSV-Datei enthält keine Daten (leer, nur eine "
+          "Bytereihenfolge-Marke oder nur Leerzeilen); das "
+          "Tabellenblatt bleibt leer: "}},
+        {"blank lines only",
+         "\r\n\n\r\n",
+         {"Die CSV-Datei enthält keine Daten (leer, nur eine "
+          "Bytereihenfolge-Marke oder nur Leerzeilen); das "
+          "Tabellenblatt bleibt leer: "}},
+        {"header only is no empty file", "a;b\n", {}},
+    };
+    const config::Settings automatic = settings_with("Auto");
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string path = write("in" + std::to_string(n++) + ".csv", c.bytes);
+        const size_t before = warnings().size();
+        converter::read_csv_robust(path, &automatic);
+        std::vector<std::string> expected;
+        for (const auto& text : c.expected)
+            expected.push_back(text + path);
+        const auto all = warnings();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + before, all.end()), expected) << c.what;
+    }
+}
+
+TEST_F(ReadingWarnings, Utf16WithItsMarkIsReadWhateverTheSettingsChose) {
+    // "Name;Ort / Jörg;Köln 😀" as Unicode text exported by a spreadsheet program.
+    const std::u16string text = u"Name;Ort\r\nJ\u00f6rg;K\u00f6ln \U0001F600\r\n";
+    for (const bool big_endian : {false, true}) {
+        std::string bytes;
+        for (char16_t unit : u"\uFEFF" + text) {
+            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+            bytes += big_endian ? high : low;
+            bytes += big_endian ? low : high;
+        }
+        const std::string path = write("unicode.csv", bytes);
+        for (const char* encoding : {"Auto", "Windows-1252 (CP1252)", "UTF-8"}) {
+            const config::Settings settings = settings_with(encoding);
+            const csv::Table table = converter::read_csv_robust(path, &settings);
+            ASSERT_EQ(table.column_count(), 2u) << encoding;
+            EXPECT_EQ(table.column_name(0), "Name");
+            EXPECT_EQ(table.value(0, 1), "Köln 😀") << encoding;
+        }
+        EXPECT_EQ(base_.log_entries().back(),
+                  std::string("INFO - CSV gelesen: Kodierung UTF-16 ") +
+                      (big_endian ? "BE" : "LE") +
+                      " mit BOM (erkannt), Trennzeichen Semikolon (;) (erkannt): " + path);
+    }
+}
+
+TEST_F(ReadingWarnings, BinaryFilesAreRefusedNamingTheFile) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"a PNG renamed", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
+         "Die Datei ist keine Textdatei: an Byte 8 steht ein Nullbyte"},
+        {"UTF-16 without its mark", std::string("a\0;\0b\0\n\0", 8),
+         "Die Datei ist keine Textdatei: an Byte 1 steht ein Nullbyte"},
+        {"UTF-32 with its mark", std::string("\xFF\xFE\0\0a\0\0\0", 8),
+         "Die Datei ist UTF-32-kodiert"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = write("bild.csv", c.bytes);
+        for (const char* encoding : {"Auto", "Latin-1 (ISO)"}) {
+            const config::Settings settings = settings_with(encoding);
+            try {
+                converter::read_csv_robust(path, &settings);
+                ADD_FAILURE() << c.what << ": no error";
+            } catch (const csv::ReadError& error) {
+                EXPECT_EQ(error.kind(), csv::ReadError::Kind::NotText) << c.what;
+                const std::string message = error.what();
+                EXPECT_EQ(message.rfind(path, 0), 0u) << message;
+                EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+            }
+        }
+    }
+}
+
+}  // namespace
