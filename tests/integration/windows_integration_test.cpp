@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "config/test_support.hpp"
 #include "integration/integration.hpp"
 #include "integration/windows_commands.hpp"
@@ -22,10 +24,16 @@ platform::ProcessResult query(const std::string& key) {
 class WindowsIntegration : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Under Wine the registry is the test prefix's; on a real Windows it would be the user's.
+        if (!std::getenv("WINEPREFIX")) {
+            GTEST_SKIP() << "writes to the current user's registry: run under Wine only";
+        }
         set_exe_path_for_testing(R"(C:\Program Files\O'Neil Tools\orvanta.exe)");
     }
     void TearDown() override {
-        set_context_menu(false);
+        if (std::getenv("WINEPREFIX")) {
+            set_context_menu(false);
+        }
         set_exe_path_for_testing(std::nullopt);
     }
     test_support::IsolatedBase base_;
