@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,6 +155,12 @@ int main(int argc, char** argv) {
             for (const auto& [view, name] : views) {
                 window.select_frame(view);
                 photograph(window, output + "/" + name + suffix);
+            }
+            // The settings are taller than the window: their lower part, scrolled to.
+            if (auto* settings = window.findChild<QScrollArea*>("frame_settings")) {
+                window.select_frame("Einstellungen");
+                settings->verticalScrollBar()->setValue(settings->verticalScrollBar()->maximum());
+                photograph(window, output + "/settings_scrolled" + suffix);
             }
             window.select_frame("Support");
             auto* scroller = window.support_view().verticalScrollBar();

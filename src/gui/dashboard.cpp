@@ -25,8 +25,9 @@
 #include "gui/dialogs.hpp"
 #include "gui/drop_paths.hpp"
 #include "gui/merge_view.hpp"
-#include "gui/placeholder_view.hpp"
 #include "gui/plain_text.hpp"
+#include "gui/settings_view.hpp"
+#include "gui/shell_integration.hpp"
 #include "gui/single_view.hpp"
 #include "gui/support_view.hpp"
 
@@ -124,10 +125,14 @@ void DashboardApp::build_views() {
     register_frame("Merge", merge_view_, [this](const std::vector<std::string>& paths) {
         merge_view_->add_dropped(paths);
     });
-    register_frame("Einstellungen", new PlaceholderView(*this, "frame_settings",
-                                                        "lbl_settings_title", "nav_settings"));
+    register_frame("Einstellungen", new SettingsView(*this));
     support_view_ = new SupportView(*this);
     register_frame("Support", support_view_);
+}
+
+ShellIntegration& DashboardApp::shell_integration() {
+    return services_.shell_integration ? *services_.shell_integration
+                                       : system_shell_integration();
 }
 
 void DashboardApp::register_frame(

@@ -34,6 +34,7 @@ class BatchView;
 class ColorSchemeProvider;
 class Dialogs;
 class MergeView;
+class ShellIntegration;
 class SingleView;
 class SupportView;
 
@@ -42,6 +43,7 @@ struct DashboardServices {
     Dialogs& dialogs;
     ColorSchemeProvider& color_scheme;
     const std::vector<styles::StyleRecord>& catalogue;
+    ShellIntegration* shell_integration = nullptr;  // nullptr: the system's
 };
 
 class DashboardApp : public QWidget {
@@ -98,6 +100,7 @@ class DashboardApp : public QWidget {
     MergeView& merge_view() { return *merge_view_; }
     SupportView& support_view() { return *support_view_; }
     Dialogs& dialogs() { return services_.dialogs; }
+    ShellIntegration& shell_integration();
     const std::vector<styles::StyleRecord>& catalogue() const { return services_.catalogue; }
 
     // For the views: a widget text that follows the language (applied now and by

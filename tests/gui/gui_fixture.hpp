@@ -24,6 +24,7 @@
 #include "gui/dialogs.hpp"
 #include "gui/plain_text.hpp"
 #include "gui/single_view.hpp"
+#include "recording_shell.hpp"
 #include "styles/catalogue.hpp"
 
 namespace gui_test {
@@ -105,8 +106,9 @@ class DashboardTest : public ::testing::Test {
         if (!config_json.empty()) {
             test_support::write_file(base / "config.json", config_json);
         }
-        window =
-            std::make_unique<gui::DashboardApp>(gui::DashboardServices{dialogs, scheme, catalogue});
+        shell.config_file = base / "config.json";
+        window = std::make_unique<gui::DashboardApp>(
+            gui::DashboardServices{dialogs, scheme, catalogue, &shell});
         window->show();
         return *window;
     }
@@ -150,6 +152,7 @@ class DashboardTest : public ::testing::Test {
     test_support::IsolatedBase base;
     ScriptedDialogs dialogs;
     FixedColorScheme scheme;
+    RecordingShell shell;
     std::vector<styles::StyleRecord> catalogue = styles::builtin_styles();
     std::unique_ptr<gui::DashboardApp> window;
 };
