@@ -1,6 +1,7 @@
 #include "converter/sheet_writing.hpp"
 
 #include <stdexcept>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -30,13 +31,15 @@ void write_cells(xlsx::Worksheet& worksheet, const csv::Table& table, const std:
     for (size_t column = 0; column < columns; ++column) {
         worksheet.write_string(0, static_cast<uint16_t>(column), table.column_name(column));
     }
+    std::vector<std::string_view> values;
     for (size_t row = 0; row < rows; ++row) {
         if (row % ROWS_PER_STOP_CHECK == 0) {
             throw_if_stopped(stop);
         }
         const auto sheet_row = static_cast<uint32_t>(row + 1);
+        table.row_values(row, values);
         for (size_t column = 0; column < columns; ++column) {
-            std::string_view value = table.value(row, column);
+            const std::string_view value = values[column];
             if (value.empty()) {
                 continue;
             }

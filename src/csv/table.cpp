@@ -1,5 +1,6 @@
 #include "csv/table.hpp"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -46,6 +47,20 @@ std::string_view Table::value(size_t row, size_t column) const {
         throw std::out_of_range("csv::Table: cell out of range");
     }
     return record_cell(row + 1, column);
+}
+
+void Table::row_values(size_t row, std::vector<std::string_view>& values) const {
+    if (row >= row_count())
+        throw std::out_of_range("csv::Table: row out of range");
+    values.assign(column_count_, std::string_view{});
+    const uint64_t first = record_starts_[row + 1];
+    const uint64_t width = std::min<uint64_t>(record_starts_[row + 2] - first, column_count_);
+    uint64_t begin = first == 0 ? 0 : cell_ends_[first - 1];
+    for (uint64_t column = 0; column < width; ++column) {
+        const uint64_t end = cell_ends_[first + column];
+        values[column] = text_.view(begin, end - begin);
+        begin = end;
+    }
 }
 
 namespace {

@@ -47,6 +47,9 @@ class Table {
     void set_column_name(size_t column, std::string name);
     // The value's text, "" when the cell is empty or its record is shorter. O(1).
     std::string_view value(size_t row, size_t column) const;
+    // The row's values in column order into `values` (resized to column_count()): what value()
+    // gives for each column, at a fraction of the cost per cell for a walk over whole rows.
+    void row_values(size_t row, std::vector<std::string_view>& values) const;
 
     // Copies of the first n rows (all columns) or the first n columns (all rows); n may exceed
     // the table's size.

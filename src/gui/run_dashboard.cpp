@@ -8,6 +8,7 @@
 #include "gui/dashboard.hpp"
 #include "gui/dashboard_desktop.hpp"
 #include "gui/dialogs.hpp"
+#include "integration/desktop_entries.hpp"
 #include "styles/styles.hpp"
 
 namespace gui {
@@ -18,6 +19,7 @@ int run_dashboard(int& argc, char** argv) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName("Orvanta");
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(integration::APPLICATION_ID));
     SystemColorScheme color_scheme(QApplication::palette());
     QtDialogs dialogs;
     DashboardApp window({dialogs, color_scheme, styles::STYLES_DATA()});
@@ -25,7 +27,10 @@ int run_dashboard(int& argc, char** argv) {
     app::install_desktop(&desktop);
     window.show();
     const int status = QApplication::exec();
+    // Boxes of runs still going are released first, so the runs can end and be waited for
+    // while their boxes still reach the window's desktop (which now writes them to stderr).
     desktop.end_of_window();
+    window.stop_runs_and_wait();
     app::install_desktop(nullptr);
     return status;
 }

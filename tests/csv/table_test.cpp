@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "csv/table.hpp"
 #include "table_text.hpp"
@@ -31,6 +33,21 @@ TEST(Table, RenamedAndGeneratedColumnNames) {
     table.set_column_name(2, "");
     EXPECT_EQ(csv_test::plain(table), (Plain{{"x", "neu", ""}, {{"1", "2", "3"}}}));
     EXPECT_EQ(csv_test::plain(table.first_rows(1)), (Plain{{"x", "neu", ""}, {{"1", "2", "3"}}}));
+}
+
+// The writer walks rows with row_values: it must give exactly what value() gives, for short
+// rows, rows wider than the header and an empty first cell.
+TEST(Table, RowValuesMatchValueForEveryShapeOfRow) {
+    const csv::Table table = csv::make_table(
+        {"a", "b"}, {{"1", "2"}, {"4"}, {"", "x", "wide"}, {""}, {"7", "", "9"}, {"last"}});
+    std::vector<std::string_view> values;
+    for (size_t row = 0; row < table.row_count(); ++row) {
+        table.row_values(row, values);
+        ASSERT_EQ(values.size(), table.column_count());
+        for (size_t column = 0; column < table.column_count(); ++column)
+            EXPECT_EQ(values[column], table.value(row, column)) << row << "," << column;
+    }
+    EXPECT_THROW(table.row_values(table.row_count(), values), std::out_of_range);
 }
 
 TEST(Table, OutOfRangeAccessThrows) {

@@ -57,7 +57,7 @@ TEST_F(DashboardTest, NavigationShowsTheViewAndHighlightsOnlyItsButton) {
     EXPECT_EQ(app.current_view, "Einzeln");
 }
 
-TEST_F(DashboardTest, PlaceholderViewsShowTheirTitles) {
+TEST_F(DashboardTest, ViewsShowTheirTitles) {
     open_window();
     EXPECT_EQ(find<QLabel>("lbl_batch_title")->text(), "Batch-Verarbeitung");
     EXPECT_EQ(find<QLabel>("lbl_merge_title")->text(), "Zusammenführen");
