@@ -20,7 +20,7 @@ class Dialogs {
     virtual void show_box(QWidget* parent, Box kind, const QString& title, const QString& text) = 0;
 
     // File dialogs return an empty result when cancelled. `filters` in Qt's form,
-    // "CSV Dateien (*.csv);;Alle Dateien (*.*)".
+    // "CSV Dateien (*.csv);;Alle Dateien (*)".
     virtual QString open_file(QWidget* parent, const QString& filters) = 0;
     virtual QStringList open_files(QWidget* parent, const QString& filters) = 0;
     virtual QString existing_directory(QWidget* parent) = 0;

@@ -20,6 +20,7 @@
 #include "gui/panel.hpp"
 #include "gui/plain_text.hpp"
 #include "gui/view_parts.hpp"
+#include "platform/files.hpp"
 #include "styles/catalogue.hpp"
 #include "styles/display_names.hpp"
 
@@ -289,8 +290,9 @@ void SingleView::_clear_single_file() {
 }
 
 void SingleView::_browse_file() {
-    const QString chosen =
-        app_.dialogs().open_file(&app_, "CSV Dateien (*.csv);;Alle Dateien (*.*)");
+    const QString chosen = app_.dialogs().open_file(
+        &app_, QStringLiteral("CSV Dateien (*.csv);;Alle Dateien (%1)")
+                   .arg(QString::fromLatin1(platform::all_files_pattern())));
     if (chosen.isEmpty()) {
         return;
     }

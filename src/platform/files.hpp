@@ -63,4 +63,8 @@ bool is_writable(const std::filesystem::path& path);
 // is upper-cased there (as NTFS compares); on Linux it is returned unchanged.
 std::filesystem::path file_system_name_key(const std::filesystem::path& path);
 
+// The file-dialog pattern that matches every file: "*.*" on Windows, "*" where names need not
+// hold a dot (a "*.*" filter would hide "README" or "export" on Linux).
+const char* all_files_pattern();
+
 }  // namespace platform

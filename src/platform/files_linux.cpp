@@ -97,4 +97,8 @@ std::filesystem::path file_system_name_key(const std::filesystem::path& path) {
     return path;
 }
 
+const char* all_files_pattern() {
+    return "*";
+}
+
 }  // namespace platform

@@ -154,4 +154,8 @@ std::filesystem::path file_system_name_key(const std::filesystem::path& path) {
     return std::filesystem::path(std::move(folded));
 }
 
+const char* all_files_pattern() {
+    return "*.*";
+}
+
 }  // namespace platform

@@ -135,7 +135,8 @@ TEST_F(ConversionTest, BrowseTakesOnlyCsvFiles) {
     click("btn_browse");
     EXPECT_EQ(find<QLineEdit>("file_entry")->text().toStdString(), csv.string());
     EXPECT_EQ(preview_texts(), (std::vector<std::vector<std::string>>{{"k"}, {"v"}}));
-    EXPECT_EQ(dialogs.file_filters.back(), "CSV Dateien (*.csv);;Alle Dateien (*.*)");
+    // "*.*" would hide names without a dot, which are common on Linux.
+    EXPECT_EQ(dialogs.file_filters.back(), "CSV Dateien (*.csv);;Alle Dateien (*)");
 
     click("btn_clear");
     EXPECT_EQ(find<QLineEdit>("file_entry")->text(), "");
