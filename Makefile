@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 WINDOWS_BUILD ?= build-windows
 EXAMPLE ?= examples/umsatz_2024.csv
 
-.PHONY: deps build build-asan run test test-fast bench bench-compare fuzz format clean deps-windows \
+.PHONY: deps build build-asan run test test-fast bench bench-compare fuzz fuzz-build format clean deps-windows \
 	windows test-windows dist
 
 deps:
@@ -37,9 +37,10 @@ endif
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test: build build-asan
+test: build build-asan fuzz-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	FUZZ_SECONDS=5 bash fuzz/run
 
 # The Windows program, cross-compiled with MinGW-w64 and linked statically:
 # $(WINDOWS_BUILD)/orvanta.exe with its images beside it.
@@ -73,9 +74,13 @@ bench-compare: deps
 	cmake --build build-bench -j $(JOBS)
 	bash bench/compare
 
-fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_FUZZ=ON -DORVANTA_TESTS=OFF
-	cmake --build build-fuzz -j $(JOBS)
+# The libFuzzer targets (clang), each run for FUZZ_SECONDS (default 60) after replaying its
+# regression cases; `make test` runs each for a few seconds.
+fuzz-build: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_FUZZ=ON -DORVANTA_TESTS=OFF -DORVANTA_GUI=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
 	bash fuzz/run
 
 format:

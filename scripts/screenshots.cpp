@@ -1,5 +1,6 @@
 // Photographs the real dashboard for review: every view in German and English, light and dark,
-// the single view with a file loaded, and a message box. Meant to run under Xvfb (see
+// the single view with a file loaded, a message box, and the batch and merge views during a run,
+// with their result box and after it. Meant to run under Xvfb (see
 // scripts/screenshots); writes PNG files into the folder given as first argument.
 //
 //   orvanta_screenshots <output folder> <source folder>
@@ -7,22 +8,29 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "config/log.hpp"
 #include "config/paths.hpp"
+#include "gui/batch_view.hpp"
 #include "gui/color_scheme.hpp"
 #include "gui/dashboard.hpp"
 #include "gui/dialogs.hpp"
+#include "gui/fraction_bar.hpp"
+#include "gui/merge_view.hpp"
 #include "gui/single_view.hpp"
+#include "gui/support_view.hpp"
 #include "styles/catalogue.hpp"
 
 namespace {
@@ -57,6 +65,54 @@ void write_config(const fs::path& base, const char* language, const char* mode) 
         << "\", \"auto_open_explorer\": false}";
 }
 
+// Files big enough that a run lasts long enough to be photographed.
+std::vector<std::string> make_inputs(const fs::path& folder, const char* prefix, int count,
+                                     int rows) {
+    fs::create_directories(folder);
+    std::vector<std::string> paths;
+    for (int n = 1; n <= count; ++n) {
+        const fs::path path = folder / (std::string(prefix) + "_" + std::to_string(n) + ".csv");
+        std::ofstream out(path);
+        out << "Nummer;Kunde;Region;Betrag\n";
+        for (int row = 0; row < rows; ++row) {
+            out << row << ";Kunde " << row % 977 << ";Region " << row % 7 << ";" << row % 1000
+                << ",50\n";
+        }
+        paths.push_back(path.string());
+    }
+    return paths;
+}
+
+// Photographs a run: while its bar is under way, the result box over the window (closed from a
+// timer, since the box runs its own event loop), and the view once the run has ended.
+void photograph_run(gui::DashboardApp& window, QPushButton* run, const gui::FractionBar* bar,
+                    const QString& prefix, const QString& suffix) {
+    bool box_seen = false;
+    QTimer box_watch;
+    box_watch.setInterval(50);
+    QObject::connect(&box_watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box_seen) {
+            return;
+        }
+        box_seen = true;
+        photograph(window, prefix + "_result" + suffix);
+        box->accept();
+    });
+    box_watch.start();
+    run->click();
+    QElapsedTimer clock;
+    clock.start();
+    while (bar->get() < 0.25 && clock.elapsed() < 60000) {
+        QTest::qWait(5);
+    }
+    photograph(window, prefix + "_running" + suffix);
+    while ((!box_seen || !run->isEnabled()) && clock.elapsed() < 120000) {
+        QTest::qWait(20);
+    }
+    photograph(window, prefix + "_done" + suffix);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,12 +129,16 @@ int main(int argc, char** argv) {
     const fs::path base = scratch.path().toStdString();
     config::set_base_dir_for_testing(base.string());
     config::open_log_file((base / "Orvanta.log").string());
-    fs::copy_file(source / "resources" / "icon_pro.png", base / "icon_pro.png");
+    for (const char* image : {"icon_pro.png", "XL_light_table.png", "XL_dark_table.png"}) {
+        fs::copy_file(source / "resources" / image, base / image);
+    }
     const fs::path example = source / "examples" / "umsatz_2024.csv";
 
     gui::QtDialogs dialogs;
     NeverDark scheme;
     const auto catalogue = styles::builtin_styles();
+    const auto batch_inputs = make_inputs(base / "Monatsberichte", "umsatz", 8, 150000);
+    const auto merge_inputs = make_inputs(base / "Filialen", "filiale", 4, 800000);
     const std::pair<const char*, const char*> views[] = {
         {"Einzeln", "single"},         {"Batch", "batch"},     {"Merge", "merge"},
         {"Einstellungen", "settings"}, {"Support", "support"},
@@ -95,6 +155,21 @@ int main(int argc, char** argv) {
                 window.select_frame(view);
                 photograph(window, output + "/" + name + suffix);
             }
+            window.select_frame("Support");
+            auto* scroller = window.support_view().verticalScrollBar();
+            scroller->setValue(scroller->maximum());
+            photograph(window, output + "/support_bottom" + suffix);
+
+            window.batch_view().add_dropped(batch_inputs);
+            window.select_frame("Batch");
+            photograph_run(window, window.findChild<QPushButton*>("btn_run_batch"),
+                           window.batch_view().batch_progress, output + "/batch", suffix);
+            window.merge_view().add_dropped(merge_inputs);
+            window.merge_view().merge_out_var.set((base / "Gesamt.xlsx").string());
+            window.select_frame("Merge");
+            photograph_run(window, window.findChild<QPushButton*>("btn_run_merge"),
+                           window.merge_view().merge_progress, output + "/merge", suffix);
+
             window.select_frame("Einzeln");
             window.single_view().file_path_var.set(example.string());
             window.single_view()._build_preview_grid(example.string());

@@ -6,6 +6,7 @@
 #include "config/config.hpp"
 #include "config/log.hpp"
 #include "config/version.hpp"
+#include "platform/files.hpp"
 #include "platform/process_identity.hpp"
 #include "platform/session.hpp"
 #include "styles/styles.hpp"
@@ -13,6 +14,7 @@
 namespace app {
 
 void start_up() {
+    platform::let_file_size_limit_fail_writes();
     platform::set_application_id(std::string(config::APP_ID_PREFIX) +
                                  std::string(config::APP_VERSION));
     config::setup_logging();

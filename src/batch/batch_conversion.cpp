@@ -12,6 +12,7 @@
 #include "config/log.hpp"
 #include "converter/conversion.hpp"
 #include "converter/failure_trace.hpp"
+#include "converter/output_path.hpp"
 
 namespace batch {
 
@@ -48,6 +49,25 @@ class CompletionQueue {
     std::deque<Completion> completions_;
 };
 
+// Inputs that write one workbook run one after another and each replaces the one before; the
+// user learns which files that is, since only the last one's workbook remains.
+void warn_about_shared_workbooks(const std::vector<std::vector<std::string>>& chains,
+                                 const config::ConversionSettings& settings) {
+    for (const auto& chain : chains) {
+        if (chain.size() < 2) {
+            continue;
+        }
+        std::string inputs;
+        for (const auto& input : chain) {
+            inputs += (inputs.empty() ? "" : ", ") + input;
+        }
+        config::log_warning(
+            "Mehrere Eingaben ergeben dieselbe Arbeitsmappe; sie werden nacheinander konvertiert "
+            "und jede ersetzt die vorige: " +
+            inputs + " -> " + converter::output_path_for(chain.front(), settings));
+    }
+}
+
 config::ConversionSettings batch_settings_from(const config::Settings& config) {
     config::ConversionSettings settings = config::conversion_settings(config);
     settings.auto_open_explorer = false;
@@ -63,6 +83,7 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
                                           const std::stop_token& stop, size_t thread_count) {
     const config::ConversionSettings settings = batch_settings_from(config);
     auto chains = plan_conversion_chains(file_list, settings);
+    warn_about_shared_workbooks(chains, settings);
     size_t input_count = 0;
     for (const auto& chain : chains) {
         input_count += chain.size();
@@ -103,8 +124,9 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
     for (int completed = 1; completed <= total; ++completed) {
         Completion completion = completions.pop();
         if (completion.failure) {
-            config::log_error("Batch Fehler " + completion.input + ": " +
-                              converter::failure_message(completion.failure));
+            const std::string cause = converter::failure_message(completion.failure);
+            config::log_error("Batch Fehler " + completion.input + ": " + cause);
+            config::notify_failure(completion.input + ": " + cause);
         }
         result.push_back({std::move(completion.input), completion.succeeded});
         if (on_file_finished) {

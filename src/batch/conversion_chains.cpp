@@ -1,36 +1,12 @@
 #include "batch/conversion_chains.hpp"
 
-#include <filesystem>
 #include <map>
 #include <set>
-#include <system_error>
 
-#include "config/paths.hpp"
+#include "batch/same_file.hpp"
 #include "converter/output_path.hpp"
-#include "platform/files.hpp"
 
 namespace batch {
-
-namespace {
-
-namespace fs = std::filesystem;
-
-// Two spellings of one file ("out/a.xlsx", "./out/../out/a.xlsx", a linked folder) give one key.
-std::string same_file_key(const std::string& output_path) {
-    std::error_code error;
-    fs::path path = config::path_from_utf8(output_path);
-    fs::path absolute = fs::absolute(path, error);
-    if (error) {
-        absolute = path;
-    }
-    fs::path resolved = fs::weakly_canonical(absolute, error);
-    if (error) {
-        resolved = absolute.lexically_normal();
-    }
-    return config::path_to_utf8(platform::file_system_name_key(resolved));
-}
-
-}  // namespace
 
 std::vector<std::vector<std::string>> plan_conversion_chains(
     const std::vector<std::string>& file_list, const config::ConversionSettings& settings) {

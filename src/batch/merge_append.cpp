@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "batch/merge_place.hpp"
+#include "batch/merge_target.hpp"
 #include "config/log.hpp"
 #include "config/paths.hpp"
 #include "converter/conversion_steps.hpp"
@@ -40,12 +41,13 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         return std::nullopt;
     }
     using converter::Step;
-    Step step = Step::Read;
+    Step step = Step::CreateWriter;
     std::string current_input;
     std::unique_ptr<xlsx::Workbook> writer;
-    bool writer_closed = false;
     try {
         const config::ConversionSettings settings = config::conversion_settings(config);
+        refuse_target_among_inputs(file_list, output_file);
+        step = Step::Read;
         const size_t total = file_list.size();
         std::vector<csv::Table> tables;
         tables.reserve(total);
@@ -74,20 +76,21 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         converter::write_styled_sheet(*writer, SHEET_NAME, combined, settings, output_file, step,
                                       stop);
         converter::throw_if_stopped(stop);
-        writer_closed = true;
         converter::finish_workbook(*writer, output_file,
                                    "Merged (Append) Excel-Datei erstellt: ", settings, step);
         return output_file;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
+        // A failed append merge leaves the target as it was.
+        writer.reset();
         const std::string message =
             "Fehler bei Merge-Append: " + converter::failure_message(failure);
-        converter::report_failure(
-            message + "\nMerge abgebrochen bei: " + merge_place(step, current_input, output_file),
-            message, "Merge-Append angehalten: " + output_file, failure, stop);
-        if (writer && !writer_closed && !converter::stopped_on_request(failure, stop)) {
-            converter::close_after_failure(*writer);
-        }
+        const std::string place = merge_place(step, current_input, output_file);
+        converter::report_failure({{message, "Merge abgebrochen bei: " + place},
+                                   message,
+                                   "Merge-Append angehalten: " + output_file,
+                                   "Merge-Append, " + place},
+                                  failure, stop);
         return std::nullopt;
     }
 }

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "batch/merge_place.hpp"
+#include "batch/merge_target.hpp"
 #include "batch/sheet_names.hpp"
+#include "config/log.hpp"
 #include "config/paths.hpp"
 #include "converter/conversion_steps.hpp"
 #include "converter/failure_trace.hpp"
@@ -24,11 +26,11 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
     Step step = Step::CreateWriter;
     std::string current_input;  // the input being merged, for the failure's entry
     std::unique_ptr<xlsx::Workbook> writer;
-    bool writer_closed = false;
     size_t sheets_finished = 0;
     const size_t total = file_list.size();
     try {
         const config::ConversionSettings settings = config::conversion_settings(config);
+        refuse_target_among_inputs(file_list, output_file);
         writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
         SheetNamer sheet_names;
         for (size_t index = 0; index < total; ++index) {
@@ -46,22 +48,38 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
         }
         current_input.clear();
         converter::throw_if_stopped(stop);
-        writer_closed = true;
         converter::finish_workbook(*writer, output_file,
                                    "Merged (Tabs) Excel-Datei erstellt: ", settings, step);
         return output_file;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
+        const bool stopped = converter::stopped_on_request(failure, stop);
+        // The sheets finished so far are kept only where they replace nothing; a file at the
+        // target stays as it was. Without any finished sheet, or after a stop, nothing is kept.
+        enum class Partial { None, Kept, Discarded } partial = Partial::None;
+        if (writer && sheets_finished > 0 && !stopped) {
+            try {
+                partial = writer->close_without_replacing() ? Partial::Kept : Partial::Discarded;
+            } catch (...) {
+                // The failure being reported says enough; nothing reached the target.
+            }
+        }
+        writer.reset();
         const std::string message = "Fehler bei Merge-Tabs: " + converter::failure_message(failure);
-        converter::report_failure(
-            message + "\nMerge abgebrochen bei: " + merge_place(step, current_input, output_file),
-            message, "Merge-Tabs angehalten: " + output_file, failure, stop);
-        // Closing keeps the sheets finished so far. Without any, closing would only replace
-        // whatever the target held with an empty workbook, so the target is left alone; a stopped
-        // merge leaves it alone too.
-        if (writer && !writer_closed && sheets_finished > 0 &&
-            !converter::stopped_on_request(failure, stop)) {
-            converter::close_after_failure(*writer);
+        const std::string place = merge_place(step, current_input, output_file);
+        converter::report_failure({{message, "Merge abgebrochen bei: " + place},
+                                   message,
+                                   "Merge-Tabs angehalten: " + output_file,
+                                   "Merge-Tabs, " + place},
+                                  failure, stop);
+        if (partial == Partial::Kept) {
+            config::log_warning("Unvollständige Arbeitsmappe mit " +
+                                std::to_string(sheets_finished) + " von " + std::to_string(total) +
+                                " Blättern geschrieben: " + output_file);
+        } else if (partial == Partial::Discarded) {
+            config::log_info(
+                "Unvollständige Arbeitsmappe verworfen, die vorhandene Datei bleibt unverändert: " +
+                output_file);
         }
         return std::nullopt;
     }

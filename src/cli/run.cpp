@@ -7,6 +7,7 @@
 
 #include "app/startup.hpp"
 #include "cli/modes.hpp"
+#include "cli/terminal_notices.hpp"
 #include "cli/usage.hpp"
 #include "config/conversion_settings.hpp"
 #include "config/log.hpp"
@@ -26,6 +27,7 @@ std::optional<int> answer_info_request(const ParsedArgs& args) {
 }
 
 int run_modes(const ParsedArgs& args) {
+    show_notices_on_stderr();
     const config::Settings run_settings = app::load_settings(args.overrides);
     if (args.mode == MODE_BATCH) {
         config::log_info(

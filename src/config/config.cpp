@@ -1,5 +1,7 @@
 #include "config/config.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "config/json_file.hpp"
@@ -14,9 +16,36 @@ std::filesystem::path config_path() {
     return base_dir_file("config.json");
 }
 
-// The loaded settings for the log: compact JSON keeps each value on the line, whatever it holds.
-std::string describe_settings(const Settings& config) {
-    return config.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+// The loaded settings in the log stay readable: a file grown huge (a pasted value, a broken
+// tool) would otherwise copy itself into the log at every start.
+constexpr std::size_t MAX_LOGGED_SETTINGS_BYTES = 4096;
+
+// The loaded settings for the log: compact JSON keeps each value on the line, whatever it holds;
+// past the limit the text is cut (never inside a character) and the file's size given. Long
+// texts are cut before they are written out, so a huge value costs no huge copy.
+std::string describe_settings(const Settings& config, const std::filesystem::path& path) {
+    Settings shown = Settings::object();
+    for (const auto& [key, value] : config.items()) {
+        if (value.is_string() &&
+            value.get_ref<const std::string&>().size() > MAX_LOGGED_SETTINGS_BYTES) {
+            shown[key] = value.get_ref<const std::string&>().substr(0, MAX_LOGGED_SETTINGS_BYTES);
+        } else {
+            shown[key] = value;
+        }
+    }
+    std::string text = shown.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    if (text.size() <= MAX_LOGGED_SETTINGS_BYTES && shown == config) {
+        return text;
+    }
+    std::size_t cut = std::min(text.size(), MAX_LOGGED_SETTINGS_BYTES);
+    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    text.resize(cut);
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return text + fmt::format(" ... (gekürzt, die Datei hat {} Bytes)",
+                              error ? std::string("?") : std::to_string(size));
 }
 
 Settings create_default_file(const std::filesystem::path& path) {
@@ -39,7 +68,7 @@ Settings load_and_repair(const std::filesystem::path& path, bool& changed) {
     for (auto key : OBSOLETE_KEYS) {
         changed |= config.erase(std::string(key)) > 0;
     }
-    log_info(fmt::format("Konfiguration geladen: {}", describe_settings(config)));
+    log_info(fmt::format("Konfiguration geladen: {}", describe_settings(config, path)));
     for (const auto& [key, value] : DEFAULT_CONFIG().items()) {
         if (!config.contains(key)) {
             config[key] = value;

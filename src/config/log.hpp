@@ -1,12 +1,21 @@
 // The program's log, Orvanta.log in the base directory, appended in UTF-8. Lines look like
 //   2026-12-15 08:01:02,345 - INFO - Excel-Datei erstellt: report.xlsx
-// (local time). A message holding line breaks is one entry: its later lines carry no time stamp.
+// (local time). An entry is one line: control characters in a message (a file name holding a line
+// break, an escape sequence) are written as "<U+000A>", so no value can forge an entry or a
+// terminal's display. Only log_entry_lines writes an entry over several lines (a failure's trace);
+// its later lines carry no time stamp.
 // Every call is thread-safe and writes its entry whole, flushed at once. Without an open log the
 // calls do nothing; none of them throws.
+//
+// The command line also shows what went wrong on stderr: it installs a mirror that receives every
+// WARNING entry and each failed file's one-line summary (notify_failure) as they happen. Without a
+// mirror (dashboard, tests) they only reach the log.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace config {
 
@@ -22,5 +31,28 @@ void close_log();
 void log_info(std::string_view message);
 void log_warning(std::string_view message);
 void log_error(std::string_view message);
+
+enum class LogLevel { Info, Warning, Error };
+
+// One entry over several lines: the first carries time stamp and level, the others follow
+// unstamped. Each line's control characters are escaped as in a one-line entry.
+void log_entry_lines(LogLevel level, const std::vector<std::string>& lines);
+
+// The message as an entry holds it: control characters (U+0000 to U+001F, U+007F to U+009F,
+// U+2028, U+2029) become "<U+XXXX>".
+std::string escape_control_characters(std::string_view message);
+
+// What the mirror receives: a WARNING entry, or the summary of a failed file.
+enum class Notice { Warning, Failure };
+using LogMirror = std::function<void(Notice notice, std::string_view message)>;
+
+// Installs the mirror (an empty function removes it). It is called on the logging thread, after
+// the entry is written and outside the log's lock, with the message already escaped; it must be
+// thread-safe and must not throw. Meant for start-up, before conversions run.
+void set_log_mirror(LogMirror mirror);
+
+// The one line a person at a terminal needs about a failed file ("{file}: {cause}"). It goes to
+// the mirror only: the log keeps its own entries for the failure.
+void notify_failure(std::string_view summary);
 
 }  // namespace config

@@ -72,6 +72,12 @@ bool nothing_exists_at(const std::filesystem::path& path) {
     return !error && status.type() == std::filesystem::file_type::none;
 }
 
+bool nothing_to_read_at(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    return status.type() == std::filesystem::file_type::not_found;
+}
+
 std::filesystem::path base_dir_file(std::string_view file_name) {
     return path_from_utf8(get_base_dir()) / path_from_utf8(file_name);
 }

@@ -32,6 +32,10 @@ std::string path_to_utf8(const std::filesystem::path& path);
 // callers report it instead of creating a file in its place.
 bool nothing_exists_at(const std::filesystem::path& path);
 
+// True when there is nothing to read at path: nothing at all, or a link whose target is missing
+// (a dangling link). Other errors count as something, which its reader then reports.
+bool nothing_to_read_at(const std::filesystem::path& path);
+
 // path_from_utf8(get_base_dir()) / file_name.
 std::filesystem::path base_dir_file(std::string_view file_name);
 

@@ -74,6 +74,10 @@ TextTable german() {
         {"msg_merge_target", "Bitte ein Ziel angeben."},
         {"msg_merge_done", "Dateien erfolgreich zusammengeführt:\n{}"},
         {"err_not_csv", "Übersprungen: {} ist keine CSV-Datei."},
+        {"err_batch_failed", "Die Batch-Verarbeitung wurde abgebrochen:\n{}"},
+        {"err_merge_failed", "Das Zusammenführen wurde abgebrochen:\n{}"},
+        {"err_merge_target_is_input",
+         "Die Ziel-Datei ist eine der Dateien in der Liste und würde überschrieben:\n{}"},
 
         {"integ_frame", INTEGRATION_TITLE_DE},
 
@@ -162,6 +166,10 @@ TextTable english() {
         {"msg_merge_target", "Please specify a target file."},
         {"msg_merge_done", "Files merged successfully:\n{}"},
         {"err_not_csv", "Skipped: {} is not a CSV file."},
+        {"err_batch_failed", "Batch processing stopped:\n{}"},
+        {"err_merge_failed", "Merging stopped:\n{}"},
+        {"err_merge_target_is_input",
+         "The target file is one of the listed files and would be overwritten:\n{}"},
 
         {"integ_frame", INTEGRATION_TITLE_EN},
 

@@ -32,18 +32,19 @@ std::optional<std::string> convert(const std::string& input_file,
                                    const config::ConversionSettings& settings,
                                    const std::stop_token& stop) {
     if (!ends_with_csv(input_file)) {
+        // The warning reaches the terminal too; it is the failed file's line there.
         config::log_warning("Keine CSV-Datei: " + input_file);
         return std::nullopt;
     }
-    if (config::nothing_exists_at(config::path_from_utf8(input_file))) {
+    if (config::nothing_to_read_at(config::path_from_utf8(input_file))) {
         config::log_error("Datei nicht gefunden: " + input_file);
+        config::notify_failure(input_file + ": Datei nicht gefunden");
         return std::nullopt;
     }
     const std::string output_file = output_path_for(input_file, settings);
 
     Step step = Step::Read;
     std::unique_ptr<xlsx::Workbook> writer;
-    bool writer_closed = false;
     try {
         throw_if_stopped(stop);
         const csv::Table table = read_and_clean(input_file, settings, stop);
@@ -52,21 +53,19 @@ std::optional<std::string> convert(const std::string& input_file,
         writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
         write_styled_sheet(*writer, SHEET_NAME, table, settings, input_file, step, stop);
         throw_if_stopped(stop);
-        // From here on the workbook is either published by close() or cleaned up by it.
-        writer_closed = true;
         finish_workbook(*writer, output_file, "Excel-Datei erstellt: ", settings, step);
         return output_file;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        report_failure("Konvertierung abgebrochen beim Schritt \"" + std::string(step_name(step)) +
-                           "\": " + input_file,
-                       "Fehler: " + failure_message(failure),
-                       "Konvertierung angehalten: " + input_file, failure, stop);
-        if (writer && !writer_closed && !stopped_on_request(failure, stop)) {
-            // Closing keeps whatever the writer holds (data without styling, part of the data);
-            // a failure of this close adds nothing the user has not been told.
-            close_after_failure(*writer);
-        }
+        // A failed conversion leaves the target as it was: the unfinished workbook is discarded
+        // (its temporary files go with it) before anyone is told.
+        writer.reset();
+        report_failure({{"Konvertierung abgebrochen beim Schritt \"" +
+                         std::string(step_name(step)) + "\": " + input_file},
+                        "Fehler: " + failure_message(failure),
+                        "Konvertierung angehalten: " + input_file,
+                        input_file},
+                       failure, stop);
         return std::nullopt;
     }
 }
@@ -89,8 +88,12 @@ std::optional<std::string> run_conversion(const std::string& input_file,
     } catch (...) {
         // Only the checks before the read can get here (an allocation failure, a path the system
         // cannot represent); the promise is that no failure reaches the caller.
-        config::log_error("Konvertierung nicht möglich: " + input_file + "\n" +
-                          failure_chain(std::current_exception()));
+        std::vector<std::string> entry = {"Konvertierung nicht möglich: " + input_file};
+        for (auto& line : failure_chain_lines(std::current_exception())) {
+            entry.push_back(std::move(line));
+        }
+        config::log_entry_lines(config::LogLevel::Error, entry);
+        config::notify_failure(input_file + ": " + failure_message(std::current_exception()));
         return std::nullopt;
     }
 }

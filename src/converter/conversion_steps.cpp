@@ -3,6 +3,7 @@
 #include "config/log.hpp"
 #include "converter/csv_reading.hpp"
 #include "converter/error_box.hpp"
+#include "converter/failure_cause.hpp"
 #include "converter/failure_trace.hpp"
 #include "converter/post_processing.hpp"
 #include "converter/sheet_writing.hpp"
@@ -85,25 +86,22 @@ bool stopped_on_request(const std::exception_ptr& failure, const std::stop_token
     }
 }
 
-void report_failure(const std::string& entry_head, const std::string& box_message,
-                    const std::string& stopped_line, const std::exception_ptr& failure,
+void report_failure(const FailureReport& report, const std::exception_ptr& failure,
                     const std::stop_token& stop) {
     try {
         if (stopped_on_request(failure, stop)) {
-            config::log_info(stopped_line);
+            config::log_info(report.stopped_line);
             return;
         }
-        config::log_error(entry_head + "\n" + failure_chain(failure));
-        show_error(box_message);
+        std::vector<std::string> entry = report.entry_head;
+        for (auto& line : failure_chain_lines(failure)) {
+            entry.push_back(std::move(line));
+        }
+        config::log_entry_lines(config::LogLevel::Error, entry);
+        config::notify_failure(report.subject + ": " + failure_cause(failure));
+        show_error(report.box_message);
     } catch (...) {
         // Only an allocation failure gets here; the run still returns its empty result.
-    }
-}
-
-void close_after_failure(xlsx::Workbook& writer) noexcept {
-    try {
-        writer.close();
-    } catch (...) {
     }
 }
 

@@ -10,6 +10,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/conversion_settings.hpp"
 #include "csv/table.hpp"
@@ -47,18 +48,22 @@ void finish_workbook(xlsx::Workbook& writer, const std::string& output_file,
                      std::string_view done_message, const config::ConversionSettings& settings,
                      Step& step);
 
-// The failure road: one ERROR entry "{entry_head}" followed by the failure's chain of causes,
-// then the error box with `box_message`. A failure caused by a stop request is logged as one INFO
-// line "{stopped_line}" and shows no box. Never throws.
-void report_failure(const std::string& entry_head, const std::string& box_message,
-                    const std::string& stopped_line, const std::exception_ptr& failure,
+// What the failure road says about one failure.
+struct FailureReport {
+    std::vector<std::string> entry_head;  // first lines of the ERROR entry; the chain follows
+    std::string box_message;              // the error box's text
+    std::string stopped_line;             // the INFO line of a run stopped on request
+    std::string subject;                  // the file (or merge place) the terminal line names
+};
+
+// The failure road: one ERROR entry of the head lines followed by the failure's chain of causes,
+// then the error box with the box message, and the terminal's line "{subject}: {cause}"
+// (config::notify_failure). A failure caused by a stop request is logged as one INFO line and
+// shows no box. Never throws.
+void report_failure(const FailureReport& report, const std::exception_ptr& failure,
                     const std::stop_token& stop);
 
 // Whether the failure is the run's own stop.
 bool stopped_on_request(const std::exception_ptr& failure, const std::stop_token& stop);
-
-// Closes a writer that a failure interrupted, so that what it holds is written; a failure of this
-// close is ignored (the user has already been told what went wrong).
-void close_after_failure(xlsx::Workbook& writer) noexcept;
 
 }  // namespace converter

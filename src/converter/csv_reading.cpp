@@ -138,6 +138,8 @@ CsvRead read_csv_detailed(const std::string& input_file, const config::Conversio
         } catch (const csv::ReadStopped&) {
             throw;
         } catch (const csv::ReadError& error) {
+            if (error.kind() == csv::ReadError::Kind::NotRegular)
+                throw;  // no encoding makes a pipe or a device a file: refused at once
             if (trial == "utf-8-sig" && error.kind() == csv::ReadError::Kind::Decoding) {
                 utf8_failure = error;
             }

@@ -53,25 +53,25 @@ std::string unknown_type_name() {
     return "unbekannter Typ";
 }
 
-void describe(const std::exception_ptr& failure, std::string& text, int depth) {
+void describe(const std::exception_ptr& failure, std::vector<std::string>& lines) {
     if (!failure) {
         return;
     }
-    if (depth > 0) {
-        text += "\n  verursacht durch ";
-    }
+    std::string line = lines.empty() ? "" : "  verursacht durch ";
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        text += readable_type_name(typeid(e));
-        text += ": ";
-        text += e.what();
+        line += readable_type_name(typeid(e));
+        line += ": ";
+        line += e.what();
+        lines.push_back(std::move(line));
         if (const auto* nested = dynamic_cast<const std::nested_exception*>(&e)) {
-            describe(nested->nested_ptr(), text, depth + 1);
+            describe(nested->nested_ptr(), lines);
         }
     } catch (...) {
-        text += unknown_type_name();
-        text += ": Unbekannter Fehler";
+        line += unknown_type_name();
+        line += ": Unbekannter Fehler";
+        lines.push_back(std::move(line));
     }
 }
 
@@ -90,9 +90,20 @@ std::string failure_message(const std::exception_ptr& failure) {
     }
 }
 
+std::vector<std::string> failure_chain_lines(const std::exception_ptr& failure) {
+    std::vector<std::string> lines;
+    describe(failure, lines);
+    return lines;
+}
+
 std::string failure_chain(const std::exception_ptr& failure) {
     std::string text;
-    describe(failure, text, 0);
+    for (const auto& line : failure_chain_lines(failure)) {
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text += line;
+    }
     return text;
 }
 

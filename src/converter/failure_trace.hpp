@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace converter {
 
@@ -15,5 +16,8 @@ std::string failure_message(const std::exception_ptr& failure);
 // "type: message" for the failure, then one indented "verursacht durch type: message" line per
 // nested failure, innermost last.
 std::string failure_chain(const std::exception_ptr& failure);
+
+// The same chain as lines, one per failure, for a log entry over several lines.
+std::vector<std::string> failure_chain_lines(const std::exception_ptr& failure);
 
 }  // namespace converter

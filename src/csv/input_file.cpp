@@ -21,14 +21,39 @@ std::string system_message(int error) {
     return std::generic_category().message(error);
 }
 
+const char* kind_of_special_file(std::filesystem::file_type type) {
+    switch (type) {
+        case std::filesystem::file_type::fifo:
+            return "eine Pipe (FIFO)";
+        case std::filesystem::file_type::character:
+        case std::filesystem::file_type::block:
+            return "ein Gerät";
+        case std::filesystem::file_type::socket:
+            return "ein Socket";
+        default:
+            return "keine gewöhnliche Datei";
+    }
+}
+
 }  // namespace
 
 InputFile::InputFile(const std::string& path) : path_(path) {
     const std::filesystem::path native = native_path(path);
     std::error_code error;
-    if (std::filesystem::is_directory(native, error)) {
+    // Follows links: what counts is what would be read.
+    const auto status = std::filesystem::status(native, error);
+    if (std::filesystem::is_directory(status)) {
         throw ReadError(path, 0, 0, "Der Pfad ist ein Ordner, keine Datei.",
                         "Eine CSV-Datei angeben.");
+    }
+    // Opening a pipe waits for a writer and a device may never end: neither is opened.
+    if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        throw ReadError(
+            path, 0, 0,
+            std::string("Der Pfad ist ") + kind_of_special_file(status.type()) +
+                ", keine gewöhnliche Datei.",
+            "Nur Dateien werden gelesen; den Inhalt zuerst in eine CSV-Datei schreiben.",
+            ReadError::Kind::NotRegular);
     }
     file_ = platform::open_file(native, "rb");
     if (file_ == nullptr) {

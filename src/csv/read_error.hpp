@@ -13,9 +13,10 @@ namespace csv {
 class ReadError : public std::runtime_error {
   public:
     enum class Kind {
-        Access,    // the file cannot be opened or read
-        Decoding,  // a byte sequence is not valid in the encoding
-        NotText,   // the file is evidently no text (NUL bytes without a UTF-16 mark)
+        Access,      // the file cannot be opened or read
+        Decoding,    // a byte sequence is not valid in the encoding
+        NotText,     // the file is evidently no text (NUL bytes without a UTF-16 mark)
+        NotRegular,  // a pipe, a device or a socket: it may never end, and no trial helps
     };
 
     ReadError(std::string file, uint64_t line, uint64_t byte_offset, std::string problem,

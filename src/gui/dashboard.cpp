@@ -18,12 +18,17 @@
 #include "config/paths.hpp"
 #include "config/translations.hpp"
 #include "gui/appearance.hpp"
+#include "gui/background_runs.hpp"
+#include "gui/batch_view.hpp"
 #include "gui/color_scheme.hpp"
+#include "gui/csv_list_box.hpp"
 #include "gui/dialogs.hpp"
 #include "gui/drop_paths.hpp"
+#include "gui/merge_view.hpp"
 #include "gui/placeholder_view.hpp"
 #include "gui/plain_text.hpp"
 #include "gui/single_view.hpp"
+#include "gui/support_view.hpp"
 
 namespace gui {
 
@@ -41,7 +46,8 @@ DashboardApp::DashboardApp(DashboardServices services)
       var_integ_desktop(config::setting_bool(config_data, "integ_desktop", false)),
       var_integ_startmenu(config::setting_bool(config_data, "integ_startmenu", false)),
       custom_design_var(config::setting_text(config_data, "custom_design", "")),
-      services_(services) {
+      services_(services),
+      runs_(std::make_unique<BackgroundRuns>()) {
     use_fusion_style();
     setObjectName("dashboard");
     setWindowTitle("Orvanta Premium");
@@ -65,7 +71,21 @@ DashboardApp::DashboardApp(DashboardServices services)
     install_drop_hook();
 }
 
-DashboardApp::~DashboardApp() = default;
+DashboardApp::~DashboardApp() {
+    stop_runs_and_wait();
+}
+
+void DashboardApp::closeEvent(QCloseEvent* event) {
+    // A run must not outlive the window: stopped now, it removes its temporary files and leaves
+    // no half-written workbook.
+    runs_->request_stop();
+    QWidget::closeEvent(event);
+}
+
+void DashboardApp::stop_runs_and_wait() {
+    runs_->request_stop();
+    runs_->wait();
+}
 
 QString DashboardApp::tr(std::string_view key) const {
     return qtext(config::translate(language(), key));
@@ -94,14 +114,20 @@ void DashboardApp::build_views() {
     register_frame("Einzeln", single_view_, [this](const std::vector<std::string>& paths) {
         single_view_->_on_files_dropped(paths);
     });
-    register_frame("Batch",
-                   new PlaceholderView(*this, "frame_batch", "lbl_batch_title", "nav_batch"));
-    register_frame("Merge",
-                   new PlaceholderView(*this, "frame_merge", "lbl_merge_title", "nav_merge"));
+    batch_view_ = new BatchView(*this);
+    batch_listbox = batch_view_->list();
+    register_frame("Batch", batch_view_, [this](const std::vector<std::string>& paths) {
+        batch_view_->add_dropped(paths);
+    });
+    merge_view_ = new MergeView(*this);
+    merge_listbox = merge_view_->list();
+    register_frame("Merge", merge_view_, [this](const std::vector<std::string>& paths) {
+        merge_view_->add_dropped(paths);
+    });
     register_frame("Einstellungen", new PlaceholderView(*this, "frame_settings",
                                                         "lbl_settings_title", "nav_settings"));
-    register_frame("Support",
-                   new PlaceholderView(*this, "frame_support", "lbl_support_title", "nav_help"));
+    support_view_ = new SupportView(*this);
+    register_frame("Support", support_view_);
 }
 
 void DashboardApp::register_frame(

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,9 +29,13 @@ class QPushButton;
 
 namespace gui {
 
+class BackgroundRuns;
+class BatchView;
 class ColorSchemeProvider;
 class Dialogs;
+class MergeView;
 class SingleView;
+class SupportView;
 
 // What the window takes from its surroundings; tests give doubles.
 struct DashboardServices {
@@ -89,6 +94,9 @@ class DashboardApp : public QWidget {
     bool dark() const { return dark_; }
 
     SingleView& single_view() { return *single_view_; }
+    BatchView& batch_view() { return *batch_view_; }
+    MergeView& merge_view() { return *merge_view_; }
+    SupportView& support_view() { return *support_view_; }
     Dialogs& dialogs() { return services_.dialogs; }
     const std::vector<styles::StyleRecord>& catalogue() const { return services_.catalogue; }
 
@@ -99,12 +107,19 @@ class DashboardApp : public QWidget {
     void keep_button_translated(QAbstractButton* button, std::string key);
     void keep_colored(std::function<void(bool dark)> apply);
 
+    // The batch and merge runs. Closing the window asks them to stop; stop_runs_and_wait() (also
+    // run by the destructor) waits for them, after the caller has released any error box they
+    // wait on (DashboardDesktop::end_of_window).
+    BackgroundRuns& runs() { return *runs_; }
+    void stop_runs_and_wait();
+
     // The frame of a view and its receiver of dropped CSV paths (UTF-8).
     void register_frame(const QString& name, QWidget* frame,
                         std::function<void(const std::vector<std::string>&)> drop_receiver = {});
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void load_window_icon();
@@ -126,6 +141,10 @@ class DashboardApp : public QWidget {
     std::vector<std::pair<QString, std::function<void(const std::vector<std::string>&)>>>
         drop_receivers_;
     SingleView* single_view_ = nullptr;
+    BatchView* batch_view_ = nullptr;
+    MergeView* merge_view_ = nullptr;
+    SupportView* support_view_ = nullptr;
+    std::unique_ptr<BackgroundRuns> runs_;
 };
 
 }  // namespace gui

@@ -25,7 +25,10 @@ int run_dashboard(int& argc, char** argv) {
     app::install_desktop(&desktop);
     window.show();
     const int status = QApplication::exec();
+    // Boxes of runs still going are released first, so the runs can end and be waited for
+    // while their boxes still reach the window's desktop (which now writes them to stderr).
     desktop.end_of_window();
+    window.stop_runs_and_wait();
     app::install_desktop(nullptr);
     return status;
 }

@@ -43,3 +43,31 @@ QWidget* padded(QWidget* inner, int left, int top, int right, int bottom) {
 }
 
 }  // namespace gui
+
+#include <QPushButton>
+
+#include "gui/appearance.hpp"
+
+namespace gui {
+
+QPushButton* make_view_button(DashboardApp& app, QWidget* parent, const char* object_name,
+                              const ColorPair& fill, const ColorPair& hover) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(object_name);
+    button->setMinimumHeight(28);
+    button->setCursor(Qt::PointingHandCursor);
+    app.keep_colored([button, fill, hover](bool dark) {
+        button->setStyleSheet(button_style(button->objectName(), fill, hover, BUTTON_TEXT, dark));
+    });
+    return button;
+}
+
+QPushButton* make_run_button(DashboardApp& app, QWidget* parent, const char* object_name) {
+    auto* button = make_view_button(app, parent, object_name, same_in_both("#0078D4"),
+                                    same_in_both("#005A9E"));
+    button->setFixedHeight(40);
+    button->setFont(display_font(button->font(), true));
+    return button;
+}
+
+}  // namespace gui

@@ -27,3 +27,19 @@ namespace gui {
 QWidget* padded(QWidget* inner, int left, int top, int right, int bottom);
 
 }  // namespace gui
+
+#include "gui/colors.hpp"
+
+class QPushButton;
+
+namespace gui {
+
+// A button of a view in the given colours (which follow the appearance), white text, the
+// toolkit's default height; the caller adds text and handler.
+QPushButton* make_view_button(DashboardApp& app, QWidget* parent, const char* object_name,
+                              const ColorPair& fill, const ColorPair& hover);
+
+// A view's wide run button: height 40, bold display font, "#0078D4" with hover "#005A9E".
+QPushButton* make_run_button(DashboardApp& app, QWidget* parent, const char* object_name);
+
+}  // namespace gui

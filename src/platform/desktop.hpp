@@ -42,6 +42,10 @@ Desktop& system_desktop();
 // stderr as the line "title: message", so a terminal user reads it and a log collector keeps it.
 void write_error_box_as_text(const std::string& message, const std::string& title);
 
+// Whether write_error_box_as_text writes at all (it does by default). The command line turns it
+// off: it reports every failed file on stderr itself, and the box's text would say it twice.
+void set_error_box_text_on_stderr(bool enabled);
+
 // The desktop every caller should use: the substitute when one is installed, else the system's.
 Desktop& desktop();
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace platform {
 
@@ -22,6 +23,25 @@ std::FILE* create_new_file(const std::filesystem::path& path);
 
 // Flushes the stream and asks the system to put the file's data on the disk.
 bool flush_to_disk(std::FILE* file);
+
+// Like replace_file, but a file already at `to` is kept: the move then fails with
+// std::errc::file_exists, and there is no moment in which a check and the move could disagree.
+std::error_code move_file_if_absent(const std::filesystem::path& from,
+                                    const std::filesystem::path& to);
+
+// Asks the system to put the folder's entries (a file just renamed into it) on the disk. A file
+// system that cannot sync folders counts as success.
+bool sync_folder(const std::filesystem::path& folder);
+
+// Removes the name of a file this process keeps open, where the system allows it (Linux): the
+// data stays reachable through the open handle and vanishes with it, even when the process is
+// killed. Returns false where the file keeps its name (Windows); the caller removes it later.
+bool remove_name_while_open(const std::filesystem::path& path);
+
+// A process that writes past a file-size limit (ulimit -f) is killed by SIGXFSZ unless the signal
+// is ignored; ignored, the write fails with EFBIG and takes the failure road like a full disk.
+// Nothing to do on Windows. Called once at start-up.
+void let_file_size_limit_fail_writes();
 
 // Moves to an absolute byte offset; works past 2 GiB on both systems.
 bool seek_to(std::FILE* file, uint64_t offset);

@@ -1,6 +1,8 @@
 #include "platform/files.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +32,41 @@ std::FILE* create_new_file(const std::filesystem::path& path) {
 
 bool flush_to_disk(std::FILE* file) {
     return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+}
+
+std::error_code move_file_if_absent(const std::filesystem::path& from,
+                                    const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return {};
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return {errno, std::generic_category()};
+    }
+    // A file system without RENAME_NOREPLACE: a hard link is just as exclusive.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        return {errno, std::generic_category()};
+    }
+    ::unlink(from.c_str());
+    return {};
+}
+
+bool sync_folder(const std::filesystem::path& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    ::close(fd);
+    return synced;
+}
+
+bool remove_name_while_open(const std::filesystem::path& path) {
+    return ::unlink(path.c_str()) == 0;
+}
+
+void let_file_size_limit_fail_writes() {
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool seek_to(std::FILE* file, uint64_t offset) {

@@ -69,6 +69,17 @@ bool flush_to_disk(std::FILE* file) {
     return std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
 }
 
+bool sync_folder(const std::filesystem::path&) {
+    // MOVEFILE_WRITE_THROUGH has already put the rename on the disk.
+    return true;
+}
+
+bool remove_name_while_open(const std::filesystem::path&) {
+    return false;
+}
+
+void let_file_size_limit_fail_writes() {}
+
 bool seek_to(std::FILE* file, uint64_t offset) {
     return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
 }
@@ -111,6 +122,18 @@ std::optional<std::string> replace_file(const std::filesystem::path& from,
         waited_ms += pause_ms;
         pause_ms = std::min(pause_ms * 2, LONGEST_PAUSE_MS);
     }
+}
+
+std::error_code move_file_if_absent(const std::filesystem::path& from,
+                                    const std::filesystem::path& to) {
+    if (MoveFileExW(reachable(from).c_str(), reachable(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
+        return {};
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+        return std::make_error_code(std::errc::file_exists);
+    }
+    return {static_cast<int>(error), std::system_category()};
 }
 
 bool remove_file(const std::filesystem::path& path) {

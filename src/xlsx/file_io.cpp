@@ -33,10 +33,8 @@ File File::create_beside(const std::filesystem::path& target, std::string_view s
     for (int attempt = 0; attempt < 100; ++attempt) {
         char tag[17];
         std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(random()));
-        std::filesystem::path name = ".";
-        name += target.filename();
-        name += "." + std::string(tag, 8) + std::string(suffix);
-        std::filesystem::path candidate = folder / name;
+        const std::filesystem::path candidate =
+            folder / (".orvanta-" + std::string(tag, 8) + std::string(suffix));
         std::FILE* handle = platform::create_new_file(candidate);
         if (handle == nullptr) {
             if (errno == EEXIST)
@@ -54,8 +52,12 @@ File File::create_beside(const std::filesystem::path& target, std::string_view s
 }
 
 File::File(File&& other) noexcept
-    : handle_(other.handle_), path_(std::move(other.path_)), written_(other.written_) {
+    : handle_(other.handle_),
+      path_(std::move(other.path_)),
+      named_(other.named_),
+      written_(other.written_) {
     other.handle_ = nullptr;
+    other.path_.clear();
 }
 
 File& File::operator=(File&& other) noexcept {
@@ -64,8 +66,10 @@ File& File::operator=(File&& other) noexcept {
             std::fclose(handle_);
         handle_ = other.handle_;
         path_ = std::move(other.path_);
+        named_ = other.named_;
         written_ = other.written_;
         other.handle_ = nullptr;
+        other.path_.clear();
     }
     return *this;
 }
@@ -105,10 +109,12 @@ void File::copy_to(File& destination, uint64_t offset, uint64_t length) {
     }
 }
 
-void File::close() {
+void File::close(bool sync_to_disk) {
     if (handle_ == nullptr)
         return;
-    const bool flushed = std::fflush(handle_) == 0 && std::ferror(handle_) == 0;
+    errno = 0;
+    const bool flushed = std::fflush(handle_) == 0 && std::ferror(handle_) == 0 &&
+                         (!sync_to_disk || platform::flush_to_disk(handle_));
     const int flush_error = errno ? errno : EIO;
     std::FILE* handle = handle_;
     handle_ = nullptr;
@@ -124,9 +130,14 @@ void File::close_and_remove() noexcept {
         std::fclose(handle_);
         handle_ = nullptr;
     }
-    if (!path_.empty()) {
+    if (named_ && !path_.empty()) {
         platform::remove_file(path_);
     }
+}
+
+void File::remove_name() noexcept {
+    if (named_ && handle_ != nullptr && platform::remove_name_while_open(path_))
+        named_ = false;
 }
 
 void Spill::write(const void* data, std::size_t length) {
@@ -136,6 +147,7 @@ void Spill::write(const void* data, std::size_t length) {
             return;
         }
         file_ = File::create_beside(target_, ".spill");
+        file_.remove_name();
         file_.write(memory_.data(), memory_.size());
         std::string().swap(memory_);
     }

@@ -16,8 +16,8 @@ namespace xlsx::detail {
 
 class File {
   public:
-    // Creates a new file named after `target` in its folder (".<name>.<random><suffix>"); never
-    // opens an existing file.
+    // Creates a new file in the folder of `target` (".orvanta-<random><suffix>": short, so a
+    // target whose name is near the system's limit still gets one); never opens an existing file.
     static File create_beside(const std::filesystem::path& target, std::string_view suffix);
 
     File() = default;
@@ -32,19 +32,27 @@ class File {
     void write(const void* data, std::size_t length);
     // Copies `length` bytes starting at `offset` of this file to `destination`.
     void copy_to(File& destination, uint64_t offset, uint64_t length);
-    void close();  // flushes; throws when the data could not be written
+    // Flushes (and with sync_to_disk asks the system to put the data on the disk) and closes;
+    // throws when the data could not be written.
+    void close(bool sync_to_disk = false);
     void close_and_remove() noexcept;
+    // Drops the file's name while it stays open (where the system allows it), so that it
+    // vanishes with the handle even when the process is killed.
+    void remove_name() noexcept;
 
   private:
     [[noreturn]] void fail(std::string_view action, int error_number) const;
     std::FILE* handle_ = nullptr;
     std::filesystem::path path_;
+    bool named_ = true;  // false once the name is gone
     uint64_t written_ = 0;
 };
 
 // Compressed sheet data waiting for the package. It stays in memory up to `memory_limit` bytes and
 // moves to a temporary file beside the target (".spill") only past that, so a small workbook
-// never creates, writes and removes a file for it while a big one holds at most the limit.
+// never creates, writes and removes a file for it while a big one holds at most the limit. On
+// Linux the spill file loses its name as soon as it is created: nothing is left of it whatever
+// happens to the process.
 class Spill {
   public:
     Spill() = default;

@@ -129,7 +129,9 @@ void WorkbookState::write_package() {
         }
     }
     zip.finish();
-    package.close();
+    // On the disk before it gets its name: after a crash the path holds the old file or the
+    // complete new one.
+    package.close(true);
 }
 
 void WorkbookState::discard_files() noexcept {
@@ -204,9 +206,17 @@ const std::filesystem::path& Workbook::path() const {
 }
 
 void Workbook::close() {
+    publish(true);
+}
+
+bool Workbook::close_without_replacing() {
+    return publish(false);
+}
+
+bool Workbook::publish(bool replace) {
     WorkbookState& book = *state_;
     if (book.phase == WorkbookState::Phase::Closed)
-        return;
+        return true;
     if (book.phase == WorkbookState::Phase::Failed)
         throw Error(book.failure);
     try {
@@ -217,12 +227,25 @@ void Workbook::close() {
         book.end_streaming();
         book.compress_shared_strings();
         book.write_package();
-        check_target(book.path);
-        if (const auto failure = platform::replace_file(book.package.path(), book.path)) {
-            throw Error("cannot write " + detail::quoted(book.path) + ": " + *failure);
+        if (replace) {
+            check_target(book.path);
+            if (const auto failure = platform::replace_file(book.package.path(), book.path)) {
+                throw Error("cannot write " + detail::quoted(book.path) + ": " + *failure);
+            }
+        } else if (const std::error_code error =
+                       platform::move_file_if_absent(book.package.path(), book.path)) {
+            if (error != std::errc::file_exists) {
+                throw Error("cannot write " + detail::quoted(book.path) + ": " + error.message());
+            }
+            book.discard_files();
+            book.phase = WorkbookState::Phase::Closed;
+            return false;
         }
+        std::filesystem::path folder = book.path.parent_path();
+        platform::sync_folder(folder.empty() ? std::filesystem::path(".") : folder);
         book.spill.close_and_remove();
         book.phase = WorkbookState::Phase::Closed;
+        return true;
     } catch (const std::exception& failure) {
         book.discard_files();
         book.phase = WorkbookState::Phase::Failed;

@@ -4,8 +4,9 @@
 // - The constructor checks that the target folder exists and that a file can be created in it;
 //   otherwise it throws Error. Nothing appears at `path` until close() succeeds: the package is
 //   built in a temporary file beside it and renamed over `path` at the end.
-// - close() writes the file; on failure it throws Error, removes its temporary files and leaves
-//   any older file at `path` untouched. A second close() after a failed one throws the same error
+// - close() writes the file, synced to the disk before it is renamed to `path` and the folder
+//   synced after; on failure it throws Error, removes its temporary files and leaves any older
+//   file at `path` untouched. A second close() after a failed one throws the same error
 //   again and does nothing else; a close() after a successful one does nothing.
 // - A close() after a failed write or add_table still produces a valid workbook of everything
 //   that was accepted before, unless the write failed to store streamed cells (a full disk):
@@ -55,10 +56,15 @@ class Workbook {
     Worksheet* get_worksheet_by_name(std::string_view name);
 
     void close();
+    // Like close(), but the workbook appears only where nothing is at the path yet: an existing
+    // file is kept (the check and the rename are one step) and false is returned, with the
+    // temporary files removed. Used for a partial workbook, which must never replace a file.
+    bool close_without_replacing();
 
     const std::filesystem::path& path() const;
 
   private:
+    bool publish(bool replace);
     std::unique_ptr<WorkbookState> state_;
 };
 

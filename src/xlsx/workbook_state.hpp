@@ -79,6 +79,10 @@ struct Worksheet::Impl {
     bool has_cells = false;
     uint32_t first_row = 0;
     std::vector<HeldCell> held;
+    // The header row of a table whose header cells were all empty, so that the first row written
+    // lies below it: it holds the table's column names and goes out before the held row.
+    std::optional<uint32_t> leading_row;
+    std::vector<HeldCell> leading;
     uint32_t last_row = 0;  // position of the last cell written
     int64_t last_col = -1;
     uint32_t min_col = UINT32_MAX, max_col = 0, max_row = 0;

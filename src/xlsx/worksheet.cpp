@@ -201,27 +201,31 @@ void Worksheet::Impl::end_stream() {
 std::string Worksheet::Impl::held_row_xml() const {
     if (!has_cells)
         return {};
-    std::string xml = "<row r=\"" + std::to_string(static_cast<uint64_t>(first_row) + 1) + "\">";
-    for (const HeldCell& cell : held) {
-        xml += "<c r=\"" + detail::cell_reference(first_row, cell.column) + "\"";
-        if (cell.is_number) {
-            xml += "><v>" + cell.text + "</v></c>";
-        } else {
-            xml += detail::needs_space_preserve(cell.text)
-                       ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
-                       : " t=\"inlineStr\"><is><t>";
-            detail::append_escaped_text(xml, cell.text);
-            xml += "</t></is></c>";
+    const auto row_xml = [](uint32_t row, const std::vector<HeldCell>& cells) {
+        std::string xml = "<row r=\"" + std::to_string(static_cast<uint64_t>(row) + 1) + "\">";
+        for (const HeldCell& cell : cells) {
+            xml += "<c r=\"" + detail::cell_reference(row, cell.column) + "\"";
+            if (cell.is_number) {
+                xml += "><v>" + cell.text + "</v></c>";
+            } else {
+                xml += detail::needs_space_preserve(cell.text)
+                           ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                           : " t=\"inlineStr\"><is><t>";
+                detail::append_escaped_text(xml, cell.text);
+                xml += "</t></is></c>";
+            }
         }
-    }
-    return xml + "</row>";
+        return xml + "</row>";
+    };
+    std::string xml = leading_row ? row_xml(*leading_row, leading) : std::string();
+    return xml + row_xml(first_row, held);
 }
 
 detail::SheetLayout Worksheet::Impl::layout(bool selected) const {
     detail::SheetLayout result;
     result.has_cells = has_cells;
     if (has_cells) {
-        result.first_row = first_row;
+        result.first_row = leading_row ? *leading_row : first_row;
         result.last_row = max_row;
         result.first_col = min_col;
         result.last_col = max_col;
@@ -285,7 +289,11 @@ void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_
             throw Error(what + ": it overlaps another table");
     }
     const bool header_is_held = sheet.has_cells && sheet.first_row == first_row;
-    if (sheet.has_cells && !header_is_held) {
+    // A header row without a single written cell (every name empty) lies above the first row
+    // written; it can still go out ahead of it, once.
+    const bool header_is_empty_and_above =
+        sheet.has_cells && first_row < sheet.first_row && !sheet.leading_row;
+    if (sheet.has_cells && !header_is_held && !header_is_empty_and_above) {
         throw Error(what + ": its header row must be the first row written to the sheet");
     }
 
@@ -294,7 +302,7 @@ void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_
     if (options.column_names.empty()) {
         names.resize(column_count);
         for (const Impl::HeldCell& cell : sheet.held) {
-            if (cell.column >= first_col && cell.column <= last_col)
+            if (header_is_held && cell.column >= first_col && cell.column <= last_col)
                 names[cell.column - first_col] = cell.text;
         }
     } else if (options.column_names.size() != column_count) {
@@ -340,19 +348,25 @@ void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_
     table.style_name = std::move(style);
     table.autofilter = options.autofilter;
 
-    std::vector<Impl::HeldCell> header;
-    for (Impl::HeldCell& cell : sheet.held) {
-        if (cell.column < first_col)
-            header.push_back(std::move(cell));
+    if (header_is_empty_and_above) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            sheet.leading.push_back({static_cast<uint32_t>(first_col + i), false, names[i]});
+        sheet.leading_row = first_row;
+    } else {
+        std::vector<Impl::HeldCell> header;
+        for (Impl::HeldCell& cell : sheet.held) {
+            if (cell.column < first_col)
+                header.push_back(std::move(cell));
+        }
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            header.push_back({static_cast<uint32_t>(first_col + i), false, names[i]});
+        }
+        for (Impl::HeldCell& cell : sheet.held) {
+            if (cell.column > last_col)
+                header.push_back(std::move(cell));
+        }
+        sheet.held = std::move(header);
     }
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        header.push_back({static_cast<uint32_t>(first_col + i), false, names[i]});
-    }
-    for (Impl::HeldCell& cell : sheet.held) {
-        if (cell.column > last_col)
-            header.push_back(std::move(cell));
-    }
-    sheet.held = std::move(header);
     if (!sheet.has_cells) {
         sheet.has_cells = true;
         sheet.first_row = first_row;

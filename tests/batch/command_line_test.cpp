@@ -5,6 +5,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -134,7 +135,9 @@ TEST(CommandLineModes, MergesWriteTheirTargetsAndExitOneOnFailure) {
         const std::string label = c.arguments[0] + " " + c.arguments[c.arguments.size() - 3];
         EXPECT_EQ(outcome.exit_code, c.exit_code) << label << "\n" << outcome.err;
         if (c.target.empty()) {
-            EXPECT_TRUE(contains(outcome.err, "Fehler: Fehler bei Merge-")) << outcome.err;
+            // One line naming the merge, where it broke and why.
+            EXPECT_TRUE(outcome.err.starts_with("Fehler: Merge-")) << outcome.err;
+            EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
         } else {
             EXPECT_EQ(outcome.err, "") << label;
             EXPECT_EQ(sheet_names_of(c.target), c.sheets) << label;

@@ -249,6 +249,27 @@ TEST(GetConfig, ConfigFolderIsReportedAndLeftAlone) {
     EXPECT_TRUE(log[1].starts_with("ERROR - Fehler beim Laden der Konfiguration: ")) << log[1];
 }
 
+// A config.json grown huge once copied itself whole into the log at every start.
+TEST(GetConfig, HugeFileIsLoggedCutWithItsSize) {
+    IsolatedBase base;
+    const std::string content =
+        R"({"language": "en", "notiz": ")" + std::string(100000, 'x') + "\u00fc" + R"("})";
+    write_file(base / "config.json", content);
+
+    const config::Settings loaded = config::get_config();
+    EXPECT_EQ(loaded["notiz"].get<std::string>().size(), 100002u) << "the value itself stays whole";
+
+    const auto log = base.log_entries();
+    ASSERT_GE(log.size(), 2u);
+    const std::string& line = log[1];
+    EXPECT_TRUE(line.starts_with(LOADED + R"({"language":"en","notiz":"xxx)"))
+        << line.substr(0, 80);
+    EXPECT_LT(line.size(), 4200u);
+    EXPECT_TRUE(line.ends_with(" ... (gekürzt, die Datei hat " + std::to_string(content.size()) +
+                               " Bytes)"))
+        << line.substr(line.size() - 80);
+}
+
 // Named pipes, devices and symbolic links: Linux only.
 #ifndef _WIN32
 TEST(GetConfig, SpecialFilesAreRefusedWithoutBlocking) {

@@ -91,7 +91,8 @@ TEST_F(LogFile, TimeStampIsLocalTime) {
 }
 
 TEST_F(LogFile, MultiLineEntryStampsOnlyItsFirstLine) {
-    config::log_error("Fehler bei der Konvertierung von a.csv\nTraceback:\n  in read_csv_robust\n");
+    config::log_entry_lines(config::LogLevel::Error, {"Fehler bei der Konvertierung von a.csv",
+                                                      "Traceback:", "  in read_csv_robust", ""});
     config::log_info("danach");
 
     const auto written = lines();
@@ -102,6 +103,52 @@ TEST_F(LogFile, MultiLineEntryStampsOnlyItsFirstLine) {
     EXPECT_EQ(written[2], "  in read_csv_robust");
     EXPECT_EQ(written[3], "");
     EXPECT_TRUE(written[4].ends_with(" - INFO - danach"));
+}
+
+// A file name is the user's text: one holding a line break and a fake stamp must stay inside its
+// own entry, and an escape sequence must not reach a terminal that shows the log.
+TEST_F(LogFile, ControlCharactersInValuesCannotForgeAnEntry) {
+    const std::string forged_name =
+        "a.csv\n2026-01-01 00:00:00,000 - INFO - Excel-Datei erstellt: b\r\x1b[2J\t\x7f.csv";
+    config::log_error("Datei nicht gefunden: " + forged_name);
+    config::log_entry_lines(config::LogLevel::Error, {"Kopf: x\ny", "  verursacht durch z\rw"});
+    // C1 controls and the Unicode line separators are escaped too; other text stays as it is.
+    config::log_warning("N\u00e4he \u0085 \u2028 \u2029 \u00a0 \u20ac");
+
+    const auto written = lines();
+    ASSERT_EQ(written.size(), 4u);
+    EXPECT_TRUE(written[0].ends_with(
+        " - ERROR - Datei nicht gefunden: a.csv<U+000A>2026-01-01 00:00:00,000 - INFO - "
+        "Excel-Datei erstellt: b<U+000D><U+001B>[2J<U+0009><U+007F>.csv"))
+        << written[0];
+    EXPECT_TRUE(written[1].ends_with(" - ERROR - Kopf: x<U+000A>y"));
+    EXPECT_EQ(written[2], "  verursacht durch z<U+000D>w");
+    EXPECT_TRUE(
+        written[3].ends_with(" - WARNING - N\u00e4he <U+0085> <U+2028> <U+2029> \u00a0 \u20ac"))
+        << written[3];
+}
+
+// The command line's terminal sees every warning and each failed file's line, escaped, and
+// nothing else; the log keeps its entries whether a mirror is installed or not.
+TEST_F(LogFile, MirrorReceivesWarningsAndFailureSummariesOnly) {
+    std::vector<std::pair<config::Notice, std::string>> received;
+    config::set_log_mirror([&received](config::Notice notice, std::string_view message) {
+        received.emplace_back(notice, std::string(message));
+    });
+    config::log_info("Excel-Datei erstellt: a.xlsx");
+    config::log_warning("Zelle gekürzt: b\n.csv");
+    config::log_error("Datei nicht gefunden: c.csv");
+    config::log_entry_lines(config::LogLevel::Error, {"Kopf", "Kette"});
+    config::notify_failure("d.csv: Die Datei kann nicht geöffnet werden\x1b[31m");
+    config::set_log_mirror({});
+    config::log_warning("nach dem Entfernen");
+
+    const std::vector<std::pair<config::Notice, std::string>> expected = {
+        {config::Notice::Warning, "Zelle gekürzt: b<U+000A>.csv"},
+        {config::Notice::Failure, "d.csv: Die Datei kann nicht geöffnet werden<U+001B>[31m"},
+    };
+    EXPECT_EQ(received, expected);
+    EXPECT_EQ(lines().size(), 6u) << "the failure summary is no log entry";
 }
 
 TEST_F(LogFile, ManyThreadsWriteWholeLines) {

@@ -195,6 +195,23 @@ TEST_F(ConversionTest, WithoutSettingsTheFileIsLoaded) {
     EXPECT_EQ(sheet["tables"][0]["style"], "TableStyleMedium2");
 }
 
+// Found by fuzzing the writer: a first line of delimiters only (every name empty) made the table
+// fail with "its header row must be the first row written".
+TEST_F(ConversionTest, HeaderLineOfDelimitersOnlyGetsGeneratedNames) {
+    write_file(work_ / "ohne_namen.csv", ";\n1;x\n2;y\n");
+    ASSERT_TRUE(converter::run_conversion(path("ohne_namen.csv"), &NO_OPENING));
+    const json sheet = test_support::read_with_openpyxl(work_ / "ohne_namen.xlsx")["sheets"][0];
+    EXPECT_EQ(sheet["cells"],
+              json::parse(R"([[["Column1","s"],["Column2","s"]],[[1,"n"],["x","s"]],)"
+                          R"([[2,"n"],["y","s"]]])"));
+    EXPECT_EQ(sheet["tables"][0]["ref"], "A1:B3");
+    EXPECT_EQ(warnings_and_errors(),
+              std::vector<std::string>{"WARNING - Spaltennamen der Excel-Tabelle umbenannt, weil "
+                                       "sie leer oder doppelt waren: Spalte A \"\" \u2192 "
+                                       "\"Column1\", Spalte B \"\" \u2192 \"Column2\": " +
+                                       path("ohne_namen.csv")});
+}
+
 TEST_F(ConversionTest, LongCellIsCutWithAWarning) {
     write_file(work_ / "lang.csv", "kurz;lang\nx;" + std::string(40000, 'y') + "\n");
     ASSERT_TRUE(converter::run_conversion(path("lang.csv"), &NO_OPENING));
@@ -317,17 +334,21 @@ TEST_F(ConversionTest, FailuresTakeTheRoadInItsOrder) {
     }
 }
 
-TEST_F(ConversionTest, SecondCloseKeepsWhatTheWriterHeld) {
+// The failure road used to close the writer a second time, which published what it held: an
+// older workbook became an empty sheet.
+TEST_F(ConversionTest, FailedConversionLeavesTheOlderWorkbookByteIdentical) {
+    write_file(work_ / "breit.csv", "a;b\n1;2\n");
+    ASSERT_TRUE(converter::run_conversion(path("breit.csv"), &NO_OPENING));
+    const std::string older = read_file(work_ / "breit.xlsx");
     std::string header;
     for (int i = 0; i < 16385; ++i) {
         header += (i ? ";c" : "c") + std::to_string(i);
     }
     write_file(work_ / "breit.csv", header + "\n1\n");
     EXPECT_EQ(converter::run_conversion(path("breit.csv"), &NO_OPENING), std::nullopt);
-    // Nothing was written before the failure; the closed writer left a valid, empty sheet.
-    const json book = test_support::read_with_openpyxl(work_ / "breit.xlsx");
-    EXPECT_EQ(book["sheets"][0]["name"], "Daten-Export");
-    EXPECT_TRUE(book["sheets"][0]["cells"].empty());
+    EXPECT_EQ(read_file(work_ / "breit.xlsx"), older);
+    EXPECT_EQ(std::distance(fs::directory_iterator(work_.path()), fs::directory_iterator()), 2)
+        << "no temporary file is left beside the workbook";
 }
 
 // A file system that fills up while the workbook is written: the failure road runs, and the

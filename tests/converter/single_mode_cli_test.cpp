@@ -54,17 +54,26 @@ TEST(SingleMode, AllSucceededWithoutDisplayExitsZeroAndOpensNothing) {
     EXPECT_TRUE(fs::exists(program.app_dir() / "config.json"));
 }
 
-TEST(SingleMode, HeadlessErrorBoxGoesToStderr) {
+// The person at the terminal gets one line per failed file naming it and the real cause, once;
+// the log keeps its exact entries (the box line of the failure road included).
+TEST(SingleMode, EachFailedFileGetsOneStderrLineWithItsCause) {
     test_support::ProgramCopy program;
-    fs::create_directory(program.work_dir() / "ordner.csv");
-    auto outcome = program.run({"--no-open", "ordner.csv"});
+    const auto work = program.work_dir();
+    fs::create_directory(work / "ordner.csv");
+    write_file(work / "notiz.txt", "a;b\n");
+    write_file(work / "gut.csv", "a;b\n1;2\n");
+    auto outcome = program.run({"--no-open", "ordner.csv", "notiz.txt", "fehlt.csv", "gut.csv"});
     EXPECT_EQ(outcome.exit_code, 1);
+    EXPECT_EQ(outcome.err,
+              "Fehler: ordner.csv: Der Pfad ist ein Ordner, keine Datei. Eine CSV-Datei angeben.\n"
+              "Warnung: Keine CSV-Datei: notiz.txt\n"
+              "Fehler: fehlt.csv: Datei nicht gefunden\n");
     const std::string box =
         "Fehler: Fehler: Encoding-Erkennung fehlgeschlagen \u2013 keine lesbare Kodierung "
         "gefunden.";
-    EXPECT_NE(outcome.err.find(box + "\n"), std::string::npos) << outcome.err;
     EXPECT_TRUE(contains(program.log_entries(), "ERROR - " + box));
-    EXPECT_FALSE(fs::exists(program.work_dir() / "ordner.xlsx"));
+    EXPECT_FALSE(fs::exists(work / "ordner.xlsx"));
+    EXPECT_TRUE(fs::exists(work / "gut.xlsx"));
 }
 
 }  // namespace

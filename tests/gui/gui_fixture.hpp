@@ -43,19 +43,40 @@ class ScriptedDialogs : public gui::Dialogs {
 
     void show_box(QWidget*, Box kind, const QString& title, const QString& text) override {
         boxes.push_back({kind, title, text, std::this_thread::get_id()});
+        if (on_box) {
+            on_box(boxes.back());
+        }
     }
     QString open_file(QWidget*, const QString& filters) override {
         file_filters.push_back(filters);
         return next_answer();
     }
-    QStringList open_files(QWidget*, const QString&) override { return {next_answer()}; }
+    QStringList open_files(QWidget*, const QString& filters) override {
+        file_filters.push_back(filters);
+        if (answer_lists.empty()) {
+            ADD_FAILURE() << "a file dialog opened without a prepared answer";
+            return {};
+        }
+        QStringList answer = answer_lists.front();
+        answer_lists.pop_front();
+        return answer;
+    }
     QString existing_directory(QWidget*) override { return next_answer(); }
-    QString save_file(QWidget*, const QString&, const QString&) override { return next_answer(); }
+    QString save_file(QWidget*, const QString& filters, const QString& default_suffix) override {
+        file_filters.push_back(filters);
+        default_suffixes.push_back(default_suffix);
+        return next_answer();
+    }
 
     void set_next_file_name(const QString& answer) { answers.push_back(answer); }
+    // For the dialog that picks several files; an empty list is a cancelled dialog.
+    void set_next_file_names(const QStringList& answer) { answer_lists.push_back(answer); }
 
     std::vector<Shown> boxes;
     std::vector<QString> file_filters;
+    std::vector<QString> default_suffixes;
+    // Called as each box is recorded, while the code that raised it waits.
+    std::function<void(const Shown&)> on_box;
 
   private:
     QString next_answer() {
@@ -68,6 +89,7 @@ class ScriptedDialogs : public gui::Dialogs {
         return answer;
     }
     std::deque<QString> answers;
+    std::deque<QStringList> answer_lists;
 };
 
 class FixedColorScheme : public gui::ColorSchemeProvider {

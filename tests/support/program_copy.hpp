@@ -18,12 +18,14 @@
 #else
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -72,6 +74,9 @@ class ProgramCopy {
     std::vector<std::string> environment;
 
     const std::filesystem::path& app_dir() const { return app_dir_; }
+
+    // Linux: the largest file, in bytes, the program may write (ulimit -f); 0 for no limit.
+    uint64_t file_size_limit = 0;
     std::filesystem::path work_dir() const { return root_ / "work"; }
 
     // unprivileged: when run as root, the program runs as an unprivileged user so that file
@@ -160,6 +165,12 @@ class ProgramCopy {
             }
             if (chdir(work_dir().c_str()) != 0) {
                 _exit(120);
+            }
+            if (file_size_limit > 0) {
+                const rlimit limit{file_size_limit, file_size_limit};
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                    _exit(123);
+                }
             }
             execve(program.c_str(), argv.data(), envp.data());
             _exit(121);

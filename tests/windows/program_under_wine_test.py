@@ -63,14 +63,14 @@ class ProgramUnderWineTest(unittest.TestCase):
         self.assertIn("Suche Konfig unter: " + windows_path(os.path.join(self.app, "config.json")),
                       text)
 
-    def test_a_failure_message_keeps_its_umlauts_and_dash(self):
+    def test_a_failure_line_keeps_its_umlauts(self):
         os.makedirs(os.path.join(self.data, "Ordner Ü.csv"))
 
         done = self.run_program("--no-open", "Ordner Ü.csv")
 
         self.assertEqual(done.returncode, 1)
-        self.assertIn("Fehler: Fehler: Encoding-Erkennung fehlgeschlagen – keine lesbare "
-                      "Kodierung gefunden.\n", done.stderr.decode("utf-8"))
+        self.assertEqual("Fehler: Ordner Ü.csv: Der Pfad ist ein Ordner, keine Datei. Eine "
+                         "CSV-Datei angeben.\n", done.stderr.decode("utf-8"))
 
     def test_a_path_past_260_characters_converts(self):
         folder = self.data

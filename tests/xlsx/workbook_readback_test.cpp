@@ -188,3 +188,33 @@ TEST(WorkbookPackageTest, PassesUnzipTestAndHoldsTheExpectedParts) {
 }
 
 }  // namespace
+
+// Found by fuzzing: a header row whose names are all empty writes no cell, so the first row
+// written was the first data row and the table was refused (a CSV whose first line is ";").
+TEST(WorkbookPackageTest, TableWhoseHeaderNamesAreAllEmpty) {
+    ScratchFolder folder;
+    const auto path = folder / "empty-header.xlsx";
+    {
+        xlsx::Workbook book(path);
+        xlsx::Worksheet& sheet = book.add_worksheet("Daten-Export");
+        sheet.write_string(0, 0, "");
+        sheet.write_string(0, 1, "");
+        sheet.write_number(1, 0, "1");
+        sheet.write_string(1, 1, "x");
+        sheet.write_number(2, 1, "2");
+        sheet.add_table(0, 0, 2, 1, {{}, "TableStyleMedium 2", true});
+        EXPECT_EQ(sheet.renamed_table_columns(),
+                  (std::vector<xlsx::RenamedColumn>{{0, "", "Column1"}, {1, "", "Column2"}}));
+        // Only once: a second such table would need a second row ahead of the first one written.
+        EXPECT_THROW(sheet.add_table(0, 3, 2, 4, {}), xlsx::Error);
+        book.close();
+    }
+    EXPECT_EQ(
+        xlsx_test::run_command("unzip -tq " + xlsx_test::shell_quote(path.string())).exit_code, 0);
+    if (xlsx_test::reader_available("openpyxl")) {
+        const json sheet = xlsx_test::read_back("openpyxl", path)["sheets"][0];
+        EXPECT_EQ(sheet["cells"], json::parse(R"({"A1": ["s", "Column1"], "B1": ["s", "Column2"],
+            "A2": ["n", 1], "B2": ["s", "x"], "B3": ["n", 2]})"));
+        EXPECT_EQ(sheet["tables"][0]["ref"], "A1:B3");
+    }
+}

@@ -392,6 +392,35 @@ TEST(WorkbookFileTest, ReplacesAnOlderFileOnlyWhenComplete) {
     EXPECT_EQ(cells_of(path), json::parse(R"({"A1": ["s", "new"]})"));
 }
 
+// The output folder removed between the start of the writing and its end.
+TEST(WorkbookFileTest, FolderGoneBeforeCloseFailsAndCreatesNothing) {
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder / "out");
+    xlsx::Workbook book(folder / "out" / "report.xlsx");
+    book.add_worksheet("S").write_string(0, 0, "x");
+    std::filesystem::remove_all(folder / "out");
+    EXPECT_THAT(error_of([&] { book.close(); }), HasSubstr("report.xlsx"));
+    EXPECT_TRUE(folder.entries().empty());
+}
+
+// A partial workbook (a failed tabs merge) may fill an empty place but never replace a file.
+TEST(WorkbookFileTest, CloseWithoutReplacingKeepsAnExistingFile) {
+    ScratchFolder folder;
+    const auto taken = folder / "taken.xlsx";
+    std::ofstream(taken) << "older workbook";
+    xlsx::Workbook kept(taken);
+    kept.add_worksheet("S").write_string(0, 0, "partial");
+    EXPECT_FALSE(kept.close_without_replacing());
+    EXPECT_EQ(read_file(taken), "older workbook");
+    EXPECT_EQ(folder.entries().size(), 1u) << "no temporary file is left";
+
+    const auto free = folder / "free.xlsx";
+    xlsx::Workbook published(free);
+    published.add_worksheet("S").write_string(0, 0, "partial");
+    EXPECT_TRUE(published.close_without_replacing());
+    EXPECT_EQ(cells_of(free), json::parse(R"({"A1": ["s", "partial"]})"));
+}
+
 TEST(WorkbookFileTest, WorkbookWithoutSheetsGetsAnEmptyOne) {
     ScratchFolder folder;
     const auto path = folder / "blank.xlsx";

@@ -1,0 +1,15 @@
+// A merge must never write over one of its own inputs (`--merge-tabs --output a.csv a.csv b.csv`
+// would replace the CSV file by the workbook).
+// Reads the file system (links on the way) but changes nothing; thread-safe.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace batch {
+
+// Throws std::runtime_error naming the target when it is the same file as any input.
+void refuse_target_among_inputs(const std::vector<std::string>& inputs,
+                                const std::string& output_file);
+
+}  // namespace batch

@@ -1,0 +1,62 @@
+#include "converter/failure_cause.hpp"
+
+#include <optional>
+#include <string_view>
+
+#include "converter/csv_reading.hpp"
+#include "converter/failure_trace.hpp"
+#include "csv/read_error.hpp"
+
+namespace converter {
+
+namespace {
+
+// The access failure behind every trial ("problem hint"), or nothing when any trial failed for
+// another reason.
+std::optional<std::string> common_access_failure(const std::exception& top) {
+    std::optional<std::string> cause;
+    std::exception_ptr next;
+    if (const auto* nested = dynamic_cast<const std::nested_exception*>(&top)) {
+        next = nested->nested_ptr();
+    }
+    while (next) {
+        try {
+            std::rethrow_exception(next);
+        } catch (const csv::ReadError& error) {
+            if (error.kind() != csv::ReadError::Kind::Access) {
+                return std::nullopt;
+            }
+            cause = error.hint().empty() ? error.problem() : error.problem() + " " + error.hint();
+            const auto* nested = dynamic_cast<const std::nested_exception*>(&error);
+            next = nested ? nested->nested_ptr() : nullptr;
+        } catch (...) {
+            return std::nullopt;
+        }
+    }
+    return cause;
+}
+
+}  // namespace
+
+std::string failure_cause(const std::exception_ptr& failure) {
+    if (!failure) {
+        return failure_message(failure);
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const csv::ReadError& error) {
+        // The summary names the file already.
+        return error.hint().empty() ? error.problem() : error.problem() + " " + error.hint();
+    } catch (const std::exception& top) {
+        if (std::string_view(top.what()) == ENCODING_FAILURE_MESSAGE) {
+            if (auto cause = common_access_failure(top)) {
+                return *cause;
+            }
+        }
+        return top.what();
+    } catch (...) {
+        return failure_message(failure);
+    }
+}
+
+}  // namespace converter
