@@ -398,7 +398,14 @@ TEST(WorkbookFileTest, FolderGoneBeforeCloseFailsAndCreatesNothing) {
     std::filesystem::create_directory(folder / "out");
     xlsx::Workbook book(folder / "out" / "report.xlsx");
     book.add_worksheet("S").write_string(0, 0, "x");
-    std::filesystem::remove_all(folder / "out");
+    std::error_code removal;
+    std::filesystem::remove_all(folder / "out", removal);
+    if (removal) {
+        // Windows refuses to remove a folder while a file in it is open, so there the folder
+        // cannot go away under a workbook being written.
+        GTEST_SKIP() << "the folder cannot be removed while the workbook is open: "
+                     << removal.message();
+    }
     EXPECT_THAT(error_of([&] { book.close(); }), HasSubstr("report.xlsx"));
     EXPECT_TRUE(folder.entries().empty());
 }
