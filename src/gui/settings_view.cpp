@@ -46,18 +46,6 @@ void stack_left(QVBoxLayout* stack, QWidget* widget, int left, int top, int righ
     stack->addWidget(box);
 }
 
-QPushButton* make_button(QWidget* parent, const char* object_name, DashboardApp& app,
-                         const ColorPair& fill, const ColorPair& hover) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(object_name);
-    button->setMinimumHeight(CONTROL_HEIGHT);
-    button->setCursor(Qt::PointingHandCursor);
-    app.keep_colored([button, fill, hover](bool dark) {
-        button->setStyleSheet(button_style(button->objectName(), fill, hover, BUTTON_TEXT, dark));
-    });
-    return button;
-}
-
 }  // namespace
 
 SettingsView::SettingsView(DashboardApp& app) : QScrollArea(&app), app_(app) {
@@ -241,15 +229,16 @@ void SettingsView::build_output_row(QWidget* content) {
     row->addWidget(entry_output_dir_);
     row->addSpacing(10);
 
-    auto* choose = make_button(row_frame, "btn_choose_folder", app_, BUTTON_FILL, BUTTON_HOVER);
+    auto* choose =
+        make_view_button(app_, row_frame, "btn_choose_folder", BUTTON_FILL, BUTTON_HOVER);
     choose->setFixedWidth(120);
     app_.keep_button_translated(choose, "btn_choose_folder");
     connect(choose, &QPushButton::clicked, this, [this] { _browse_out_path(); });
     row->addWidget(choose);
     row->addSpacing(10);
 
-    auto* clear = make_button(row_frame, "btn_clear_output_dir", app_, same_in_both("#991b1b"),
-                              same_in_both("#7f1d1d"));
+    auto* clear = make_view_button(app_, row_frame, "btn_clear_output_dir", same_in_both("#991b1b"),
+                                   same_in_both("#7f1d1d"));
     clear->setFixedWidth(30);
     clear->setText("X");
     clear->setAccessibleName("X");

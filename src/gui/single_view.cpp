@@ -42,18 +42,6 @@ void show_text_in_entry(CommitLineEdit* entry, const std::string& value) {
     }
 }
 
-QPushButton* make_button(QWidget* parent, const char* object_name, DashboardApp& app,
-                         const ColorPair& fill, const ColorPair& hover) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(object_name);
-    button->setMinimumHeight(CONTROL_HEIGHT);
-    button->setCursor(Qt::PointingHandCursor);
-    app.keep_colored([button, fill, hover](bool dark) {
-        button->setStyleSheet(button_style(button->objectName(), fill, hover, BUTTON_TEXT, dark));
-    });
-    return button;
-}
-
 }  // namespace
 
 SingleView::SingleView(DashboardApp& app) : QFrame(&app), app_(app) {
@@ -110,8 +98,8 @@ void SingleView::build_path_row(QWidget* controls) {
     row->addWidget(file_entry_);
     row->addSpacing(10);
 
-    auto* clear = make_button(path_frame, "btn_clear", app_, same_in_both("#991b1b"),
-                              same_in_both("#7f1d1d"));
+    auto* clear = make_view_button(app_, path_frame, "btn_clear", same_in_both("#991b1b"),
+                                   same_in_both("#7f1d1d"));
     clear->setFixedWidth(30);
     clear->setText("X");
     clear->setAccessibleName("X");
@@ -119,7 +107,7 @@ void SingleView::build_path_row(QWidget* controls) {
     row->addWidget(clear);
     row->addSpacing(10);
 
-    auto* browse = make_button(path_frame, "btn_browse", app_, BUTTON_FILL, BUTTON_HOVER);
+    auto* browse = make_view_button(app_, path_frame, "btn_browse", BUTTON_FILL, BUTTON_HOVER);
     browse->setMinimumWidth(100);
     app_.keep_button_translated(browse, "btn_browse");
     connect(browse, &QPushButton::clicked, this, [this] { _browse_file(); });
@@ -231,8 +219,8 @@ void SingleView::build_preview_container() {
 }
 
 void SingleView::build_convert_button() {
-    auto* convert =
-        make_button(this, "btn_convert", app_, same_in_both("#0078D4"), same_in_both("#005A9E"));
+    auto* convert = make_view_button(app_, this, "btn_convert", same_in_both("#0078D4"),
+                                     same_in_both("#005A9E"));
     convert->setFixedHeight(40);
     convert->setFont(display_font(convert->font(), true));
     app_.keep_button_translated(convert, "btn_convert");

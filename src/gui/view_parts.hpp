@@ -34,8 +34,8 @@ class QPushButton;
 
 namespace gui {
 
-// A button of a view in the given colours (which follow the appearance), white text, the
-// toolkit's default height; the caller adds text and handler.
+// A button of a view in the given colours (which follow the appearance), white text, at least
+// 28 high, a pointing-hand cursor; the caller adds text and handler.
 QPushButton* make_view_button(DashboardApp& app, QWidget* parent, const char* object_name,
                               const ColorPair& fill, const ColorPair& hover);
 
