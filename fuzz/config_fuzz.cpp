@@ -16,6 +16,7 @@
 #include "config/json_file.hpp"
 #include "config/paths.hpp"
 #include "fuzz_folder.hpp"
+#include "settings_folder.hpp"
 
 namespace {
 
@@ -38,11 +39,7 @@ bool is_obsolete(const std::string& key) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool prepared = [] {
-        config::set_base_dir_for_testing(fuzz_support::fuzz_folder().string());
-        return true;
-    }();
-    (void)prepared;
+    fuzz_support::keep_settings_in_fuzz_folder();
     const std::string_view content(reinterpret_cast<const char*>(data), size);
     const auto path = fuzz_support::fuzz_folder() / "config.json";
     {

@@ -13,6 +13,7 @@
 #include "config/json_file.hpp"
 #include "config/paths.hpp"
 #include "fuzz_folder.hpp"
+#include "settings_folder.hpp"
 #include "styles/catalogue.hpp"
 #include "styles/display_names.hpp"
 #include "styles/preview_colors.hpp"
@@ -49,11 +50,7 @@ void use_design(const std::vector<styles::StyleRecord>& catalogue,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool prepared = [] {
-        config::set_base_dir_for_testing(fuzz_support::fuzz_folder().string());
-        return true;
-    }();
-    (void)prepared;
+    fuzz_support::keep_settings_in_fuzz_folder();
     const std::string_view content(reinterpret_cast<const char*>(data), size);
     {
         std::ofstream out(fuzz_support::fuzz_folder() / "custom_style.json",

@@ -168,22 +168,13 @@ def write_csv(path, table, encoding, delimiter):
         handle.write(data)
 
 
-def column_letter(index):
-    letters = ""
-    index += 1
-    while index:
-        index, remainder = divmod(index - 1, 26)
-        letters = chr(65 + remainder) + letters
-    return letters
-
-
 def check_workbook(path, table, cells, problems):
     """Compares the first sheet's cells with the table; returns how many values it checked."""
     expected = {}
     for r, row in enumerate([table["header"]] + table["rows"]):
         for c, value in enumerate(row):
             if value != "":
-                expected[column_letter(c) + str(r + 1)] = (value, r == 0)
+                expected[read_workbook.column_letter(c) + str(r + 1)] = (value, r == 0)
     for ref, (value, header) in expected.items():
         got = cells.pop(ref, None)
         where = "%s %s: %r" % (os.path.basename(path), ref, value)
