@@ -56,7 +56,9 @@ int main(int argc, char** argv) {
     std::size_t compressed = 0;
     for (int i = 1; i < argc; i += 2) {
         csv_bytes += read_csv_once(argv[i], buffer);
-        compressed += xlsx::detail::deflate_bytes(sheets[(i - 1) / 2], true).data.size();
+        compressed +=
+            xlsx::detail::deflate_bytes(sheets[(i - 1) / 2], true, xlsx::detail::SHEET_LEVEL)
+                .data.size();
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     std::printf("%.4f s, %zu bytes of CSV read, %zu bytes compressed\n", seconds.count(), csv_bytes,

@@ -20,16 +20,27 @@ std::unique_ptr<T[]> uninitialised(std::size_t count) {
     return std::unique_ptr<T[]>(new T[count]);
 }
 
-// igzip's level-1 buffer holds its hash table and a token buffer of one token per input byte at
-// most; a part smaller than the largest buffer needs no more tokens than it has bytes.
-std::size_t level_buffer_bytes(std::size_t input_bytes) {
+// igzip's level buffer holds its hash table and a token buffer of one token per input byte at
+// most; an input smaller than the largest buffer needs no more tokens than it has bytes.
+std::size_t level_buffer_bytes(int level, std::size_t input_bytes) {
+    struct Sizes {
+        std::size_t min, small, medium, large;
+    };
+    static constexpr Sizes SIZES[] = {
+        {ISAL_DEF_LVL1_MIN, ISAL_DEF_LVL1_SMALL, ISAL_DEF_LVL1_MEDIUM, ISAL_DEF_LVL1_LARGE},
+        {ISAL_DEF_LVL2_MIN, ISAL_DEF_LVL2_SMALL, ISAL_DEF_LVL2_MEDIUM, ISAL_DEF_LVL2_LARGE},
+        {ISAL_DEF_LVL3_MIN, ISAL_DEF_LVL3_SMALL, ISAL_DEF_LVL3_MEDIUM, ISAL_DEF_LVL3_LARGE},
+    };
+    const Sizes& sizes = SIZES[std::clamp(level, 1, 3) - 1];
+    if (input_bytes == 0)
+        return sizes.large;
     if (input_bytes <= 1 * IGZIP_K)
-        return ISAL_DEF_LVL1_MIN;
+        return sizes.min;
     if (input_bytes <= 16 * IGZIP_K)
-        return ISAL_DEF_LVL1_SMALL;
+        return sizes.small;
     if (input_bytes <= 32 * IGZIP_K)
-        return ISAL_DEF_LVL1_MEDIUM;
-    return ISAL_DEF_LVL1_DEFAULT;
+        return sizes.medium;
+    return sizes.large;
 }
 
 }  // namespace
@@ -42,19 +53,33 @@ struct IgzipCompressor final : Compressor {
     std::size_t output_bytes;
     bool final_block;
 
-    IgzipCompressor(bool final_block_at_end, std::size_t level_buffer_bytes,
+    IgzipCompressor(bool final_block_at_end, int level, std::size_t level_buffer_bytes,
                     std::size_t output_capacity)
         : level_buffer(uninitialised<uint8_t>(level_buffer_bytes)),
           output(uninitialised<uint8_t>(output_capacity)),
           output_bytes(output_capacity),
           final_block(final_block_at_end) {
         isal_deflate_init(&stream);
-        stream.level = DEFLATE_LEVEL;
+        stream.level = static_cast<uint32_t>(level);
         stream.level_buf = level_buffer.get();
         stream.level_buf_size = static_cast<uint32_t>(level_buffer_bytes);
         stream.gzip_flag = IGZIP_DEFLATE;
         stream.end_of_stream = 0;
         stream.flush = NO_FLUSH;
+    }
+
+    void restart(std::string_view history) override {
+        isal_deflate_reset(&stream);  // keeps the level and its buffer
+        stream.end_of_stream = 0;
+        stream.flush = NO_FLUSH;
+        if (history.empty())
+            return;
+        if (history.size() > ISAL_DEF_HIST_SIZE)
+            history = history.substr(history.size() - ISAL_DEF_HIST_SIZE);
+        if (isal_deflate_set_dict(&stream,
+                                  reinterpret_cast<uint8_t*>(const_cast<char*>(history.data())),
+                                  static_cast<uint32_t>(history.size())) != COMP_OK)
+            throw Error("deflate failed");
     }
 
     void feed(const char* data, std::size_t length, bool last, const Sink& sink) override {
@@ -95,11 +120,11 @@ uint32_t crc32_join(uint32_t crc_a, uint32_t crc_b, uint64_t length_b) {
     return static_cast<uint32_t>(crc32_combine64(crc_a, crc_b, static_cast<z_off64_t>(length_b)));
 }
 
-DeflatedPart deflate_bytes(std::string_view text, bool final_block) {
+DeflatedPart deflate_bytes(std::string_view text, bool final_block, int level) {
     DeflatedPart part;
     part.uncompressed_size = text.size();
     part.crc = crc32_update(0, text.data(), text.size());
-    const std::unique_ptr<Compressor> compressor = make_compressor(final_block, text.size());
+    const std::unique_ptr<Compressor> compressor = make_compressor(final_block, text.size(), level);
     // isal takes 32-bit lengths; the parts given here are far smaller, but stay correct anyway.
     constexpr std::size_t STEP = 1u << 30;
     std::size_t pos = 0;
@@ -114,9 +139,9 @@ DeflatedPart deflate_bytes(std::string_view text, bool final_block) {
     return part;
 }
 
-std::unique_ptr<Compressor> make_compressor(bool final_block, std::size_t input_bytes) {
+std::unique_ptr<Compressor> make_compressor(bool final_block, std::size_t input_bytes, int level) {
     return std::make_unique<IgzipCompressor>(
-        final_block, input_bytes == 0 ? ISAL_DEF_LVL1_DEFAULT : level_buffer_bytes(input_bytes),
+        final_block, level, level_buffer_bytes(level, input_bytes),
         input_bytes == 0 ? STREAM_OUTPUT_BYTES
                          : std::min<std::size_t>(STREAM_OUTPUT_BYTES, input_bytes + 1024));
 }

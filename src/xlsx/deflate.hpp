@@ -6,17 +6,23 @@
 // with a sync flush (byte-aligned, not final), so the pieces of one entry can be stored one after
 // the other and read as a single deflate stream.
 //
+// A stream without a rewriter deflates each chunk as a block of its own, primed with the 32 KiB
+// before it (the most deflate can refer back to) and ended with a sync flush, so that blocks are
+// deflated on several threads at once and joined in order (their CRCs with crc32_join). That pays
+// for a slower level that finds more: the blocks, and so the output, are the same whatever the
+// number of threads.
+//
 // Fixed cost follows the data: a stream allocates its chunks as they are needed, small ones
-// first, and starts its compressor thread only once the data outgrows the first chunk; a sheet
+// first, and starts its compressor threads only once the data outgrows the first chunk; a sheet
 // that fits in it is compressed on the caller's thread in finish(), which is cheaper than
 // starting a thread for it.
 //
 // With a rewriter, a stream hands the rewritten data to a second stream of its own, so that on a
-// big sheet rewriting and deflating each get a thread.
+// big sheet rewriting and deflating each get threads.
 //
 // Thread-safety: deflate_bytes and the CRC functions are pure. A DeflateStream is driven by one
-// producer thread; it owns its compressor thread (and the second stream, which its compressor
-// thread drives).
+// producer thread; it owns its threads (and the second stream, which its rewriting thread
+// drives).
 #pragma once
 
 #include <condition_variable>
@@ -25,6 +31,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,12 +52,23 @@ class Compressor {
     // Feeds `length` bytes (or, with `last`, ends: a final block, or a sync flush when made
     // without `final_block`); hands the output to `sink` in pieces.
     virtual void feed(const char* data, std::size_t length, bool last, const Sink& sink) = 0;
+    // After a sync flush (or before the first feed): starts an independent block whose matches
+    // may reach back into `history`, the data that comes before it in the entry.
+    virtual void restart(std::string_view history) = 0;
 };
-// `input_bytes`: the whole input when known (a small part needs small buffers), 0 for a stream.
-std::unique_ptr<Compressor> make_compressor(bool final_block, std::size_t input_bytes);
 
-// ISA-L level 1: the measured best trade of speed and size for sheet XML.
-inline constexpr int DEFLATE_LEVEL = 1;
+// Levels of ISA-L (the zlib build uses zlib's level 1 for all: its higher levels cost several
+// times the time). Measured on the 1,000,000-row benchmark file: level 3 makes the sheet a tenth
+// smaller than level 1 for twice the time, which the block threads absorb; on the shared
+// strings level 2 is as fast as 1 and smaller, level 3 larger. The small parts are too small
+// to gain anything.
+inline constexpr int PART_LEVEL = 1;
+inline constexpr int SHARED_STRINGS_LEVEL = 2;
+inline constexpr int SHEET_LEVEL = 3;
+
+// `input_bytes`: the whole input when known (a small input needs small buffers), 0 for a stream.
+std::unique_ptr<Compressor> make_compressor(bool final_block, std::size_t input_bytes,
+                                            int level = PART_LEVEL);
 
 struct DeflatedPart {
     std::string data;
@@ -58,7 +76,7 @@ struct DeflatedPart {
     uint64_t uncompressed_size = 0;
 };
 // Deflates `text` whole; with `final_block` false the result ends byte-aligned and not final.
-DeflatedPart deflate_bytes(std::string_view text, bool final_block);
+DeflatedPart deflate_bytes(std::string_view text, bool final_block, int level = PART_LEVEL);
 
 uint32_t crc32_update(uint32_t crc, const void* data, std::size_t length);
 // CRC of the concatenation A+B from the CRCs of A and B and the length of B.
@@ -90,12 +108,12 @@ class DeflateStream {
         uint32_t crc = 0;
     };
 
-    // Appends the deflated data to `spill`, which must outlive the stream, as must `rewriter`
-    // (optional; the sizes and CRC in Result are those of the rewritten data). Chunks grow from
-    // a small first one to `chunk_bytes`; at most `chunks` exist at a time.
-    DeflateStream(Spill& spill, std::size_t chunk_bytes, int chunks,
+    // Appends the data deflated at `level` to `spill`, which must outlive the stream, as must
+    // `rewriter` (optional; the sizes and CRC in Result are those of the rewritten data). Chunks
+    // grow from a small first one to `chunk_bytes`; at most `chunks` exist at a time.
+    DeflateStream(Spill& spill, std::size_t chunk_bytes, int chunks, int level,
                   ChunkRewriter* rewriter = nullptr);
-    ~DeflateStream();  // stops the compressor; abandons unfinished data
+    ~DeflateStream();  // stops the threads; abandons unfinished data
     DeflateStream(const DeflateStream&) = delete;
     DeflateStream& operator=(const DeflateStream&) = delete;
 
@@ -104,24 +122,34 @@ class DeflateStream {
     Chunk take_empty(std::size_t min_bytes = 0);
     // Queues a filled chunk; throws Error when the compressor has failed.
     void submit(Chunk chunk);
-    // Compresses what is queued, ends with a sync flush and stops the thread.
+    // Compresses what is queued and stops the threads; the data ends with a sync flush.
     Result finish();
 
   private:
-    void run();
-    void compress(Chunk& chunk);
-    void store(const uint8_t* data, std::size_t length);
+    struct Block {
+        std::string data;  // deflated, ending with a sync flush
+        uint32_t crc = 0;
+        uint64_t length = 0;
+    };
+
+    void start_threads_locked();
+    void stop_threads();
+    void run_rewriter();
+    void run_compressor(std::size_t size_hint);
+    void rewrite(Chunk& chunk);
+    void keep_history_locked(const Chunk& chunk);
+    void store_in_order(uint64_t sequence, Block block);
+    void fail(std::exception_ptr failure);
     void rethrow_failure_locked();
-    Chunk allocate_chunk(std::size_t min_bytes);
 
     Spill& spill_;
     ChunkRewriter* rewriter_;
+    int level_;
     std::size_t max_chunk_bytes_;
     int max_chunks_;
     int chunk_count_ = 0;
     std::size_t next_chunk_bytes_;
-    std::unique_ptr<Compressor> compressor_;    // without a rewriter
-    std::unique_ptr<DeflateStream> rewritten_;  // with one: takes the rewritten data
+    std::unique_ptr<DeflateStream> rewritten_;  // with a rewriter: takes the rewritten data
     Chunk rewritten_chunk_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -129,8 +157,13 @@ class DeflateStream {
     std::vector<Chunk> empty_;
     bool finishing_ = false;
     std::exception_ptr failure_;
+    uint64_t next_block_ = 0;         // sequence number of the next block taken
+    std::string history_;             // the last bytes before that block
+    std::mutex store_mutex_;          // guards what follows, and the spill
+    std::map<uint64_t, Block> done_;  // deflated, waiting for the blocks before them
+    uint64_t next_stored_ = 0;
     Result result_;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
 
 }  // namespace xlsx::detail

@@ -12,6 +12,11 @@ namespace {
 // The first chunk of a stream: a 50-row sheet fits in it; a bigger one makes the next chunks
 // double up to the stream's maximum.
 constexpr std::size_t FIRST_CHUNK_BYTES = 64 << 10;
+// How far deflate refers back: what a block is primed with.
+constexpr std::size_t HISTORY_BYTES = 32 << 10;
+// Block threads of one stream. Two keep both cores of a small machine busy beside the threads
+// that generate and rewrite the XML; more would add little, as those feed them at their pace.
+constexpr unsigned MAX_BLOCK_THREADS = 2;
 
 std::unique_ptr<char[]> uninitialised(std::size_t count) {
     return std::unique_ptr<char[]>(new char[count]);
@@ -19,19 +24,18 @@ std::unique_ptr<char[]> uninitialised(std::size_t count) {
 
 }  // namespace
 
-DeflateStream::DeflateStream(Spill& spill, std::size_t chunk_bytes, int chunks,
+DeflateStream::DeflateStream(Spill& spill, std::size_t chunk_bytes, int chunks, int level,
                              ChunkRewriter* rewriter)
     : spill_(spill),
       rewriter_(rewriter),
+      level_(level),
       max_chunk_bytes_(chunk_bytes),
       max_chunks_(chunks),
       next_chunk_bytes_(std::min(chunk_bytes, FIRST_CHUNK_BYTES)) {
     if (rewriter_ != nullptr) {
         // Rewriting and deflating are each about as much work as generating the XML: a stream
         // of its own for the rewritten data gives every stage its own thread on big sheets.
-        rewritten_ = std::make_unique<DeflateStream>(spill, chunk_bytes, chunks);
-    } else {
-        compressor_ = make_compressor(false, 0);
+        rewritten_ = std::make_unique<DeflateStream>(spill, chunk_bytes, chunks, level);
     }
     result_.offset = spill_.size();
 }
@@ -43,8 +47,13 @@ DeflateStream::~DeflateStream() {
         full_.clear();
     }
     changed_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
+    stop_threads();
+}
+
+void DeflateStream::stop_threads() {
+    for (std::thread& thread : threads_)
+        thread.join();
+    threads_.clear();
 }
 
 void DeflateStream::rethrow_failure_locked() {
@@ -52,33 +61,48 @@ void DeflateStream::rethrow_failure_locked() {
         std::rethrow_exception(failure_);
 }
 
-Chunk DeflateStream::allocate_chunk(std::size_t min_bytes) {
-    Chunk chunk;
-    chunk.capacity = std::max(next_chunk_bytes_, min_bytes);
-    chunk.data = uninitialised(chunk.capacity);
-    next_chunk_bytes_ = std::min(max_chunk_bytes_, next_chunk_bytes_ * 2);
-    return chunk;
+void DeflateStream::fail(std::exception_ptr failure) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!failure_)
+            failure_ = std::move(failure);
+    }
+    changed_.notify_all();
+}
+
+void DeflateStream::start_threads_locked() {
+    if (rewriter_ != nullptr) {
+        threads_.emplace_back([this] { run_rewriter(); });
+        return;
+    }
+    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_BLOCK_THREADS);
+    for (unsigned i = 0; i < count; ++i)
+        threads_.emplace_back([this] { run_compressor(0); });
 }
 
 Chunk DeflateStream::take_empty(std::size_t min_bytes) {
     std::unique_lock lock(mutex_);
     // More than one chunk of data: from now on the compressor runs beside the producer.
-    if (!thread_.joinable() && !full_.empty())
-        thread_ = std::thread([this] { run(); });
+    if (threads_.empty() && !full_.empty())
+        start_threads_locked();
+    // Chunk sizes follow from the data alone, never from which chunk came back first: each
+    // chunk is a block of the deflated stream, and the output must not depend on timing.
+    const std::size_t wanted = std::max(next_chunk_bytes_, min_bytes);
+    next_chunk_bytes_ = std::min(max_chunk_bytes_, next_chunk_bytes_ * 2);
+    Chunk chunk;
     if (empty_.empty() && chunk_count_ < max_chunks_) {
         ++chunk_count_;
-        lock.unlock();
-        return allocate_chunk(min_bytes);
+    } else {
+        changed_.wait(lock, [&] { return !empty_.empty() || failure_; });
+        rethrow_failure_locked();
+        chunk = std::move(empty_.back());
+        empty_.pop_back();
     }
-    changed_.wait(lock, [&] { return !empty_.empty() || failure_; });
-    rethrow_failure_locked();
-    Chunk chunk = std::move(empty_.back());
-    empty_.pop_back();
     lock.unlock();
     chunk.used = 0;
-    if (chunk.capacity < min_bytes) {
-        chunk.data = uninitialised(min_bytes);
-        chunk.capacity = min_bytes;
+    if (chunk.capacity != wanted) {
+        chunk.data = uninitialised(wanted);
+        chunk.capacity = wanted;
     }
     return chunk;
 }
@@ -93,44 +117,31 @@ void DeflateStream::submit(Chunk chunk) {
 }
 
 DeflateStream::Result DeflateStream::finish() {
-    if (!thread_.joinable()) {
-        // Everything fitted in the first chunk: compressing it here costs less than a thread.
-        {
-            std::lock_guard lock(mutex_);
-            finishing_ = true;
-        }
-        run();
-        std::lock_guard lock(mutex_);
-        rethrow_failure_locked();
-        return result_;
-    }
     {
         std::lock_guard lock(mutex_);
         finishing_ = true;
     }
-    changed_.notify_all();
-    thread_.join();
+    if (threads_.empty()) {
+        // Everything fitted in the first chunk: compressing it here costs less than a thread.
+        if (rewriter_ != nullptr) {
+            run_rewriter();
+        } else {
+            std::size_t size = 0;
+            for (const Chunk& chunk : full_)
+                size += chunk.used;
+            run_compressor(size);
+        }
+    } else {
+        changed_.notify_all();
+        stop_threads();
+    }
     std::lock_guard lock(mutex_);
     rethrow_failure_locked();
+    std::lock_guard store_lock(store_mutex_);
     return result_;
 }
 
-void DeflateStream::store(const uint8_t* data, std::size_t length) {
-    spill_.write(data, length);
-    result_.compressed_size += length;
-}
-
-void DeflateStream::compress(Chunk& chunk) {
-    const auto sink = [this](const uint8_t* data, std::size_t n) { store(data, n); };
-    const ChunkRewriter::Emit emit = [&](const char* data, std::size_t n) {
-        result_.crc = crc32_update(result_.crc, data, n);
-        result_.uncompressed_size += n;
-        compressor_->feed(data, n, false, sink);
-    };
-    if (rewriter_ == nullptr) {
-        emit(chunk.data.get(), chunk.used);
-        return;
-    }
+void DeflateStream::rewrite(Chunk& chunk) {
     rewriter_->rewrite(chunk.data.get(), chunk.used, [&](const char* data, std::size_t n) {
         while (n > 0) {
             if (rewritten_chunk_.capacity == rewritten_chunk_.used) {
@@ -148,7 +159,7 @@ void DeflateStream::compress(Chunk& chunk) {
     });
 }
 
-void DeflateStream::run() {
+void DeflateStream::run_rewriter() {
     try {
         while (true) {
             Chunk chunk;
@@ -160,29 +171,84 @@ void DeflateStream::run() {
                 chunk = std::move(full_.front());
                 full_.pop_front();
             }
-            compress(chunk);
+            rewrite(chunk);
             {
                 std::lock_guard lock(mutex_);
                 empty_.push_back(std::move(chunk));
             }
             changed_.notify_all();
         }
-        if (rewritten_) {
-            if (rewritten_chunk_.data)
-                rewritten_->submit(std::move(rewritten_chunk_));
-            const Result rewritten = rewritten_->finish();
-            std::lock_guard lock(mutex_);
-            result_ = rewritten;
-        } else {
-            compressor_->feed(nullptr, 0, true,
-                              [this](const uint8_t* data, std::size_t n) { store(data, n); });
+        if (rewritten_chunk_.data)
+            rewritten_->submit(std::move(rewritten_chunk_));
+        const Result rewritten = rewritten_->finish();
+        std::lock_guard lock(store_mutex_);
+        result_ = rewritten;
+    } catch (...) {
+        fail(std::current_exception());
+    }
+}
+
+void DeflateStream::keep_history_locked(const Chunk& chunk) {
+    if (chunk.used >= HISTORY_BYTES) {
+        history_.assign(chunk.data.get() + chunk.used - HISTORY_BYTES, HISTORY_BYTES);
+        return;
+    }
+    history_.append(chunk.data.get(), chunk.used);
+    if (history_.size() > HISTORY_BYTES)
+        history_.erase(0, history_.size() - HISTORY_BYTES);
+}
+
+void DeflateStream::run_compressor(std::size_t size_hint) {
+    try {
+        const std::unique_ptr<Compressor> compressor = make_compressor(false, size_hint, level_);
+        std::string history;
+        while (true) {
+            Chunk chunk;
+            uint64_t sequence = 0;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return !full_.empty() || finishing_ || failure_; });
+                if (full_.empty() || failure_)
+                    break;
+                chunk = std::move(full_.front());
+                full_.pop_front();
+                sequence = next_block_++;
+                history.assign(history_);
+                keep_history_locked(chunk);
+            }
+            Block block;
+            block.length = chunk.used;
+            block.crc = crc32_update(0, chunk.data.get(), chunk.used);
+            if (chunk.used > 0) {
+                compressor->restart(history);
+                compressor->feed(chunk.data.get(), chunk.used, true,
+                                 [&](const uint8_t* data, std::size_t n) {
+                                     block.data.append(reinterpret_cast<const char*>(data), n);
+                                 });
+            }
+            {
+                std::lock_guard lock(mutex_);
+                empty_.push_back(std::move(chunk));
+            }
+            changed_.notify_all();
+            store_in_order(sequence, std::move(block));
         }
     } catch (...) {
-        {
-            std::lock_guard lock(mutex_);
-            failure_ = std::current_exception();
-        }
-        changed_.notify_all();
+        fail(std::current_exception());
+    }
+}
+
+void DeflateStream::store_in_order(uint64_t sequence, Block block) {
+    std::lock_guard lock(store_mutex_);
+    done_.emplace(sequence, std::move(block));
+    while (!done_.empty() && done_.begin()->first == next_stored_) {
+        const Block& next = done_.begin()->second;
+        spill_.write(next.data.data(), next.data.size());
+        result_.compressed_size += next.data.size();
+        result_.crc = crc32_join(result_.crc, next.crc, next.length);
+        result_.uncompressed_size += next.length;
+        done_.erase(done_.begin());
+        ++next_stored_;
     }
 }
 

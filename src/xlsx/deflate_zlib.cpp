@@ -13,6 +13,8 @@ namespace xlsx::detail {
 namespace {
 
 constexpr std::size_t OUTPUT_BYTES = 1 << 20;
+// For every part: zlib's higher levels cost several times the time of its first.
+constexpr int ZLIB_LEVEL = 1;
 // zlib counts in 32-bit units; larger inputs go in steps of this size.
 constexpr std::size_t MAX_STEP = std::size_t{1} << 30;
 
@@ -59,7 +61,7 @@ struct ZlibCompressor final : Compressor {
     bool final_block;
 
     explicit ZlibCompressor(bool final_block_at_end) : final_block(final_block_at_end) {
-        if (deflateInit2(&stream, DEFLATE_LEVEL, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+        if (deflateInit2(&stream, ZLIB_LEVEL, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
             Z_OK)
             throw Error("deflate failed: cannot start zlib");
         output.resize(OUTPUT_BYTES);
@@ -67,6 +69,17 @@ struct ZlibCompressor final : Compressor {
     ~ZlibCompressor() override { deflateEnd(&stream); }
     ZlibCompressor(const ZlibCompressor&) = delete;
     ZlibCompressor& operator=(const ZlibCompressor&) = delete;
+
+    void restart(std::string_view history) override {
+        if (deflateReset(&stream) != Z_OK)
+            throw Error("deflate failed");
+        if (history.size() > (1u << MAX_WBITS))
+            history = history.substr(history.size() - (1u << MAX_WBITS));
+        if (!history.empty() &&
+            deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(history.data()),
+                                 static_cast<uInt>(history.size())) != Z_OK)
+            throw Error("deflate failed");
+    }
 
     // Feeds `length` bytes (or, with `last`, flushes); hands every piece of output to `sink`.
     void feed(const char* data, std::size_t length, bool last, const Sink& sink) override {
@@ -95,7 +108,7 @@ struct ZlibCompressor final : Compressor {
     }
 };
 
-std::unique_ptr<Compressor> make_compressor(bool final_block, std::size_t) {
+std::unique_ptr<Compressor> make_compressor(bool final_block, std::size_t, int) {
     return std::make_unique<ZlibCompressor>(final_block);
 }
 
@@ -114,7 +127,7 @@ uint32_t crc32_join(uint32_t crc_a, uint32_t crc_b, uint64_t length_b) {
     return multiply_modulo(shift_factor(length_b), crc_a) ^ crc_b;
 }
 
-DeflatedPart deflate_bytes(std::string_view text, bool final_block) {
+DeflatedPart deflate_bytes(std::string_view text, bool final_block, int) {
     DeflatedPart part;
     part.uncompressed_size = text.size();
     part.crc = crc32_update(0, text.data(), text.size());

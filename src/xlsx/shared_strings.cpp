@@ -145,8 +145,8 @@ uint32_t SharedStrings::store(std::string_view text) {
 
 namespace {
 
-// Room for the end of one completed cell, apart from its escaped text.
-constexpr std::size_t CELL_END_BYTES = 64;
+// Room for one completed cell (its markup and reference), apart from its escaped text.
+constexpr std::size_t CELL_END_BYTES = 96;
 constexpr std::size_t FIRST_OUTPUT_BYTES = 16 << 10;
 constexpr std::size_t OUTPUT_BYTES = 1 << 20;
 // Past the flush mark, room for one more completed cell.
@@ -163,6 +163,19 @@ char* put(char* out, std::string_view literal) {
 
 SharedStringCells::SharedStringCells(SharedStrings& table) : table_(table) {}
 
+SharedStringCells::Placeholder SharedStringCells::read_placeholder(const char* data,
+                                                                   std::size_t at) {
+    const std::size_t text_length = static_cast<unsigned char>(data[at + 1]);
+    const std::size_t reference_length = static_cast<unsigned char>(data[at + 2]);
+    const char* const reference = data + at + TEXT_PLACEHOLDER_BYTES;
+    const std::string_view text(reference + reference_length, text_length);
+    return {at,
+            at + TEXT_PLACEHOLDER_BYTES + reference_length + text_length,
+            {reference, reference_length},
+            text,
+            SharedStrings::hash(text)};
+}
+
 void SharedStringCells::rewrite(const char* data, std::size_t length, const Emit& emit) {
     // The output buffer grows with the chunks it is given, so a small sheet needs a small one.
     const std::size_t output_bytes = std::clamp(length, FIRST_OUTPUT_BYTES, OUTPUT_BYTES);
@@ -178,10 +191,9 @@ void SharedStringCells::rewrite(const char* data, std::size_t length, const Emit
         if (mark == nullptr)
             break;
         const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(mark) - data);
-        const std::size_t text_length = static_cast<unsigned char>(data[at + 1]);
-        placeholders_.push_back(
-            {at, SharedStrings::hash({data + at + TEXT_PLACEHOLDER_BYTES, text_length})});
-        pos = at + TEXT_PLACEHOLDER_BYTES + text_length;
+        const Placeholder placeholder = read_placeholder(data, at);
+        placeholders_.push_back(placeholder);
+        pos = placeholder.end;
     }
     for (std::size_t i = 0; i < std::min(PREFETCH_DISTANCE, placeholders_.size()); ++i)
         table_.prefetch(placeholders_[i].hash);
@@ -209,24 +221,23 @@ void SharedStringCells::rewrite(const char* data, std::size_t length, const Emit
             table_.prefetch(placeholders_[i + PREFETCH_DISTANCE].hash);
         const Placeholder& placeholder = placeholders_[i];
         copy(pos, placeholder.offset);
-        const std::size_t text_length = static_cast<unsigned char>(data[placeholder.offset + 1]);
-        const std::string_view text(data + placeholder.offset + TEXT_PLACEHOLDER_BYTES,
-                                    text_length);
-        const SharedStrings::Added added = table_.add(text, placeholder.hash);
+        const SharedStrings::Added added = table_.add(placeholder.text, placeholder.hash);
+        out = put(out, added.shared ? " t=\"s\" r=\"" : " t=\"inlineStr\" r=\"");
+        out = put(out, placeholder.reference);
         if (added.shared) {
-            out = put(out, "\" t=\"s\"><v>");
+            out = put(out, "\"><v>");
             out = write_decimal(out, added.index);
             out = put(out, "</v></c>");
         } else {
-            out = put(out, needs_space_preserve(text)
-                               ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
-                               : "\" t=\"inlineStr\"><is><t>");
-            write_escaped_text(out, text);  // validated when the cell was written
+            out = put(out, needs_space_preserve(placeholder.text)
+                               ? "\"><is><t xml:space=\"preserve\">"
+                               : "\"><is><t>");
+            write_escaped_text(out, placeholder.text);  // validated when the cell was written
             out = put(out, "</t></is></c>");
         }
         if (static_cast<std::size_t>(out - output_.get()) >= flush_at)
             flush();
-        pos = placeholder.offset + TEXT_PLACEHOLDER_BYTES + text_length;
+        pos = placeholder.end;
     }
     copy(pos, length);
     if (out != output_.get())

@@ -118,13 +118,18 @@ class SharedStrings {
     uint64_t references_ = 0;
 };
 
-// In the sheet stream, a short text cell is written as its start ("<c r=\"B7\"") followed by a
-// placeholder: TEXT_PLACEHOLDER, one byte holding the text's length, and the raw UTF-8 text
-// (valid, at most MAX_SHARED_TEXT_BYTES bytes). The byte cannot occur otherwise: XML text never
-// carries it raw (it is escaped as _x0001_). SharedStringCells completes such cells on the
-// compressor thread, as a shared-string reference or, when the table declines, inline.
+// In the sheet stream, a short text cell is written as "<c" followed by a placeholder:
+// TEXT_PLACEHOLDER, one byte holding the text's length, one holding the length of the cell's
+// reference, the reference ("B7") and the raw UTF-8 text (valid, at most MAX_SHARED_TEXT_BYTES
+// bytes). The byte cannot occur otherwise: XML text never carries it raw (it is escaped as
+// _x0001_). SharedStringCells completes such cells on the compressor thread, as a shared-string
+// reference or, when the table declines, inline.
+//
+// The completed cell names its type before its reference (<c t="s" r="B7">): the same
+// attributes, but deflate then finds the text before the row number in the cell just written and
+// the row number with the value in the row above, which makes the sheet about a tenth smaller.
 inline constexpr char TEXT_PLACEHOLDER = '\x01';
-inline constexpr std::size_t TEXT_PLACEHOLDER_BYTES = 2;  // the mark and the length
+inline constexpr std::size_t TEXT_PLACEHOLDER_BYTES = 3;  // the mark and the two lengths
 
 class SharedStringCells : public ChunkRewriter {
   public:
@@ -134,8 +139,12 @@ class SharedStringCells : public ChunkRewriter {
   private:
     struct Placeholder {
         std::size_t offset;  // of the mark in the chunk
+        std::size_t end;     // just past the text
+        std::string_view reference;
+        std::string_view text;
         uint64_t hash;
     };
+    static Placeholder read_placeholder(const char* data, std::size_t at);
     SharedStrings& table_;
     std::unique_ptr<char[]> output_;
     std::size_t output_bytes_ = 0;  // where the output is flushed; the buffer has slack past it

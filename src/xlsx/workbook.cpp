@@ -69,7 +69,8 @@ void WorkbookState::write_streamed_entry(detail::ZipWriter& zip, const std::stri
 void WorkbookState::compress_shared_strings() {
     if (shared_strings.unique_count() == 0)
         return;
-    detail::DeflateStream stream(spill, CHUNK_BYTES, CHUNKS_IN_FLIGHT);
+    detail::DeflateStream stream(spill, CHUNK_BYTES, CHUNKS_IN_FLIGHT,
+                                 detail::SHARED_STRINGS_LEVEL);
     detail::Chunk chunk = stream.take_empty();
     shared_strings.for_each([&](std::string_view text) {
         const std::size_t needed =

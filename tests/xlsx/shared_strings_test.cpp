@@ -79,10 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"Umlauts", {}, {"Müller", "Muller", "Müller"}, {0, 1, 0}}),
     [](const testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
 
-// A chunk as the worksheet writes it: plain XML with text cells left open as placeholders.
-std::string placeholder(std::string_view text) {
-    std::string cell(1, xlsx::detail::TEXT_PLACEHOLDER);
+// A text cell as the worksheet writes it into a chunk: left open as a placeholder.
+std::string placeholder(std::string_view reference, std::string_view text) {
+    std::string cell = "<c";
+    cell += xlsx::detail::TEXT_PLACEHOLDER;
     cell += static_cast<char>(text.size());
+    cell += static_cast<char>(reference.size());
+    cell += reference;
     cell += text;
     return cell;
 }
@@ -97,16 +100,16 @@ std::string rewrite(xlsx::detail::SharedStringCells& cells, const std::string& c
 TEST(SharedStringCellsTest, CompletesPlaceholdersAsReferencesOrInlineText) {
     SharedStrings table({2, 1 << 20});
     xlsx::detail::SharedStringCells cells(table);
-    const std::string chunk = "<row r=\"2\"><c r=\"A2\"><v>7</v></c><c r=\"B2" +
-                              placeholder("Köln") + "<c r=\"C2" + placeholder(" a<b & c ") +
-                              "</row><row r=\"3\"><c r=\"A3" + placeholder("Köln") + "<c r=\"B3" +
-                              placeholder("_x0041_\r\n") + "</row>";
+    const std::string chunk = "<row r=\"2\"><c r=\"A2\"><v>7</v></c>" + placeholder("B2", "Köln") +
+                              placeholder("C2", " a<b & c ") + "</row><row r=\"3\">" +
+                              placeholder("A3", "Köln") + placeholder("XFD3", "_x0041_\r\n") +
+                              "</row>";
     // The table holds two texts: the third distinct one is written inline, escaped.
     EXPECT_EQ(rewrite(cells, chunk),
-              "<row r=\"2\"><c r=\"A2\"><v>7</v></c><c r=\"B2\" t=\"s\"><v>0</v></c>"
-              "<c r=\"C2\" t=\"s\"><v>1</v></c></row>"
-              "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>0</v></c>"
-              "<c r=\"B3\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+              "<row r=\"2\"><c r=\"A2\"><v>7</v></c><c t=\"s\" r=\"B2\"><v>0</v></c>"
+              "<c t=\"s\" r=\"C2\"><v>1</v></c></row>"
+              "<row r=\"3\"><c t=\"s\" r=\"A3\"><v>0</v></c>"
+              "<c t=\"inlineStr\" r=\"XFD3\"><is><t xml:space=\"preserve\">"
               "_x005F_x0041__x000D_\n</t></is></c></row>");
     EXPECT_EQ(table.reference_count(), 3u);
 
@@ -130,14 +133,17 @@ TEST(SharedStringCellsTest, KeepsOrderAcrossOutputBufferBoundaries) {
         const std::string filler(i * 37 % 251, static_cast<char>('a' + i % 26));
         const std::string text =
             i % 3 == 0 ? std::string(128, 'L') : "t" + std::to_string(i * 7 % 1500);
-        chunk += filler + "<c r=\"A1" + placeholder(text);
-        expected += filler + "<c r=\"A1";
+        const std::string reference = "XFD" + std::to_string(1048576 - i);
+        chunk += filler + placeholder(reference, text);
+        expected += filler;
         if (!model.count(text) && model.size() < 1000) {
             const int index = static_cast<int>(model.size());
             model[text] = index;
         }
-        expected += model.count(text) ? "\" t=\"s\"><v>" + std::to_string(model[text]) + "</v></c>"
-                                      : "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+        expected += model.count(text) ? "<c t=\"s\" r=\"" + reference + "\"><v>" +
+                                            std::to_string(model[text]) + "</v></c>"
+                                      : "<c t=\"inlineStr\" r=\"" + reference + "\"><is><t>" +
+                                            text + "</t></is></c>";
     }
     ASSERT_GT(chunk.size(), 3u << 20);
     const std::string result = rewrite(cells, chunk);

@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "xlsx/shared_strings.hpp"
 #include "xlsx_test_support.hpp"
 
 namespace {
@@ -282,9 +283,10 @@ std::string run_after_failed_write(const AfterFailedWriteCase& test, const std::
         xlsx::Worksheet& sheet = book.add_worksheet("S");
         sheet.write_string(0, 0, "Kennung");
         sheet.write_string(0, 1, "Text");
-        // Text that compresses poorly, far more than the limit allows.
+        // Text that compresses poorly, far more than the limit allows, and too long for the
+        // shared-strings table: a sheet of references alone could stay in the spill's memory.
         uint64_t state = 88172645463325252ull;
-        std::string value(40, ' ');
+        std::string value(xlsx::detail::MAX_SHARED_TEXT_BYTES + 72, ' ');
         std::string write_error = "(no error)";
         uint32_t row = 1;
         for (; row < 400000 && write_error == "(no error)"; ++row) {
