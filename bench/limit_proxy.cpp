@@ -1,11 +1,12 @@
 // The limit proxy of the peer comparison (bench/compare): the least work a converter of a CSV file
 // cannot avoid, done as plainly as possible. For each pair of files it reads the CSV file once
 // into memory and deflates the given sheet XML (the one Orvanta wrote for that CSV file) once,
-// single-threaded, with the writer's own deflate at the writer's level. The sheet XML is loaded
+// single-threaded, with the writer's own deflate at the writer's levels. The sheet XML is loaded
 // before the clock starts; the CSV read and the deflate are timed.
 //
 // usage: limit_proxy CSV SHEET_XML [CSV SHEET_XML ...]
 // Prints the timed seconds and the total compressed bytes on one line.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -39,6 +40,27 @@ std::size_t read_csv_once(const char* path, std::vector<char>& buffer) {
     return total;
 }
 
+// The sheet as the writer deflates it: in blocks of the writer's chunk size at the writer's
+// levels, each primed with the 32 KiB before it, one after the other on this thread.
+std::size_t deflate_sheet(const std::string& sheet) {
+    constexpr std::size_t BLOCK_BYTES = 1 << 20;
+    constexpr std::size_t HISTORY_BYTES = 32 << 10;
+    const xlsx::detail::BlockLevels levels = xlsx::detail::SHEET_LEVELS;
+    const auto compressor =
+        xlsx::detail::make_compressor(false, 0, std::max(levels.quick, levels.thorough));
+    std::size_t compressed = 0;
+    uint64_t block = 0;
+    for (std::size_t at = 0; at < sheet.size(); at += BLOCK_BYTES, ++block) {
+        const std::size_t length = std::min(BLOCK_BYTES, sheet.size() - at);
+        const std::size_t history = std::min(HISTORY_BYTES, at);
+        compressor->restart(std::string_view(sheet).substr(at - history, history),
+                            levels.of(block));
+        compressor->feed(sheet.data() + at, length, true,
+                         [&](const uint8_t*, std::size_t n) { compressed += n; });
+    }
+    return compressed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,9 +78,7 @@ int main(int argc, char** argv) {
     std::size_t compressed = 0;
     for (int i = 1; i < argc; i += 2) {
         csv_bytes += read_csv_once(argv[i], buffer);
-        compressed +=
-            xlsx::detail::deflate_bytes(sheets[(i - 1) / 2], true, xlsx::detail::SHEET_LEVEL)
-                .data.size();
+        compressed += deflate_sheet(sheets[(i - 1) / 2]);
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     std::printf("%.4f s, %zu bytes of CSV read, %zu bytes compressed\n", seconds.count(), csv_bytes,

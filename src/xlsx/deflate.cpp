@@ -68,8 +68,9 @@ struct IgzipCompressor final : Compressor {
         stream.flush = NO_FLUSH;
     }
 
-    void restart(std::string_view history) override {
-        isal_deflate_reset(&stream);  // keeps the level and its buffer
+    void restart(std::string_view history, int level) override {
+        isal_deflate_reset(&stream);  // keeps the level buffer
+        stream.level = static_cast<uint32_t>(level);
         stream.end_of_stream = 0;
         stream.flush = NO_FLUSH;
         if (history.empty())

@@ -52,19 +52,38 @@ class Compressor {
     // Feeds `length` bytes (or, with `last`, ends: a final block, or a sync flush when made
     // without `final_block`); hands the output to `sink` in pieces.
     virtual void feed(const char* data, std::size_t length, bool last, const Sink& sink) = 0;
-    // After a sync flush (or before the first feed): starts an independent block whose matches
-    // may reach back into `history`, the data that comes before it in the entry.
-    virtual void restart(std::string_view history) = 0;
+    // After a sync flush (or before the first feed): starts an independent block, deflated at
+    // `level` (at most the level the compressor was made for), whose matches may reach back
+    // into `history`, the data that comes before it in the entry.
+    virtual void restart(std::string_view history, int level) = 0;
 };
 
-// Levels of ISA-L (the zlib build uses zlib's level 1 for all: its higher levels cost several
-// times the time). Measured on the 1,000,000-row benchmark file: level 3 makes the sheet a tenth
-// smaller than level 1 for twice the time, which the block threads absorb; on the shared
-// strings level 2 is as fast as 1 and smaller, level 3 larger. The small parts are too small
-// to gain anything.
+// Levels of ISA-L, 1 to 3 (the zlib build uses zlib's level 1 for all: its higher levels cost
+// several times the time).
+//
+// A stream's blocks need not share one level: of every `cycle` blocks, the first
+// `thorough_blocks` are deflated at `thorough` and the others at `quick`, a finer step between
+// two levels than the library offers.
+struct BlockLevels {
+    int quick;
+    int thorough;
+    int thorough_blocks;
+    int cycle;
+    int of(uint64_t block) const {
+        return block % static_cast<uint64_t>(cycle) < static_cast<uint64_t>(thorough_blocks)
+                   ? thorough
+                   : quick;
+    }
+};
+
+// Measured on the 1,000,000-row benchmark file (bench/deflate_levels.sh): level 3 makes the sheet
+// about a tenth smaller than levels 1 and 2 for twice their time; two thirds of its blocks at
+// level 3 bring the workbook well within a tenth of what libxlsxwriter writes, for the CPU time
+// the block threads find free beside the XML generation. On the shared strings level 2 is as
+// fast as 1 and smaller, and level 3 larger. The small parts are too small to gain anything.
 inline constexpr int PART_LEVEL = 1;
-inline constexpr int SHARED_STRINGS_LEVEL = 2;
-inline constexpr int SHEET_LEVEL = 3;
+inline constexpr BlockLevels SHARED_STRINGS_LEVELS{2, 2, 1, 1};
+inline constexpr BlockLevels SHEET_LEVELS{2, 3, 2, 3};
 
 // `input_bytes`: the whole input when known (a small input needs small buffers), 0 for a stream.
 std::unique_ptr<Compressor> make_compressor(bool final_block, std::size_t input_bytes,
@@ -93,10 +112,18 @@ struct Chunk {
 // whose result the caller does not need moves off the caller's thread.
 class ChunkRewriter {
   public:
-    using Emit = std::function<void(const char* data, std::size_t length)>;
+    // Where the rewritten bytes go: straight into the chunks of the next stream. [at, end) is
+    // free room; more(min_bytes) passes on what was written and makes room for at least
+    // `min_bytes`.
+    struct Output {
+        char* at = nullptr;
+        char* end = nullptr;
+        std::function<void(std::size_t min_bytes)> more;
+        std::size_t room() const { return static_cast<std::size_t>(end - at); }
+    };
     virtual ~ChunkRewriter() = default;
-    // Hands the rewritten bytes of `data` to `emit`, in order, in pieces of any size.
-    virtual void rewrite(const char* data, std::size_t length, const Emit& emit) = 0;
+    // Writes the rewritten bytes of `data` to `output`, in order.
+    virtual void rewrite(const char* data, std::size_t length, Output& output) = 0;
 };
 
 class DeflateStream {
@@ -108,10 +135,11 @@ class DeflateStream {
         uint32_t crc = 0;
     };
 
-    // Appends the data deflated at `level` to `spill`, which must outlive the stream, as must
+    // Appends the data deflated at `levels` to `spill`, which must outlive the stream, as must
     // `rewriter` (optional; the sizes and CRC in Result are those of the rewritten data). Chunks
-    // grow from a small first one to `chunk_bytes`; at most `chunks` exist at a time.
-    DeflateStream(Spill& spill, std::size_t chunk_bytes, int chunks, int level,
+    // grow from a small first one to `chunk_bytes`; at most `chunks` exist at a time. Each chunk
+    // of the rewritten data, or without a rewriter of the data, is one block.
+    DeflateStream(Spill& spill, std::size_t chunk_bytes, int chunks, BlockLevels levels,
                   ChunkRewriter* rewriter = nullptr);
     ~DeflateStream();  // stops the threads; abandons unfinished data
     DeflateStream(const DeflateStream&) = delete;
@@ -144,7 +172,7 @@ class DeflateStream {
 
     Spill& spill_;
     ChunkRewriter* rewriter_;
-    int level_;
+    BlockLevels levels_;
     std::size_t max_chunk_bytes_;
     int max_chunks_;
     int chunk_count_ = 0;

@@ -24,18 +24,18 @@ std::unique_ptr<char[]> uninitialised(std::size_t count) {
 
 }  // namespace
 
-DeflateStream::DeflateStream(Spill& spill, std::size_t chunk_bytes, int chunks, int level,
+DeflateStream::DeflateStream(Spill& spill, std::size_t chunk_bytes, int chunks, BlockLevels levels,
                              ChunkRewriter* rewriter)
     : spill_(spill),
       rewriter_(rewriter),
-      level_(level),
+      levels_(levels),
       max_chunk_bytes_(chunk_bytes),
       max_chunks_(chunks),
       next_chunk_bytes_(std::min(chunk_bytes, FIRST_CHUNK_BYTES)) {
     if (rewriter_ != nullptr) {
         // Rewriting and deflating are each about as much work as generating the XML: a stream
         // of its own for the rewritten data gives every stage its own thread on big sheets.
-        rewritten_ = std::make_unique<DeflateStream>(spill, chunk_bytes, chunks, level);
+        rewritten_ = std::make_unique<DeflateStream>(spill, chunk_bytes, chunks, levels);
     }
     result_.offset = spill_.size();
 }
@@ -142,21 +142,25 @@ DeflateStream::Result DeflateStream::finish() {
 }
 
 void DeflateStream::rewrite(Chunk& chunk) {
-    rewriter_->rewrite(chunk.data.get(), chunk.used, [&](const char* data, std::size_t n) {
-        while (n > 0) {
-            if (rewritten_chunk_.capacity == rewritten_chunk_.used) {
-                if (rewritten_chunk_.data)
-                    rewritten_->submit(std::move(rewritten_chunk_));
-                rewritten_chunk_ = rewritten_->take_empty();
-            }
-            const std::size_t piece =
-                std::min(n, rewritten_chunk_.capacity - rewritten_chunk_.used);
-            std::memcpy(rewritten_chunk_.data.get() + rewritten_chunk_.used, data, piece);
-            rewritten_chunk_.used += piece;
-            data += piece;
-            n -= piece;
-        }
-    });
+    ChunkRewriter::Output output;
+    const auto open = [&](std::size_t min_bytes) {
+        rewritten_chunk_ = rewritten_->take_empty(min_bytes);
+        output.at = rewritten_chunk_.data.get();
+        output.end = output.at + rewritten_chunk_.capacity;
+    };
+    if (rewritten_chunk_.data) {
+        output.at = rewritten_chunk_.data.get() + rewritten_chunk_.used;
+        output.end = rewritten_chunk_.data.get() + rewritten_chunk_.capacity;
+    } else {
+        open(0);
+    }
+    output.more = [&](std::size_t min_bytes) {
+        rewritten_chunk_.used = static_cast<std::size_t>(output.at - rewritten_chunk_.data.get());
+        rewritten_->submit(std::move(rewritten_chunk_));
+        open(min_bytes);
+    };
+    rewriter_->rewrite(chunk.data.get(), chunk.used, output);
+    rewritten_chunk_.used = static_cast<std::size_t>(output.at - rewritten_chunk_.data.get());
 }
 
 void DeflateStream::run_rewriter() {
@@ -178,7 +182,7 @@ void DeflateStream::run_rewriter() {
             }
             changed_.notify_all();
         }
-        if (rewritten_chunk_.data)
+        if (rewritten_chunk_.data && rewritten_chunk_.used > 0)
             rewritten_->submit(std::move(rewritten_chunk_));
         const Result rewritten = rewritten_->finish();
         std::lock_guard lock(store_mutex_);
@@ -200,7 +204,8 @@ void DeflateStream::keep_history_locked(const Chunk& chunk) {
 
 void DeflateStream::run_compressor(std::size_t size_hint) {
     try {
-        const std::unique_ptr<Compressor> compressor = make_compressor(false, size_hint, level_);
+        const std::unique_ptr<Compressor> compressor =
+            make_compressor(false, size_hint, std::max(levels_.quick, levels_.thorough));
         std::string history;
         while (true) {
             Chunk chunk;
@@ -220,7 +225,7 @@ void DeflateStream::run_compressor(std::size_t size_hint) {
             block.length = chunk.used;
             block.crc = crc32_update(0, chunk.data.get(), chunk.used);
             if (chunk.used > 0) {
-                compressor->restart(history);
+                compressor->restart(history, levels_.of(sequence));
                 compressor->feed(chunk.data.get(), chunk.used, true,
                                  [&](const uint8_t* data, std::size_t n) {
                                      block.data.append(reinterpret_cast<const char*>(data), n);

@@ -70,7 +70,7 @@ struct ZlibCompressor final : Compressor {
     ZlibCompressor(const ZlibCompressor&) = delete;
     ZlibCompressor& operator=(const ZlibCompressor&) = delete;
 
-    void restart(std::string_view history) override {
+    void restart(std::string_view history, int) override {
         if (deflateReset(&stream) != Z_OK)
             throw Error("deflate failed");
         if (history.size() > (1u << MAX_WBITS))

@@ -147,10 +147,7 @@ namespace {
 
 // Room for one completed cell (its markup and reference), apart from its escaped text.
 constexpr std::size_t CELL_END_BYTES = 96;
-constexpr std::size_t FIRST_OUTPUT_BYTES = 16 << 10;
-constexpr std::size_t OUTPUT_BYTES = 1 << 20;
-// Past the flush mark, room for one more completed cell.
-constexpr std::size_t OUTPUT_SLACK_BYTES = escaped_bound(MAX_SHARED_TEXT_BYTES) + CELL_END_BYTES;
+constexpr std::size_t CELL_BYTES = escaped_bound(MAX_SHARED_TEXT_BYTES) + CELL_END_BYTES;
 // How many placeholders ahead the slots are fetched.
 constexpr std::size_t PREFETCH_DISTANCE = 8;
 
@@ -176,14 +173,7 @@ SharedStringCells::Placeholder SharedStringCells::read_placeholder(const char* d
             SharedStrings::hash(text)};
 }
 
-void SharedStringCells::rewrite(const char* data, std::size_t length, const Emit& emit) {
-    // The output buffer grows with the chunks it is given, so a small sheet needs a small one.
-    const std::size_t output_bytes = std::clamp(length, FIRST_OUTPUT_BYTES, OUTPUT_BYTES);
-    if (output_bytes > output_bytes_) {
-        output_.reset(new char[output_bytes + OUTPUT_SLACK_BYTES]);
-        output_bytes_ = output_bytes;
-    }
-    const std::size_t flush_at = output_bytes_;
+void SharedStringCells::rewrite(const char* data, std::size_t length, Output& output) {
     // First the placeholders and their hashes, so that slots can be fetched ahead of use.
     placeholders_.clear();
     for (std::size_t pos = 0; pos < length;) {
@@ -198,21 +188,15 @@ void SharedStringCells::rewrite(const char* data, std::size_t length, const Emit
     for (std::size_t i = 0; i < std::min(PREFETCH_DISTANCE, placeholders_.size()); ++i)
         table_.prefetch(placeholders_[i].hash);
 
-    char* out = output_.get();
-    const auto flush = [&] {
-        emit(output_.get(), static_cast<std::size_t>(out - output_.get()));
-        out = output_.get();
-    };
-    // Copies the plain XML in front of a placeholder, in pieces that fit the output buffer.
+    // Copies the plain XML in front of a placeholder, in pieces that fit the output's room.
     const auto copy = [&](std::size_t from, std::size_t to) {
         while (from < to) {
-            const std::size_t room = flush_at - static_cast<std::size_t>(out - output_.get());
-            const std::size_t piece = std::min(room, to - from);
-            std::memcpy(out, data + from, piece);
-            out += piece;
+            if (output.room() == 0)
+                output.more(0);
+            const std::size_t piece = std::min(output.room(), to - from);
+            std::memcpy(output.at, data + from, piece);
+            output.at += piece;
             from += piece;
-            if (piece == room)
-                flush();
         }
     };
     std::size_t pos = 0;
@@ -222,6 +206,9 @@ void SharedStringCells::rewrite(const char* data, std::size_t length, const Emit
         const Placeholder& placeholder = placeholders_[i];
         copy(pos, placeholder.offset);
         const SharedStrings::Added added = table_.add(placeholder.text, placeholder.hash);
+        if (output.room() < CELL_BYTES)
+            output.more(CELL_BYTES);
+        char* out = output.at;
         out = put(out, added.shared ? " t=\"s\" r=\"" : " t=\"inlineStr\" r=\"");
         out = put(out, placeholder.reference);
         if (added.shared) {
@@ -235,13 +222,10 @@ void SharedStringCells::rewrite(const char* data, std::size_t length, const Emit
             write_escaped_text(out, placeholder.text);  // validated when the cell was written
             out = put(out, "</t></is></c>");
         }
-        if (static_cast<std::size_t>(out - output_.get()) >= flush_at)
-            flush();
+        output.at = out;
         pos = placeholder.end;
     }
     copy(pos, length);
-    if (out != output_.get())
-        flush();
 }
 
 std::string shared_strings_head_xml(uint64_t reference_count, uint32_t unique_count) {

@@ -134,7 +134,7 @@ inline constexpr std::size_t TEXT_PLACEHOLDER_BYTES = 3;  // the mark and the tw
 class SharedStringCells : public ChunkRewriter {
   public:
     explicit SharedStringCells(SharedStrings& table);
-    void rewrite(const char* data, std::size_t length, const Emit& emit) override;
+    void rewrite(const char* data, std::size_t length, Output& output) override;
 
   private:
     struct Placeholder {
@@ -146,8 +146,6 @@ class SharedStringCells : public ChunkRewriter {
     };
     static Placeholder read_placeholder(const char* data, std::size_t at);
     SharedStrings& table_;
-    std::unique_ptr<char[]> output_;
-    std::size_t output_bytes_ = 0;  // where the output is flushed; the buffer has slack past it
     std::vector<Placeholder> placeholders_;
 };
 

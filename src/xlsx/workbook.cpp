@@ -70,7 +70,7 @@ void WorkbookState::compress_shared_strings() {
     if (shared_strings.unique_count() == 0)
         return;
     detail::DeflateStream stream(spill, CHUNK_BYTES, CHUNKS_IN_FLIGHT,
-                                 detail::SHARED_STRINGS_LEVEL);
+                                 detail::SHARED_STRINGS_LEVELS);
     detail::Chunk chunk = stream.take_empty();
     shared_strings.for_each([&](std::string_view text) {
         const std::size_t needed =

@@ -99,7 +99,7 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
     if (!deflate) {
         text_cells = std::make_unique<detail::SharedStringCells>(book.shared_strings);
         deflate = std::make_unique<detail::DeflateStream>(book.spill, CHUNK_BYTES, CHUNKS_IN_FLIGHT,
-                                                          detail::SHEET_LEVEL, text_cells.get());
+                                                          detail::SHEET_LEVELS, text_cells.get());
         chunk = deflate->take_empty(needed);
     }
     if (chunk.capacity - chunk.used < needed) {
@@ -128,18 +128,12 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
         out = put(out, digits, digits_length);
         out = put(out, "\">");
     }
-    // The reference without its markup: written as it stands, or into a text placeholder.
-    char reference[16];
-    char* reference_end = detail::write_column_letters(reference, column);
-    std::memcpy(reference_end, digits, digits_length);
-    reference_end += digits_length;
-    const auto reference_length = static_cast<std::size_t>(reference_end - reference);
-    const auto put_reference = [&] {
-        out = put(out, "<c r=\"");
-        out = put(out, reference, reference_length);
+    // The reference without its markup ("B7"): written as it stands or into a text placeholder.
+    const auto put_reference = [&](char* at) {
+        return put(detail::write_column_letters(at, column), digits, digits_length);
     };
     if (is_number) {
-        put_reference();
+        out = put_reference(put(out, "<c r=\""));
         out = put(out, "\"><v>");
         out = put(out, text.data(), text.size());
         out = put(out, "</v></c>");
@@ -157,11 +151,13 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
             out = put(out, "<c");
             *out++ = detail::TEXT_PLACEHOLDER;
             *out++ = static_cast<char>(text.size());
-            *out++ = static_cast<char>(reference_length);
-            out = put(out, reference, reference_length);
+            char* const reference_length = out++;
+            char* const reference = out;
+            out = put_reference(reference);
+            *reference_length = static_cast<char>(out - reference);
             out = put(out, text.data(), text.size());
         } else {
-            put_reference();
+            out = put_reference(put(out, "<c r=\""));
             out = detail::needs_space_preserve(text)
                       ? put(out, "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">")
                       : put(out, "\" t=\"inlineStr\"><is><t>");

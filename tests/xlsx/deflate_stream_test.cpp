@@ -78,7 +78,7 @@ TEST_P(DeflateStreamTest, EveryStreamReadsBackWhereverItsDataWent) {
     std::vector<std::string> inputs;
     std::vector<DeflateStream::Result> results;
     for (int stream_number = 0; stream_number < 2; ++stream_number) {
-        DeflateStream stream(spill, 1 << 20, 4, xlsx::detail::SHEET_LEVEL);
+        DeflateStream stream(spill, 1 << 20, 4, xlsx::detail::SHEET_LEVELS);
         std::string input;
         Chunk chunk = stream.take_empty();
         for (std::size_t length : test.pieces) {

@@ -90,10 +90,25 @@ std::string placeholder(std::string_view reference, std::string_view text) {
     return cell;
 }
 
-std::string rewrite(xlsx::detail::SharedStringCells& cells, const std::string& chunk) {
+// Rewrites `chunk` into output chunks of `room_bytes` (or more where a cell asks for more), as
+// the next stream hands them out, and joins them.
+std::string rewrite(xlsx::detail::SharedStringCells& cells, const std::string& chunk,
+                    std::size_t room_bytes = 1 << 20) {
     std::string result;
-    cells.rewrite(chunk.data(), chunk.size(),
-                  [&](const char* data, std::size_t length) { result.append(data, length); });
+    std::vector<char> room;
+    xlsx::detail::ChunkRewriter::Output output;
+    const auto open = [&](std::size_t min_bytes) {
+        room.assign(std::max(room_bytes, min_bytes), '\0');
+        output.at = room.data();
+        output.end = room.data() + room.size();
+    };
+    output.more = [&](std::size_t min_bytes) {
+        result.append(room.data(), static_cast<std::size_t>(output.at - room.data()));
+        open(min_bytes);
+    };
+    open(0);
+    cells.rewrite(chunk.data(), chunk.size(), output);
+    result.append(room.data(), static_cast<std::size_t>(output.at - room.data()));
     return result;
 }
 
@@ -121,12 +136,13 @@ TEST(SharedStringCellsTest, CompletesPlaceholdersAsReferencesOrInlineText) {
     EXPECT_EQ(items, "<si><t>Köln</t></si><si><t xml:space=\"preserve\"> a&lt;b &amp; c </t></si>");
 }
 
-TEST(SharedStringCellsTest, KeepsOrderAcrossOutputBufferBoundaries) {
+TEST(SharedStringCellsTest, KeepsOrderAcrossOutputChunkBoundaries) {
     SharedStrings table({1000, 1 << 20});
     xlsx::detail::SharedStringCells cells(table);
-    // Several MB in one chunk, with cells at irregular distances, so that the 1 MiB output
-    // buffer fills at every kind of place. The expectation follows a plain model of the table:
-    // first appearance numbers a text, until 1000 texts are held.
+    // Several MB in one chunk, with cells at irregular distances, so that the output chunks
+    // (of an odd size, smaller than some cells) fill at every kind of place. The expectation
+    // follows a plain model of the table: first appearance numbers a text, until 1000 texts are
+    // held.
     std::map<std::string, int> model;
     std::string chunk, expected;
     for (int i = 0; i < 40000; ++i) {
@@ -146,7 +162,7 @@ TEST(SharedStringCellsTest, KeepsOrderAcrossOutputBufferBoundaries) {
                                             text + "</t></is></c>";
     }
     ASSERT_GT(chunk.size(), 3u << 20);
-    const std::string result = rewrite(cells, chunk);
+    const std::string result = rewrite(cells, chunk, 509);
     const auto differ =
         std::mismatch(result.begin(), result.end(), expected.begin(), expected.end());
     EXPECT_TRUE(differ.first == result.end() && differ.second == expected.end())
