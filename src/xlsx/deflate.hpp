@@ -34,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -163,7 +164,10 @@ class DeflateStream {
     void start_threads_locked();
     void stop_threads();
     void run_rewriter();
-    void run_compressor(std::size_t size_hint);
+    // With `probe`, the first block decides whether the others use the thorough level; without,
+    // all use the quick one.
+    void run_compressor(std::size_t size_hint, bool probe);
+    int level_of_locked(uint64_t block) const;
     void rewrite(Chunk& chunk);
     void keep_history_locked(const Chunk& chunk);
     void store_in_order(uint64_t sequence, Block block);
@@ -185,10 +189,11 @@ class DeflateStream {
     std::vector<Chunk> empty_;
     bool finishing_ = false;
     std::exception_ptr failure_;
-    uint64_t next_block_ = 0;         // sequence number of the next block taken
-    std::string history_;             // the last bytes before that block
-    std::mutex store_mutex_;          // guards what follows, and the spill
-    std::map<uint64_t, Block> done_;  // deflated, waiting for the blocks before them
+    uint64_t next_block_ = 0;            // sequence number of the next block taken
+    std::optional<bool> thorough_pays_;  // decided by the first block
+    std::string history_;                // the last bytes before that block
+    std::mutex store_mutex_;             // guards what follows, and the spill
+    std::map<uint64_t, Block> done_;     // deflated, waiting for the blocks before them
     uint64_t next_stored_ = 0;
     Result result_;
     std::vector<std::thread> threads_;
