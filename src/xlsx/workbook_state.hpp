@@ -58,7 +58,7 @@ class WorkbookState {
 
 // Sheet data is generated into chunks of up to this size and compressed on a helper thread; a
 // few chunks in flight keep both cores busy without holding much memory.
-inline constexpr std::size_t CHUNK_BYTES = 1 << 20;
+inline constexpr std::size_t CHUNK_BYTES = 512 << 10;
 inline constexpr int CHUNKS_IN_FLIGHT = 4;
 // Compressed sheet data up to this size stays in memory instead of a spill file.
 inline constexpr std::size_t SPILL_MEMORY_BYTES = 4 << 20;

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "xlsx_test_support.hpp"
@@ -143,5 +146,93 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{
             "PieceLargerThanAnyChunk", {10, 3 << 20, 10, 70 << 10, 10}, 64 << 20, false, false}),
     [](const testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// Streams `pieces` through a DeflateStream as a sheet's rewritten data goes (blocks of whole
+// chunks, deflated on the block threads) and returns the deflated bytes.
+std::string deflate_through_stream(const std::vector<std::string>& pieces, bool slow_producer) {
+    ScratchFolder folder;
+    Spill spill(folder / "book.xlsx", 1 << 30);
+    DeflateStream stream(spill, 256 << 10, 4, xlsx::detail::SHEET_LEVELS);
+    Chunk chunk = stream.take_empty();
+    for (const std::string& piece : pieces) {
+        std::size_t at = 0;
+        while (at < piece.size()) {
+            if (chunk.used == chunk.capacity) {
+                stream.submit(std::move(chunk));
+                if (slow_producer)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                chunk = stream.take_empty();
+            }
+            const std::size_t n = std::min(piece.size() - at, chunk.capacity - chunk.used);
+            std::copy_n(piece.data() + at, n, chunk.data.get() + chunk.used);
+            chunk.used += n;
+            at += n;
+        }
+    }
+    stream.submit(std::move(chunk));
+    const DeflateStream::Result result = stream.finish();
+    File package = File::create_beside(folder / "book.xlsx", ".part");
+    spill.copy_to(package, result.offset, result.compressed_size);
+    const std::filesystem::path package_path = package.path();
+    package.close();
+    std::ifstream in(package_path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct BlockCase {
+    const char* name;
+    std::function<std::string(uint64_t& state)> row;  // one row of XML-like text
+};
+
+void PrintTo(const BlockCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class BlockJoiningTest : public testing::TestWithParam<BlockCase> {};
+
+// Blocks are deflated apart on several threads and joined: whatever the order in which the
+// threads finish, the joined stream must read back as the input, byte-identical from run to run
+// (block boundaries fall mid-tag and mid-character here, as in the rewritten sheet).
+TEST_P(BlockJoiningTest, JoinedBlocksReadBackAndDoNotDependOnTiming) {
+    uint64_t state = 88172645463325252ull;
+    std::vector<std::string> rows;
+    std::string input;
+    while (input.size() < (3u << 20)) {
+        rows.push_back(GetParam().row(state));
+        input += rows.back();
+    }
+    const std::string fast = deflate_through_stream(rows, false);
+    const std::string slow = deflate_through_stream(rows, true);
+    EXPECT_TRUE(inflate_raw(fast) == input);
+    EXPECT_TRUE(fast == slow) << "sizes " << fast.size() << " and " << slow.size();
+    EXPECT_LT(fast.size(), input.size() / 2);
+}
+
+std::string next_number(uint64_t& state, uint64_t limit) {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return std::to_string(state % limit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlockJoiningTest,
+    testing::Values(
+        // Repeating texts: the first block finds that the thorough level pays.
+        BlockCase{"TextCells",
+                  [](uint64_t& state) {
+                      return "<row><c t=\"s\" r=\"B7\"><v>" + next_number(state, 300) +
+                             "</v></c><c t=\"s\" r=\"C7\"><v>" + next_number(state, 40) +
+                             "</v></c><c t=\"inlineStr\"><is><t>Müller Köln</t></is></c></row>";
+                  }},
+        // Random numbers: it does not.
+        BlockCase{"NumberCells",
+                  [](uint64_t& state) {
+                      return "<c r=\"A1\"><v>" + next_number(state, 1000000007) + "." +
+                             next_number(state, 100) + "</v></c>";
+                  }}),
+    [](const testing::TestParamInfo<BlockCase>& info) { return info.param.name; });
 
 }  // namespace

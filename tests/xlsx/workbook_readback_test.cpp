@@ -151,6 +151,58 @@ TEST_P(ReadBackTest, SharedAndInlineTextCellsReadTheSame) {
     EXPECT_NE(second.find("<c t=\"s\" r=\"B2\"><v>0</v>"), std::string::npos);
 }
 
+// A sheet of a few MB is deflated in many blocks on several threads and joined into one entry;
+// block boundaries fall wherever the rewritten XML reaches a chunk's end. Text cells make the
+// first block choose the thorough level, so blocks of both levels are joined; a second sheet of
+// numbers keeps to the quick one.
+TEST_P(ReadBackTest, SheetsOfManyBlocksReadBackWhole) {
+    const std::string reader = GetParam();
+    if (!xlsx_test::reader_available(reader))
+        GTEST_SKIP() << reader << " is not installed";
+    ScratchFolder folder;
+    const auto path = folder / "blocks.xlsx";
+    constexpr uint32_t ROWS = 20000;
+    const char* const cities[] = {"München", "Köln", "Zürich", "Wien", "Göttingen"};
+    json texts = json::object();
+    json numbers = json::object();
+    {
+        xlsx::Workbook book(path);
+        xlsx::Worksheet& sheet = book.add_worksheet("Texte");
+        xlsx::Worksheet* numbers_sheet = nullptr;
+        for (uint32_t row = 0; row < ROWS; ++row) {
+            const std::string line = std::to_string(row + 1);
+            const std::string city = cities[row * 7 % 5];
+            const std::string amount = std::to_string(row * 37 % 10007) + "," + line;
+            sheet.write_number(row, 0, static_cast<double>(row));
+            sheet.write_string(row, 1, city);
+            sheet.write_string(row, 2, amount);
+            texts["A" + line] = json::array({"n", row});
+            texts["B" + line] = json::array({"s", city});
+            texts["C" + line] = json::array({"s", amount});
+            if (row % 997 == 5) {
+                const std::string long_text = std::string(150, 'x') + " " + line;
+                sheet.write_string(row, 3, long_text);
+                texts["D" + line] = json::array({"s", long_text});
+            }
+        }
+        numbers_sheet = &book.add_worksheet("Zahlen");
+        for (uint32_t row = 0; row < ROWS; ++row) {
+            const std::string line = std::to_string(row + 1);
+            for (uint16_t column = 0; column < 4; ++column) {
+                const double value = static_cast<double>(row * 7919u % 100003u) + column * 0.25;
+                numbers_sheet->write_number(row, column, value);
+                numbers[std::string(1, static_cast<char>('A' + column)) + line] =
+                    json::array({"n", value});
+            }
+        }
+        book.close();
+    }
+    const json book = xlsx_test::read_back(reader, path);
+    ASSERT_FALSE(book.is_null()) << reader << " could not read the workbook";
+    EXPECT_TRUE(book["sheets"][0]["cells"] == texts) << reader << ": the text sheet differs";
+    EXPECT_TRUE(book["sheets"][1]["cells"] == numbers) << reader << ": the number sheet differs";
+}
+
 TEST(WorkbookPackageTest, WorkbookWithoutTextCellsHasNoSharedStringsPart) {
     ScratchFolder folder;
     const auto path = folder / "numbers.xlsx";
