@@ -189,7 +189,8 @@ void TableBuilder::hand_over(RowConsumer& consumer, size_t bytes_after, bool dro
     }
     for (; record < records; ++record) {
         const uint64_t first = t.record_starts_[record];
-        const uint64_t end = record + 1 < records ? t.record_starts_[record + 1] : open_record_start_;
+        const uint64_t end =
+            record + 1 < records ? t.record_starts_[record + 1] : open_record_start_;
         handed_cells_.clear();
         for (uint64_t cell = first; cell < end; ++cell)
             handed_cells_.push_back(t.record_cell_at(cell));

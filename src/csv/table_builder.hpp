@@ -77,7 +77,9 @@ class TableBuilder {
     uint64_t line_of(const FirstRow& first) const;
     uint64_t line_ends_in_cells_before(uint64_t text_end) const;
     uint64_t line_ends_between(uint64_t text_begin, uint64_t text_end) const;
-    size_t local_record(uint64_t record) const { return static_cast<size_t>(record - dropped_records_); }
+    size_t local_record(uint64_t record) const {
+        return static_cast<size_t>(record - dropped_records_);
+    }
     void drop_handed_records(size_t bytes_after);
     void fill_width_report(size_t reference, ReadReport& report) const;
 
@@ -92,7 +94,7 @@ class TableBuilder {
     uint64_t empty_lines_ = 0;
     std::array<uint64_t, DIRECT_WIDTHS> rows_by_width_{};
     std::map<size_t, uint64_t> rows_by_rare_width_;
-    std::map<size_t, FirstRow> first_rows_;  // by width, in ascending order
+    std::map<size_t, FirstRow> first_rows_;    // by width, in ascending order
     std::vector<size_t> widths_without_line_;  // keys of first_rows_ whose line is still 0
     // The widest a data row needs to be to keep its values (its empty fields at the end left out),
     // over the rows wider than the header.
