@@ -399,10 +399,26 @@ TEST_F(ConversionTest, FullDiskLeavesTheOlderWorkbookIntact) {
     EXPECT_EQ(read_file(work_ / "small/daten.xlsx"), older);
     EXPECT_EQ(test_support::folder_listing(work_ / "small"),
               std::vector<std::string>{"daten.xlsx"});
-    // The disk filled while the file was still being read: a writing failure, which no other
-    // encoding would mend.
-    for (const std::string& entry : base_.log_entries())
+
+    // Numbers go straight into the sheet, so the disk fills while the file is still being read:
+    // a writing failure, which no other encoding would mend.
+    // (Past the few MB the writer keeps in memory before it writes to the disk.)
+    std::string numbers = "a;b;c\n";
+    for (int row = 0; row < 250000; ++row) {
+        for (int i = 0; i < 3; ++i) {
+            state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+            numbers += std::to_string(state % 1000000000000) + (i < 2 ? ";" : "\n");
+        }
+    }
+    write_file(work_ / "daten.csv", numbers);
+    EXPECT_EQ(converter::run_conversion(path("daten.csv"), &config), std::nullopt);
+    EXPECT_EQ(read_file(work_ / "small/daten.xlsx"), older);
+    bool step_named = false;
+    for (const std::string& entry : base_.log_entries()) {
         EXPECT_EQ(entry.find(converter::ENCODING_FAILURE_MESSAGE), std::string::npos) << entry;
+        step_named = step_named || entry.find("Tabelle ins Blatt schreiben") != std::string::npos;
+    }
+    EXPECT_TRUE(step_named);
 }
 
 // A big file's rows go into the sheet while it is read; these are the places where that could
