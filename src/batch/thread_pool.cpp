@@ -24,7 +24,7 @@ ThreadPool::~ThreadPool() {
 }
 
 size_t ThreadPool::default_size() {
-    return std::max<size_t>(2, std::thread::hardware_concurrency());
+    return std::max<size_t>(2, std::thread::hardware_concurrency()) + 2;
 }
 
 void ThreadPool::submit(std::function<void()> job) {

@@ -34,8 +34,8 @@ class ThreadPool {
     // The number of workers that actually started.
     size_t thread_count() const { return workers_.size(); }
 
-    // The hardware concurrency, at least 2 (a machine that reports nothing still gets overlap
-    // between one file's reading and another's compression).
+    // The hardware concurrency (at least 2) and two more: each workbook ends waiting for the disk
+    // (synced before it is renamed), and those waits are spent on the next files.
     static size_t default_size();
 
   private:

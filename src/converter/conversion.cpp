@@ -10,6 +10,7 @@
 #include "converter/conversion_steps.hpp"
 #include "converter/failure_trace.hpp"
 #include "converter/output_path.hpp"
+#include "converter/streamed_sheet.hpp"
 #include "xlsx/workbook.hpp"
 
 namespace converter {
@@ -47,11 +48,8 @@ std::optional<std::string> convert(const std::string& input_file,
     std::unique_ptr<xlsx::Workbook> writer;
     try {
         throw_if_stopped(stop);
-        const csv::Table table = read_and_clean(input_file, settings, stop);
-        step = Step::CreateWriter;
-        throw_if_stopped(stop);
-        writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
-        write_styled_sheet(*writer, SHEET_NAME, table, settings, input_file, step, stop);
+        write_sheet_while_reading(writer, input_file, output_file, SHEET_NAME, settings, step,
+                                  stop);
         throw_if_stopped(stop);
         finish_workbook(*writer, output_file, "Excel-Datei erstellt: ", settings, step);
         return output_file;

@@ -48,7 +48,7 @@ CsvRead read_trial(const std::string& input_file, std::string_view encoding_name
         throw std::invalid_argument("unknown encoding");
     const char used =
         delimiter ? *delimiter : detect_delimiter(input_file, std::string(encoding_name))[0];
-    csv::ReadSpec spec{used, *encoding, options.row_limit, options.stop};
+    csv::ReadSpec spec{used, *encoding, options.row_limit, options.stop, options.consumer};
     CsvRead read{{}, std::string(encoding_name), used, {}};
     read.table = csv::read_csv(input_file, spec, read.report);
     return read;
@@ -234,6 +234,10 @@ std::string clean_name(std::string_view name) {
 }
 
 }  // namespace
+
+std::string clean_header_name(std::string_view name) {
+    return clean_name(name);
+}
 
 csv::Table& clean_headers(csv::Table& table) {
     for (size_t column = 0; column < table.column_count(); ++column) {

@@ -9,10 +9,12 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 
 #include "config/conversion_settings.hpp"
 #include "config/settings.hpp"
 #include "csv/read_report.hpp"
+#include "csv/row_consumer.hpp"
 #include "csv/table.hpp"
 
 namespace converter {
@@ -22,6 +24,9 @@ struct ReadOptions {
     std::optional<size_t> row_limit;
     // Checked while reading; a stop request ends the read with csv::ReadStopped.
     std::stop_token stop;
+    // When set, every trial hands its rows to it (see csv::RowConsumer) and the table read holds
+    // the header alone.
+    csv::RowConsumer* consumer = nullptr;
 };
 
 // A table with the encoding ("utf-8-sig", "cp1252" ...) and the delimiter that read it, and the
@@ -65,5 +70,7 @@ std::string detect_delimiter(const std::string& file_path, const std::string& en
 // Trims white space from every column name and turns each remaining LF, CR and tab into one
 // blank. Values are not touched. Returns the table it was given.
 csv::Table& clean_headers(csv::Table& table);
+// One header text as clean_headers leaves it.
+std::string clean_header_name(std::string_view name);
 
 }  // namespace converter

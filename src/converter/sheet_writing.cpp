@@ -19,6 +19,47 @@ std::string cell_reference(size_t row, size_t column) {
     return letters + std::to_string(row + 1);
 }
 
+void write_row(xlsx::Worksheet& worksheet, size_t row, std::span<const std::string_view> values) {
+    const auto sheet_row = static_cast<uint32_t>(row + 1);
+    for (size_t column = 0; column < values.size(); ++column) {
+        const std::string_view value = values[column];
+        if (value.empty()) {
+            continue;
+        }
+        const auto sheet_column = static_cast<uint16_t>(column);
+        if (xlsx::is_exact_number(value)) {
+            worksheet.write_number(sheet_row, sheet_column, value);
+        } else {
+            worksheet.write_string(sheet_row, sheet_column, value);
+        }
+    }
+}
+
+void check_table_fits(size_t rows, size_t columns, const std::string& source_file) {
+    if (rows + 1 > xlsx::MAX_ROWS) {
+        throw std::runtime_error(fmt::format(
+            "Die Tabelle hat {} Datenzeilen; ein Excel-Blatt fasst höchstens {} unter der "
+            "Kopfzeile: {}",
+            rows, xlsx::MAX_ROWS - 1, source_file));
+    }
+    if (columns > xlsx::MAX_COLUMNS) {
+        throw std::runtime_error(
+            fmt::format("Die Tabelle hat {} Spalten; ein Excel-Blatt fasst höchstens {}: {}",
+                        columns, xlsx::MAX_COLUMNS, source_file));
+    }
+}
+
+void log_cut_cells(const xlsx::Worksheet& worksheet, size_t first_cut,
+                   const std::string& source_file) {
+    const auto& cuts = worksheet.truncated_cells();
+    for (size_t i = first_cut; i < cuts.size(); ++i) {
+        config::log_warning(fmt::format(
+            "Zelle {} im Blatt \"{}\" auf {} Zeichen gekürzt (ursprünglich {} Zeichen): {}",
+            cell_reference(cuts[i].row, cuts[i].column), worksheet.name(),
+            xlsx::MAX_CELL_CHARACTERS, cuts[i].original_length, source_file));
+    }
+}
+
 namespace {
 
 // Rows between two looks at the stop token: often enough to stop within a blink, rarely enough to
@@ -36,20 +77,8 @@ void write_cells(xlsx::Worksheet& worksheet, const csv::Table& table, const std:
         if (row % ROWS_PER_STOP_CHECK == 0) {
             throw_if_stopped(stop);
         }
-        const auto sheet_row = static_cast<uint32_t>(row + 1);
         table.row_values(row, values);
-        for (size_t column = 0; column < columns; ++column) {
-            const std::string_view value = values[column];
-            if (value.empty()) {
-                continue;
-            }
-            const auto sheet_column = static_cast<uint16_t>(column);
-            if (xlsx::is_exact_number(value)) {
-                worksheet.write_number(sheet_row, sheet_column, value);
-            } else {
-                worksheet.write_string(sheet_row, sheet_column, value);
-            }
-        }
+        write_row(worksheet, row, values);
     }
 }
 
@@ -57,42 +86,20 @@ void write_cells(xlsx::Worksheet& worksheet, const csv::Table& table, const std:
 
 void write_table_to_sheet(xlsx::Worksheet& worksheet, const csv::Table& table,
                           const std::string& source_file, const std::stop_token& stop) {
-    const size_t rows = table.row_count();
-    const size_t columns = table.column_count();
     // Checked before writing so a table that cannot fit fails at once instead of after a million
     // rows, and with a message that says why.
-    if (rows + 1 > xlsx::MAX_ROWS) {
-        throw std::runtime_error(fmt::format(
-            "Die Tabelle hat {} Datenzeilen; ein Excel-Blatt fasst höchstens {} unter der "
-            "Kopfzeile: {}",
-            rows, xlsx::MAX_ROWS - 1, source_file));
-    }
-    if (columns > xlsx::MAX_COLUMNS) {
-        throw std::runtime_error(
-            fmt::format("Die Tabelle hat {} Spalten; ein Excel-Blatt fasst höchstens {}: {}",
-                        columns, xlsx::MAX_COLUMNS, source_file));
-    }
-
+    check_table_fits(table.row_count(), table.column_count(), source_file);
     // Only the cells cut by this call: the sheet may hold earlier writes.
     const size_t cuts_before = worksheet.truncated_cells().size();
-    auto report_cuts = [&] {
-        const auto& cuts = worksheet.truncated_cells();
-        for (size_t i = cuts_before; i < cuts.size(); ++i) {
-            config::log_warning(fmt::format(
-                "Zelle {} im Blatt \"{}\" auf {} Zeichen gekürzt (ursprünglich {} Zeichen): {}",
-                cell_reference(cuts[i].row, cuts[i].column), worksheet.name(),
-                xlsx::MAX_CELL_CHARACTERS, cuts[i].original_length, source_file));
-        }
-    };
     try {
         write_cells(worksheet, table, stop);
     } catch (...) {
         // What was cut before the failure stays in the workbook that the failure road still
         // closes, so it is reported as well.
-        report_cuts();
+        log_cut_cells(worksheet, cuts_before, source_file);
         throw;
     }
-    report_cuts();
+    log_cut_cells(worksheet, cuts_before, source_file);
 }
 
 }  // namespace converter

@@ -9,8 +9,10 @@
 // Thread-safe as far as its arguments are: one thread per worksheet.
 #pragma once
 
+#include <span>
 #include <stop_token>
 #include <string>
+#include <string_view>
 
 #include "csv/table.hpp"
 #include "xlsx/worksheet.hpp"
@@ -24,6 +26,17 @@ namespace converter {
 // had to cut to Excel's 32,767 characters.
 void write_table_to_sheet(xlsx::Worksheet& worksheet, const csv::Table& table,
                           const std::string& source_file, const std::stop_token& stop = {});
+
+// Writes one data row (`row` 0 is the sheet's row 1) by the cell rules above.
+void write_row(xlsx::Worksheet& worksheet, size_t row, std::span<const std::string_view> values);
+
+// Throws std::runtime_error naming source_file when a table of `rows` data rows and `columns`
+// columns does not fit a worksheet.
+void check_table_fits(size_t rows, size_t columns, const std::string& source_file);
+
+// The WARNING for each cell the writer cut, from its truncated_cells() entry `first_cut` on.
+void log_cut_cells(const xlsx::Worksheet& worksheet, size_t first_cut,
+                   const std::string& source_file);
 
 // A1 notation of a zero-based cell: (0, 0) is "A1", (10, 2) is "C11".
 std::string cell_reference(size_t row, size_t column);

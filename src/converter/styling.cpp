@@ -9,16 +9,8 @@ namespace converter {
 namespace {
 
 constexpr const char* FALLBACK_TABLE_STYLE = "TableStyleMedium 2";
-constexpr size_t WIDTH_SAMPLE_ROWS = 3000;
 constexpr size_t WIDTH_MARGIN = 4;
 constexpr size_t MAX_WIDTH = 60;
-
-// Characters as the user counts them: UTF-8 continuation bytes do not start one.
-size_t character_count(std::string_view text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
 
 std::string without_blanks(std::string name) {
     name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
@@ -26,6 +18,36 @@ std::string without_blanks(std::string name) {
 }
 
 }  // namespace
+
+size_t character_count(std::string_view text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+void SampledLengths::note(size_t column, std::string_view value) {
+    if (value.empty())
+        return;
+    if (column >= longest.size())
+        longest.resize(column + 1, 0);
+    longest[column] = std::max(longest[column], character_count(value));
+}
+
+size_t SampledLengths::of(size_t column) const {
+    return column < longest.size() ? longest[column] : 0;
+}
+
+SampledLengths sampled_lengths(const csv::Table& table) {
+    SampledLengths lengths;
+    const size_t sample = std::min(table.row_count(), WIDTH_SAMPLE_ROWS);
+    std::vector<std::string_view> values;
+    for (size_t row = 0; row < sample; ++row) {
+        table.row_values(row, values);
+        for (size_t column = 0; column < values.size(); ++column)
+            lengths.note(column, values[column]);
+    }
+    return lengths;
+}
 
 std::optional<std::string> chosen_table_style(const config::ConversionSettings& settings) {
     const styles::StyleRecord& record = styles::get_style_by_id(settings.design_id);
@@ -46,9 +68,13 @@ std::optional<std::string> chosen_table_style(const config::ConversionSettings& 
 }
 
 StylePlan plan_excel_style(const csv::Table& table, const config::ConversionSettings& settings) {
+    return plan_excel_style(table, table.row_count(), sampled_lengths(table), settings);
+}
+
+StylePlan plan_excel_style(const csv::Table& names, size_t rows, const SampledLengths& lengths,
+                           const config::ConversionSettings& settings) {
     StylePlan plan;
-    const size_t rows = table.row_count();
-    const size_t columns = table.column_count();
+    const size_t columns = names.column_count();
     if (rows == 0 || columns == 0) {
         return plan;
     }
@@ -59,20 +85,17 @@ StylePlan plan_excel_style(const csv::Table& table, const config::ConversionSett
         range.last_column = columns - 1;
         range.column_names.reserve(columns);
         for (size_t column = 0; column < columns; ++column) {
-            range.column_names.emplace_back(table.column_name(column));
+            range.column_names.emplace_back(names.column_name(column));
         }
         range.style_name = std::move(*style);
         range.autofilter = settings.filtering;
         plan.table = std::move(range);
     }
 
-    const size_t sample = std::min(rows, WIDTH_SAMPLE_ROWS);
     plan.column_widths.reserve(columns);
     for (size_t column = 0; column < columns; ++column) {
-        size_t longest = character_count(table.column_name(column));
-        for (size_t row = 0; row < sample; ++row) {
-            longest = std::max(longest, character_count(table.value(row, column)));
-        }
+        const size_t longest =
+            std::max(character_count(names.column_name(column)), lengths.of(column));
         plan.column_widths.push_back(
             static_cast<double>(std::min(longest + WIDTH_MARGIN, MAX_WIDTH)));
     }
@@ -83,7 +106,10 @@ StylePlan plan_excel_style(const csv::Table& table, const config::ConversionSett
 
 void apply_excel_style(xlsx::Worksheet& worksheet, const csv::Table& table,
                        const config::ConversionSettings& settings) {
-    const StylePlan plan = plan_excel_style(table, settings);
+    apply_style_plan(worksheet, plan_excel_style(table, settings));
+}
+
+void apply_style_plan(xlsx::Worksheet& worksheet, const StylePlan& plan) {
     if (plan.table) {
         xlsx::TableOptions options;
         options.column_names = plan.table->column_names;

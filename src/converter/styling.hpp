@@ -8,8 +8,10 @@
 // Thread-safe: reads the settings and the catalogue, touches only the given worksheet.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/conversion_settings.hpp"
@@ -32,8 +34,28 @@ struct StylePlan {
     bool freeze_header_row = false;
 };
 
+// Column widths follow the longest text of a column among its name and the values of the first
+// WIDTH_SAMPLE_ROWS data rows.
+inline constexpr size_t WIDTH_SAMPLE_ROWS = 3000;
+
+// Characters as the user counts them: UTF-8 continuation bytes do not start one.
+size_t character_count(std::string_view text);
+
+// The longest value of each column (in characters) among the rows widths are measured on.
+struct SampledLengths {
+    std::vector<size_t> longest;  // by column; columns past its end hold no value
+    void note(size_t column, std::string_view value);
+    size_t of(size_t column) const;
+};
+SampledLengths sampled_lengths(const csv::Table& table);
+
 // Tables without data rows or without columns get an empty plan: the sheet stays as written.
 StylePlan plan_excel_style(const csv::Table& table, const config::ConversionSettings& settings);
+// The same for a table whose rows were written as they were read: `names` gives the columns (its
+// own rows are not looked at), `rows` the data rows written and `lengths` the sample's lengths.
+StylePlan plan_excel_style(const csv::Table& names, size_t rows, const SampledLengths& lengths,
+                           const config::ConversionSettings& settings);
+void apply_style_plan(xlsx::Worksheet& worksheet, const StylePlan& plan);
 
 // Applies plan_excel_style to the worksheet. Failures of the writer reach the caller unchanged.
 void apply_excel_style(xlsx::Worksheet& worksheet, const csv::Table& table,

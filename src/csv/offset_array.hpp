@@ -39,6 +39,13 @@ class OffsetArray {
         return (uint64_t{high_of(index)} << 32) | low;
     }
     uint64_t back() const { return (*this)[size_ - 1]; }
+    // Drops the entries from index `size` on; the blocks stay for the entries pushed next.
+    void truncate(size_t size) {
+        size_ = std::min(size, size_);
+        while (!high_runs_.empty() && high_runs_.back().first >= size_)
+            high_runs_.pop_back();
+        last_high_ = high_runs_.empty() ? 0 : high_runs_.back().high;
+    }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
 

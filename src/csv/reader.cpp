@@ -81,6 +81,8 @@ class ChunkedReader {
         report_ = ReadReport{};
         report_.encoding = spec_.encoding;
         report_.delimiter = spec_.delimiter;
+        if (spec_.consumer != nullptr)
+            spec_.consumer->begin_read();
         reserve_arena();
         const bool single_byte = is_single_byte(spec_.encoding);
         const bool utf16 = is_utf16(spec_.encoding);
@@ -96,16 +98,23 @@ class ChunkedReader {
                                             : feed_utf8(chunk);
             if (stopped_ || at_end)
                 break;
+            if (spec_.consumer != nullptr) {
+                // Past the arena's size wait the held-back bytes and, for UTF-8, a split character.
+                const size_t after = held_back() + (single_byte || utf16 ? 0 : carry_);
+                builder_.hand_over(*spec_.consumer, after, true);
+            }
             chunk = CHUNK;
         }
         parser_->finish(builder_);
+        if (spec_.consumer != nullptr)
+            builder_.hand_over(*spec_.consumer, 0, false);
         return builder_.finish(&report_);
     }
 
   private:
     void reserve_arena() {
         const uint64_t hint = source_.size_hint();
-        if (spec_.row_limit) {
+        if (spec_.row_limit || spec_.consumer != nullptr) {
             builder_.arena().reserve(CHUNK * 3 + 16);
         } else if (is_single_byte(spec_.encoding) || is_utf16(spec_.encoding)) {
             // Umlauts and signs grow by one or two bytes; untouched capacity costs no memory.

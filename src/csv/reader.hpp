@@ -12,6 +12,7 @@
 #include "csv/byte_source.hpp"
 #include "csv/encoding.hpp"
 #include "csv/read_report.hpp"
+#include "csv/row_consumer.hpp"
 #include "csv/table.hpp"
 
 namespace csv {
@@ -21,6 +22,9 @@ struct ReadSpec {
     Encoding encoding = Encoding::Utf8;
     std::optional<size_t> row_limit;  // data rows below the header
     std::stop_token stop;             // checked once per chunk; a stop throws ReadStopped
+    // When set, the records go to it as they are read (see RowConsumer) and the table returned
+    // holds the header alone; what the consumer throws passes through the read unchanged.
+    RowConsumer* consumer = nullptr;
 };
 
 // Throws ReadStopped when spec.stop asks for it, ReadError when the file cannot be opened or read,

@@ -60,6 +60,10 @@ class Table {
     friend class TableBuilder;
 
     std::string_view record_cell(size_t record, size_t column) const;
+    std::string_view record_cell_at(uint64_t cell) const {
+        const uint64_t begin = cell == 0 ? 0 : cell_ends_[cell - 1];
+        return text_.view(begin, cell_ends_[cell] - begin);
+    }
 
     TextArena text_;
     OffsetArray cell_ends_;      // end offset in text_ of every cell, header cells first

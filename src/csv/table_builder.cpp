@@ -19,7 +19,8 @@ void TableBuilder::end_record() {
     const size_t cells = cells_in_open_record();
     if (cells == 0)
         return;
-    const size_t record = table_.record_starts_.size();
+    const size_t record = record_count();
+    const size_t widths_before = first_rows_.size();
     // Once per record: the usual case is one increment.
     if (record != 0 && cells < DIRECT_WIDTHS) {
         if (rows_by_width_[cells]++ == 0)
@@ -27,10 +28,29 @@ void TableBuilder::end_record() {
     } else {
         count_rare_width(record, cells);
     }
+    if (first_rows_.size() != widths_before)
+        widths_without_line_.push_back(cells);
+    if (record != 0 && cells > header_width_)
+        note_width_with_values(cells);
     table_.record_starts_.push_back(open_record_start_);
     if (cells > table_.column_count_)
         table_.column_count_ = cells;
     open_record_start_ = table_.cell_ends_.size();
+}
+
+// The open record's width without its empty fields at the end.
+void TableBuilder::note_width_with_values(size_t cells) {
+    const Table& t = table_;
+    const uint64_t first = open_record_start_;
+    size_t width = cells;
+    while (width > widest_with_values_) {
+        const uint64_t cell = first + width - 1;
+        const uint64_t begin = cell == 0 ? 0 : t.cell_ends_[cell - 1];
+        if (t.cell_ends_[cell] > begin)
+            break;
+        --width;
+    }
+    widest_with_values_ = std::max(widest_with_values_, width);
 }
 
 uint64_t TableBuilder::rows_of_width(size_t width) const {
@@ -55,34 +75,26 @@ size_t TableBuilder::reference_width() const {
     return std::max(header_width_, most_common);
 }
 
-// The width a record needs so that none of its values is lost: its empty fields past the
-// reference width do not count.
-size_t TableBuilder::width_with_values(size_t record, size_t reference) const {
-    const Table& t = table_;
-    const uint64_t first = t.record_starts_[record];
-    for (uint64_t cell = t.record_starts_[record + 1]; cell > first + reference; --cell) {
-        const uint64_t end = t.cell_ends_[cell - 1];
-        const uint64_t begin = cell - 1 == 0 ? 0 : t.cell_ends_[cell - 2];
-        if (end > begin)
-            return static_cast<size_t>(cell - first);
-    }
-    return reference;
-}
-
 // Line ends inside the cells' text before `text_end` (line breaks of quoted fields; the records'
 // own line ends are not in the text). A CR LF pair counts once, unless the LF starts the next
 // cell: then the two were separate line ends. Line breaks in cells are rare, so searching for them
 // costs little even in a large table.
 uint64_t TableBuilder::line_ends_in_cells_before(uint64_t text_end) const {
+    // The text of dropped records lay between the header and what the table holds now.
+    return dropped_line_ends_ + line_ends_between(0, text_end);
+}
+
+// Line ends in the table's text [text_begin, text_end), which both lie on cell borders.
+uint64_t TableBuilder::line_ends_between(uint64_t text_begin, uint64_t text_end) const {
     const Table& t = table_;
     const char* const text = t.text_.data();
     const char* const end = text + text_end;
     uint64_t count = 0;
-    for (const char* lf = text;
+    for (const char* lf = text + text_begin;
          (lf = static_cast<const char*>(std::memchr(lf, '\n', end - lf))) != nullptr; ++lf) {
         ++count;
     }
-    for (const char* cr = text;
+    for (const char* cr = text + text_begin;
          (cr = static_cast<const char*>(std::memchr(cr, '\r', end - cr))) != nullptr; ++cr) {
         ++count;
         if (cr + 1 == end || cr[1] != '\n')
@@ -107,8 +119,10 @@ uint64_t TableBuilder::line_ends_in_cells_before(uint64_t text_end) const {
 }
 
 uint64_t TableBuilder::line_of(const FirstRow& first) const {
+    if (first.line != 0)
+        return first.line;
     const Table& t = table_;
-    const uint64_t first_cell = t.record_starts_[first.record];
+    const uint64_t first_cell = t.record_starts_[local_record(first.record)];
     const uint64_t text_start = first_cell == 0 ? 0 : t.cell_ends_[first_cell - 1];
     // Every earlier record ended with one line end; skipped empty lines and the line breaks
     // inside quoted fields come on top.
@@ -125,7 +139,7 @@ void TableBuilder::fill_open_quote_report(ReadReport& report) const {
         return;
     const Table& t = table_;
     const uint64_t record_line = line_of(*open_quote_record_);
-    const uint64_t first_cell = t.record_starts_[open_quote_record_->record];
+    const uint64_t first_cell = t.record_starts_[local_record(open_quote_record_->record)];
     const uint64_t record_text = first_cell == 0 ? 0 : t.cell_ends_[first_cell - 1];
     const uint64_t before_record = line_ends_in_cells_before(record_text);
     const uint64_t before_quote = line_ends_in_cells_before(open_quote_text_start_);
@@ -158,25 +172,90 @@ void TableBuilder::fill_width_report(size_t reference, ReadReport& report) const
         report.narrower.first_line = line_of(*first_narrower);
 }
 
+void TableBuilder::hand_over(RowConsumer& consumer, size_t bytes_after, bool drop) {
+    const Table& t = table_;
+    const size_t records = t.record_starts_.size();
+    size_t record = 0;
+    if (header_handed_) {
+        record = 1;
+    } else if (records > 0) {
+        record = 1;
+        header_handed_ = true;
+        const uint64_t end = records > 1 ? t.record_starts_[1] : open_record_start_;
+        handed_cells_.clear();
+        for (uint64_t cell = 0; cell < end; ++cell)
+            handed_cells_.push_back(t.record_cell_at(cell));
+        consumer.take_header(handed_cells_);
+    }
+    for (; record < records; ++record) {
+        const uint64_t first = t.record_starts_[record];
+        const uint64_t end =
+            record + 1 < records ? t.record_starts_[record + 1] : open_record_start_;
+        handed_cells_.clear();
+        for (uint64_t cell = first; cell < end; ++cell)
+            handed_cells_.push_back(t.record_cell_at(cell));
+        consumer.take_row(static_cast<size_t>(dropped_records_ + record - 1), handed_cells_);
+    }
+    if (drop && records > 1)
+        drop_handed_records(bytes_after);
+}
+
+void TableBuilder::drop_handed_records(size_t bytes_after) {
+    Table& t = table_;
+    // Lines are counted on the text, which is about to go.
+    for (const size_t width : widths_without_line_) {
+        FirstRow& first = first_rows_[width];
+        if (first.record >= dropped_records_)
+            first.line = line_of(first);
+    }
+    widths_without_line_.clear();
+
+    const uint64_t header_cells = t.record_starts_[1];
+    const uint64_t header_text_end = header_cells == 0 ? 0 : t.cell_ends_[header_cells - 1];
+    const uint64_t kept_text_start =
+        open_record_start_ == 0 ? 0 : t.cell_ends_[open_record_start_ - 1];
+    dropped_line_ends_ += line_ends_between(header_text_end, kept_text_start);
+
+    const uint64_t shift = kept_text_start - header_text_end;
+    char* const text = t.text_.data();
+    std::memmove(text + header_text_end, text + kept_text_start,
+                 t.text_.size() - kept_text_start + bytes_after);
+    t.text_.set_size(t.text_.size() - shift);
+
+    open_cell_ends_.clear();
+    for (uint64_t cell = open_record_start_; cell < t.cell_ends_.size(); ++cell)
+        open_cell_ends_.push_back(t.cell_ends_[cell] - shift);
+    t.cell_ends_.truncate(header_cells);
+    for (const uint64_t end : open_cell_ends_)
+        t.cell_ends_.push_back(end);
+    if (open_quote_record_)
+        open_quote_text_start_ -= shift;
+
+    dropped_records_ += t.record_starts_.size() - 1;
+    t.record_starts_.truncate(1);
+    open_record_start_ = header_cells;
+}
+
 Table TableBuilder::finish(ReadReport* report) {
     end_record();
     Table& t = table_;
     if (!t.record_starts_.empty())
         t.record_starts_.push_back(t.cell_ends_.size());
     const size_t reference = reference_width();
-    if (t.column_count_ > reference) {
-        size_t width = reference;
-        const size_t records = t.record_starts_.size() - 1;
-        for (size_t record = 1; record < records; ++record) {
-            if (t.record_starts_[record + 1] - t.record_starts_[record] > reference)
-                width = std::max(width, width_with_values(record, reference));
-        }
-        t.column_count_ = width;
-    }
+    if (t.column_count_ > reference)
+        t.column_count_ = std::max(reference, widest_with_values_);
     if (report != nullptr) {
         fill_width_report(reference, *report);
         fill_open_quote_report(*report);
         report->no_record = t.record_starts_.empty();
+    }
+    if (header_handed_ && t.record_starts_.size() > 2) {
+        // Every row went to the consumer: the table keeps the header alone.
+        const uint64_t header_cells = t.record_starts_[1];
+        t.record_starts_.truncate(1);
+        t.record_starts_.push_back(header_cells);
+        t.cell_ends_.truncate(header_cells);
+        t.text_.set_size(header_cells == 0 ? 0 : t.cell_ends_[header_cells - 1]);
     }
     t.header_width_ = header_width_;
     for (size_t column = header_width_; column < t.column_count_; ++column) {

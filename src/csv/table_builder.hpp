@@ -3,6 +3,11 @@
 // cell ended (end_cell). Cells must be contiguous: a cell starts where the previous one ended.
 // A record without cells is dropped. Not thread-safe.
 //
+// Handing over: with a RowConsumer, the records complete so far can be handed to it after every
+// piece of input and dropped, so that only the header and the open record stay in memory. The
+// widths, line numbers and reports then come out as if every record had been kept; the finished
+// table holds the header alone.
+//
 // Row widths: the table is as wide as the reference width (the larger of the header's width and
 // the most common data-row width, the smaller one on a tie). A row's empty fields beyond it are
 // not kept; a field beyond it that holds a value widens the table with generated column names, so
@@ -15,8 +20,10 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "csv/read_report.hpp"
+#include "csv/row_consumer.hpp"
 #include "csv/table.hpp"
 
 namespace csv {
@@ -39,8 +46,15 @@ class TableBuilder {
     // The open cell is a quoted field whose quote was never closed (called before its end_cell).
     void note_open_quote();
 
-    size_t record_count() const { return table_.record_starts_.size(); }
+    // Records ended so far, those handed over and dropped included.
+    size_t record_count() const { return dropped_records_ + table_.record_starts_.size(); }
     size_t cells_in_open_record() const { return table_.cell_ends_.size() - open_record_start_; }
+
+    // Hands the ended records not handed over yet to `consumer` (the first record as the header).
+    // With `drop`, the data records among them leave the table: the arena keeps the header's text
+    // and the open record's, followed by the `bytes_after` bytes that lay past its size (input the
+    // parser held back or a split character waiting for the next piece).
+    void hand_over(RowConsumer& consumer, size_t bytes_after, bool drop);
 
     // Ends an open record, settles the width, names the columns and hands the table over; fills
     // the width facts of `report` when given. The builder is spent.
@@ -51,6 +65,7 @@ class TableBuilder {
     struct FirstRow {
         uint64_t record = 0;
         uint64_t empty_lines_before = 0;
+        uint64_t line = 0;  // 0 until worked out (at the end, or before the record is dropped)
     };
     // Data rows per width: direct slots for the usual widths, a map for the rest.
     static constexpr size_t DIRECT_WIDTHS = 256;
@@ -58,9 +73,14 @@ class TableBuilder {
     void count_rare_width(size_t record, size_t cells);
     uint64_t rows_of_width(size_t width) const;
     size_t reference_width() const;
-    size_t width_with_values(size_t record, size_t reference) const;
+    void note_width_with_values(size_t cells);
     uint64_t line_of(const FirstRow& first) const;
     uint64_t line_ends_in_cells_before(uint64_t text_end) const;
+    uint64_t line_ends_between(uint64_t text_begin, uint64_t text_end) const;
+    size_t local_record(uint64_t record) const {
+        return static_cast<size_t>(record - dropped_records_);
+    }
+    void drop_handed_records(size_t bytes_after);
     void fill_width_report(size_t reference, ReadReport& report) const;
 
     void fill_open_quote_report(ReadReport& report) const;
@@ -74,7 +94,17 @@ class TableBuilder {
     uint64_t empty_lines_ = 0;
     std::array<uint64_t, DIRECT_WIDTHS> rows_by_width_{};
     std::map<size_t, uint64_t> rows_by_rare_width_;
-    std::map<size_t, FirstRow> first_rows_;  // by width, in ascending order
+    std::map<size_t, FirstRow> first_rows_;    // by width, in ascending order
+    std::vector<size_t> widths_without_line_;  // keys of first_rows_ whose line is still 0
+    // The widest a data row needs to be to keep its values (its empty fields at the end left out),
+    // over the rows wider than the header.
+    size_t widest_with_values_ = 0;
+    // Handed over: whether the header was, and how many records and line ends left the table.
+    bool header_handed_ = false;
+    uint64_t dropped_records_ = 0;
+    uint64_t dropped_line_ends_ = 0;
+    std::vector<std::string_view> handed_cells_;
+    std::vector<uint64_t> open_cell_ends_;
 };
 
 }  // namespace csv

@@ -27,8 +27,9 @@ std::string quoted(const std::filesystem::path& path) {
 }
 
 File File::create_beside(const std::filesystem::path& target, std::string_view suffix) {
-    std::random_device seed;
-    std::mt19937_64 random(seed());
+    // Seeded once per thread: the names only need to differ, the exclusive create settles the
+    // rest, and asking the system for a seed costs more than the small workbook of a batch.
+    thread_local std::mt19937_64 random{std::random_device{}()};
     const std::filesystem::path folder = target.parent_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
         char tag[17];

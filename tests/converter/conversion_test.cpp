@@ -399,6 +399,94 @@ TEST_F(ConversionTest, FullDiskLeavesTheOlderWorkbookIntact) {
     EXPECT_EQ(read_file(work_ / "small/daten.xlsx"), older);
     EXPECT_EQ(test_support::folder_listing(work_ / "small"),
               std::vector<std::string>{"daten.xlsx"});
+
+    // Numbers go straight into the sheet, so the disk fills while the file is still being read:
+    // a writing failure, which no other encoding would mend.
+    // (Past the few MB the writer keeps in memory before it writes to the disk.)
+    std::string numbers = "a;b;c\n";
+    for (int row = 0; row < 250000; ++row) {
+        for (int i = 0; i < 3; ++i) {
+            state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+            numbers += std::to_string(state % 1000000000000) + (i < 2 ? ";" : "\n");
+        }
+    }
+    write_file(work_ / "daten.csv", numbers);
+    EXPECT_EQ(converter::run_conversion(path("daten.csv"), &config), std::nullopt);
+    EXPECT_EQ(read_file(work_ / "small/daten.xlsx"), older);
+    bool step_named = false;
+    for (const std::string& entry : base_.log_entries()) {
+        EXPECT_EQ(entry.find(converter::ENCODING_FAILURE_MESSAGE), std::string::npos) << entry;
+        step_named = step_named || entry.find("Tabelle ins Blatt schreiben") != std::string::npos;
+    }
+    EXPECT_TRUE(step_named);
+}
+
+// A big file's rows go into the sheet while it is read; these are the places where that could
+// differ from reading it whole first.
+TEST_F(ConversionTest, BigFileComesOutAsIfReadWholeFirst) {
+    const int rows = 40000;  // some 300 KB: the reader takes it in several pieces
+    std::string plain_rows;
+    for (int i = 0; i < rows; ++i)
+        plain_rows += std::to_string(i) + ";x\n";
+    struct Case {
+        const char* what;
+        const char* config;
+        std::string csv;
+        json header;     // the sheet's row 1
+        json last_row;   // the sheet's last row
+        json table_ref;  // null: no table
+        json columns;    // the table's column names
+    };
+    const Case cases[] = {
+        {"not UTF-8 only after several pieces: read again as Windows-1252", R"({})",
+         "ID;Name\n" + plain_rows + "40000;B\xE4r\n", json::parse(R"([["ID","s"],["Name","s"]])"),
+         json::parse(R"([[40000,"n"],["Bär","s"]])"), "A1:B40002", json::parse(R"(["ID","Name"])")},
+        {"a value past the header's width, late, in a table", R"({})",
+         " ID ;Name\n" + plain_rows + "40000;y;z\n",
+         json::parse(R"([["ID","s"],["Name","s"],["Column3","s"]])"),
+         json::parse(R"([[40000,"n"],["y","s"],["z","s"]])"), "A1:C40002",
+         json::parse(R"(["ID","Name","Column3"])")},
+        {"a value past the header's width, late, without a table", R"({"design_id": "none"})",
+         " ID ;Name\n" + plain_rows + "40000;y;z\n",
+         json::parse(R"([["ID","s"],["Name","s"],["Column3","s"]])"),
+         json::parse(R"([[40000,"n"],["y","s"],["z","s"]])"), nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        config::Settings config = config::Settings::parse(c.config);
+        config["auto_open_explorer"] = false;
+        write_file(work_ / "gross.csv", c.csv);
+        ASSERT_EQ(converter::run_conversion(path("gross.csv"), &config), path("gross.xlsx"));
+        const json sheet = test_support::read_with_openpyxl(path("gross.xlsx"))["sheets"][0];
+        ASSERT_EQ(sheet["cells"].size(), static_cast<size_t>(rows + 2));
+        EXPECT_EQ(sheet["cells"][0], c.header);
+        EXPECT_EQ(sheet["cells"][1][0], json::parse(R"([0,"n"])"));
+        const json& last = sheet["cells"][rows + 1];
+        EXPECT_EQ(json(std::vector<json>(last.begin(), last.begin() + c.last_row.size())),
+                  c.last_row);
+        if (c.table_ref.is_null()) {
+            EXPECT_TRUE(sheet["tables"].empty());
+        } else {
+            ASSERT_EQ(sheet["tables"].size(), 1u);
+            EXPECT_EQ(sheet["tables"][0]["ref"], c.table_ref);
+            EXPECT_EQ(sheet["tables"][0]["columns"], c.columns);
+        }
+    }
+}
+
+TEST_F(ConversionTest, ColumnWidthsCountTheFirst3000RowsOnly) {
+    std::string csv = "a;b\n";
+    for (int i = 0; i < 5000; ++i) {
+        const std::string b = i == 2999   ? std::string(30, 'w')
+                              : i == 3000 ? std::string(50, 'v')
+                                          : "x";
+        csv += std::to_string(i) + ";" + b + "\n";
+    }
+    write_file(work_ / "breit.csv", csv);
+    ASSERT_TRUE(converter::run_conversion(path("breit.csv"), &NO_OPENING));
+    const json sheet = test_support::read_with_openpyxl(path("breit.xlsx"))["sheets"][0];
+    EXPECT_EQ(std::floor(sheet["widths"]["B"].get<double>()), 34);
+    EXPECT_EQ(std::floor(sheet["widths"]["A"].get<double>()), 8);
 }
 
 }  // namespace
