@@ -64,7 +64,8 @@ class Compressor {
 //
 // A stream's blocks need not share one level: of every `cycle` blocks, the first
 // `thorough_blocks` are deflated at `thorough` and the others at `quick`, a finer step between
-// two levels than the library offers.
+// two levels than the library offers. The thorough level is used only where the stream's first
+// block shows that it pays (see DeflateStream).
 struct BlockLevels {
     int quick;
     int thorough;
@@ -77,11 +78,12 @@ struct BlockLevels {
     }
 };
 
-// Measured on the 1,000,000-row benchmark file (bench/deflate_levels.sh): level 3 makes the sheet
-// about a tenth smaller than levels 1 and 2 for twice their time; two thirds of its blocks at
-// level 3 bring the workbook well within a tenth of what libxlsxwriter writes, for the CPU time
-// the block threads find free beside the XML generation. On the shared strings level 2 is as
-// fast as 1 and smaller, and level 3 larger. The small parts are too small to gain anything.
+// Measured on the 1,000,000 x 10 benchmark file (bench/steps/40-conversion.sh): its sheet XML
+// (356 MB) deflates to 57.6 MB at level 2 and 52.7 MB at level 3, for 0.4 s and 0.8 s of CPU
+// time. Two thirds of the blocks at level 3 make the workbook 59.1 MB, 1.09 times what
+// libxlsxwriter writes, against 1.15 times before, for about 0.3 s more CPU time (0.07 s more
+// wall time on two cores). On the shared strings level 2 is as fast as level 1 and smaller, and
+// level 3 larger; the small parts are too small to gain anything.
 inline constexpr int PART_LEVEL = 1;
 inline constexpr BlockLevels SHARED_STRINGS_LEVELS{2, 2, 1, 1};
 inline constexpr BlockLevels SHEET_LEVELS{2, 3, 2, 3};
