@@ -1,6 +1,7 @@
 #include "xlsx/xml_escape.hpp"
 
 #include <array>
+#include <charconv>
 #include <cstring>
 
 #include "xlsx/utf8.hpp"
@@ -198,15 +199,8 @@ std::string column_letters(uint32_t column) {
 }
 
 char* write_decimal(char* out, uint64_t value) {
-    char digits[20];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (count > 0)
-        *out++ = digits[--count];
-    return out;
+    // Two digits a step: every shared-string reference goes through here.
+    return std::to_chars(out, out + 20, value).ptr;
 }
 
 std::string cell_reference(uint32_t row, uint32_t column) {
