@@ -166,8 +166,8 @@ class DeflateStream {
     void start_threads_locked();
     void stop_threads();
     void run_rewriter();
-    // With `probe`, the first block decides whether the others use the thorough level; without,
-    // all use the quick one.
+    // With `probe`, the first block decides whether the others use the thorough level; without
+    // (on the caller's thread, for data that fitted the first chunk), all use PART_LEVEL.
     void run_compressor(std::size_t size_hint, bool probe);
     int level_of_locked(uint64_t block) const;
     void rewrite(Chunk& chunk);

@@ -212,8 +212,10 @@ int DeflateStream::level_of_locked(uint64_t block) const {
 
 void DeflateStream::run_compressor(std::size_t size_hint, bool probe) {
     try {
-        const std::unique_ptr<Compressor> compressor =
-            make_compressor(false, size_hint, std::max(levels_.quick, levels_.thorough));
+        // Without a probe the data fitted the first chunk: it is deflated like the small parts,
+        // with the smallest buffers.
+        const int top_level = probe ? std::max(levels_.quick, levels_.thorough) : PART_LEVEL;
+        const std::unique_ptr<Compressor> compressor = make_compressor(false, size_hint, top_level);
         std::string history;
         if (!probe || levels_.thorough == levels_.quick) {
             std::lock_guard lock(mutex_);
@@ -222,7 +224,7 @@ void DeflateStream::run_compressor(std::size_t size_hint, bool probe) {
         while (true) {
             Chunk chunk;
             uint64_t sequence = 0;
-            int level = levels_.quick;
+            int level = probe ? levels_.quick : PART_LEVEL;
             {
                 std::unique_lock lock(mutex_);
                 changed_.wait(lock, [&] { return !full_.empty() || finishing_ || failure_; });
