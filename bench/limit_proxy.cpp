@@ -40,23 +40,35 @@ std::size_t read_csv_once(const char* path, std::vector<char>& buffer) {
     return total;
 }
 
-// The sheet as the writer deflates it: in blocks of the writer's chunk size at the writer's
-// levels, each primed with the 32 KiB before it, one after the other on this thread.
+// The sheet as the writer deflates it: in blocks of the writer's chunk sizes (64 KiB first, then
+// 512 KiB) at the writer's levels, each primed with the 32 KiB before it, one after the other on
+// this thread; the first block decides, as in the writer, whether the thorough level is used.
 std::size_t deflate_sheet(const std::string& sheet) {
-    constexpr std::size_t BLOCK_BYTES = 1 << 20;
+    constexpr std::size_t FIRST_BLOCK_BYTES = 64 << 10;
+    constexpr std::size_t BLOCK_BYTES = 512 << 10;
     constexpr std::size_t HISTORY_BYTES = 32 << 10;
     const xlsx::detail::BlockLevels levels = xlsx::detail::SHEET_LEVELS;
     const auto compressor =
         xlsx::detail::make_compressor(false, 0, std::max(levels.quick, levels.thorough));
-    std::size_t compressed = 0;
-    uint64_t block = 0;
-    for (std::size_t at = 0; at < sheet.size(); at += BLOCK_BYTES, ++block) {
-        const std::size_t length = std::min(BLOCK_BYTES, sheet.size() - at);
+    const std::string_view text(sheet);
+    const auto deflate_block = [&](std::size_t at, std::size_t length, int level) {
         const std::size_t history = std::min(HISTORY_BYTES, at);
-        compressor->restart(std::string_view(sheet).substr(at - history, history),
-                            levels.of(block));
-        compressor->feed(sheet.data() + at, length, true,
+        compressor->restart(text.substr(at - history, history), level);
+        std::size_t compressed = 0;
+        compressor->feed(text.data() + at, length, true,
                          [&](const uint8_t*, std::size_t n) { compressed += n; });
+        return compressed;
+    };
+    const std::size_t first = std::min(FIRST_BLOCK_BYTES, text.size());
+    const std::size_t quick = deflate_block(0, first, levels.quick);
+    const std::size_t thorough = deflate_block(0, first, levels.thorough);
+    const bool pays = static_cast<double>(thorough) <=
+                      static_cast<double>(quick) * xlsx::detail::THOROUGH_MIN_RATIO;
+    std::size_t compressed = pays ? thorough : quick;
+    uint64_t block = 1;
+    for (std::size_t at = first; at < text.size(); at += BLOCK_BYTES, ++block) {
+        const std::size_t length = std::min(BLOCK_BYTES, text.size() - at);
+        compressed += deflate_block(at, length, pays ? levels.of(block) : levels.quick);
     }
     return compressed;
 }

@@ -84,6 +84,10 @@ struct BlockLevels {
 // libxlsxwriter writes, against 1.15 times before, for about 0.3 s more CPU time (0.07 s more
 // wall time on two cores). On the shared strings level 2 is as fast as level 1 and smaller, and
 // level 3 larger; the small parts are too small to gain anything.
+// The thorough level costs about twice the time of the quick one: it must make a stream's first
+// block at least this much smaller to be used for the stream (measured: 8 % smaller on the text
+// cells of the benchmark's 1,000,000 rows, under 1 % on its sheet of 10,000 x 200 numbers).
+inline constexpr double THOROUGH_MIN_RATIO = 0.95;
 inline constexpr int PART_LEVEL = 1;
 inline constexpr BlockLevels SHARED_STRINGS_LEVELS{2, 2, 1, 1};
 inline constexpr BlockLevels SHEET_LEVELS{2, 3, 2, 3};

@@ -17,10 +17,6 @@ constexpr std::size_t HISTORY_BYTES = 32 << 10;
 // Block threads of one stream. Two keep both cores of a small machine busy beside the threads
 // that generate and rewrite the XML; more would add little, as those feed them at their pace.
 constexpr unsigned MAX_BLOCK_THREADS = 2;
-// The thorough level costs about twice the time of the quick one: it must make the first block
-// at least this much smaller to be used for the stream (measured: 8 % smaller on the text
-// cells of the benchmark's 1,000,000 rows, under 1 % on a sheet of numbers).
-constexpr double THOROUGH_MIN_RATIO = 0.95;
 
 std::unique_ptr<char[]> uninitialised(std::size_t count) {
     return std::unique_ptr<char[]>(new char[count]);
