@@ -4,7 +4,7 @@
 # libxlsxwriter refuses tables in constant-memory mode), for the 1,000,000 x 10 and the
 # 10,000 x 200 corpus files. Prints per file and program: wall time, MB/s of CSV, cells/s, CPU use,
 # peak memory (also as a multiple of the CSV size) and workbook size; then the ratios (speed-up,
-# memory, size) against the targets for 1,000,000 x 10: >= 15x faster, peak <= 2.5x the CSV,
+# memory, size) against the targets for 1,000,000 x 10: >= 25x faster, peak <= 1.5x the CSV,
 # workbook <= 1.10x the peer's. Both workbooks must hold the same rows and cells, or the step fails.
 # The program runs CONVERSION_RUNS times (default 3) and the peer PEER_RUNS times (default 1; it
 # takes half a minute); the fastest run counts, with the highest peak memory of the runs. The
@@ -101,7 +101,7 @@ for spec in "utf8_1m_x10.csv ;" "wide_10k_x200.csv ,"; do
     'env -u DISPLAY -u WAYLAND_DISPLAY $program --no-open $input' \\
     '$peer $input $theirs \"$delimiter\"'")
 done
-echo "targets for utf8_1m_x10.csv: >= 15x faster than libxlsxwriter, peak <= 2.5x CSV," \
+echo "targets for utf8_1m_x10.csv: >= 25x faster than libxlsxwriter, peak <= 1.5x CSV," \
     "workbook <= 1.10x libxlsxwriter's"
 echo "repeat with (from the repository root, after this step has run):"
 printf '  %s\n' "${hyperfine_commands[@]}"

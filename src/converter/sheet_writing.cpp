@@ -26,12 +26,7 @@ void write_row(xlsx::Worksheet& worksheet, size_t row, std::span<const std::stri
         if (value.empty()) {
             continue;
         }
-        const auto sheet_column = static_cast<uint16_t>(column);
-        if (xlsx::is_exact_number(value)) {
-            worksheet.write_number(sheet_row, sheet_column, value);
-        } else {
-            worksheet.write_string(sheet_row, sheet_column, value);
-        }
+        worksheet.write_value(sheet_row, static_cast<uint16_t>(column), value);
     }
 }
 

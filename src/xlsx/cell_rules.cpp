@@ -47,32 +47,27 @@ bool is_exact_number(std::string_view text) {
     if (i != n)
         return false;
 
-    // Significant digits run from the first non-zero digit to the last digit written.
-    int significant = 0;
+    // Significant digits run from the first non-zero digit to the last digit written. The
+    // integer part has no leading zero unless it is "0", so it is either all significant or "0".
+    const bool integer_is_zero = text[integer_start] == '0';
+    std::size_t significant = 0;
     long leading_position = 0;  // decimal exponent of the first significant digit
-    bool seen_non_zero = false;
-    const auto count = [&](std::size_t from, std::size_t to, long position_of_first) {
-        for (std::size_t k = from; k < to; ++k) {
-            const long position = position_of_first - static_cast<long>(k - from);
-            if (!seen_non_zero && text[k] != '0') {
-                seen_non_zero = true;
-                leading_position = position;
-            }
-            if (seen_non_zero)
-                ++significant;
-        }
-    };
-    count(integer_start, integer_end, static_cast<long>(integer_end - integer_start) - 1);
-    count(fraction_start, fraction_end, -1);
-    if (significant > MAX_SIGNIFICANT_DIGITS)
-        return false;
-    // A negative zero ("-0", "-0.00") would read back as a plain 0.
-    if (negative && !seen_non_zero)
+    if (!integer_is_zero) {
+        significant = (integer_end - integer_start) + (fraction_end - fraction_start);
+    } else {
+        std::size_t first = fraction_start;
+        while (first < fraction_end && text[first] == '0')
+            ++first;
+        // A negative zero ("-0", "-0.00") would read back as a plain 0.
+        if (first == fraction_end)
+            return !negative;
+        significant = fraction_end - first;
+        leading_position = -static_cast<long>(first - fraction_start) - 1;
+    }
+    if (significant > static_cast<std::size_t>(MAX_SIGNIFICANT_DIGITS))
         return false;
     // A long run of zeros after the point can still go below what a spreadsheet holds.
-    if (seen_non_zero && leading_position < -MAX_DECIMAL_EXPONENT)
-        return false;
-    return true;
+    return leading_position >= -MAX_DECIMAL_EXPONENT;
 }
 
 bool is_refused_sheet_name_character(char32_t code_point) {

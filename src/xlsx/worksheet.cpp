@@ -254,6 +254,12 @@ void Worksheet::write_string(uint32_t row, uint16_t column, std::string_view utf
     impl_->write_cell(row, column, false, utf8_text);
 }
 
+void Worksheet::write_value(uint32_t row, uint16_t column, std::string_view text) {
+    if (text.empty())
+        return;
+    impl_->write_cell(row, column, is_exact_number(text), text);
+}
+
 void Worksheet::write_number(uint32_t row, uint16_t column, std::string_view number_text) {
     if (!is_exact_number(number_text)) {
         throw Error("cannot write " + impl_->cell_name(row, column) + ": \"" +

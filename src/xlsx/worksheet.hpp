@@ -64,6 +64,9 @@ class Worksheet {
     void write_string(uint32_t row, uint16_t column, std::string_view utf8_text);
     // `number_text` must pass is_exact_number() (else Error); written verbatim as the value.
     void write_number(uint32_t row, uint16_t column, std::string_view number_text);
+    // A number cell when is_exact_number() accepts `text`, else what write_string writes: the
+    // value of a text file, checked once.
+    void write_value(uint32_t row, uint16_t column, std::string_view text);
     // `value` must be finite (else Error).
     void write_number(uint32_t row, uint16_t column, double value);
 
