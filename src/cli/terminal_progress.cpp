@@ -17,8 +17,12 @@ std::string files(int count) {
 }  // namespace
 
 std::string progress_line(int completed, int total, const std::string& input) {
-    return "[" + std::to_string(completed) + "/" + std::to_string(total) + "] " +
-           config::path_to_utf8(config::path_from_utf8(input).filename());
+    std::string line = "[";
+    line += std::to_string(completed);
+    line += '/';
+    line += std::to_string(total);
+    line += "] ";
+    return line += config::path_to_utf8(config::path_from_utf8(input).filename());
 }
 
 std::string batch_summary(int total, int succeeded) {

@@ -23,7 +23,9 @@ std::string system_message(int error_number) {
 std::string quoted(const std::filesystem::path& path) {
     // UTF-8 on every system; MSVC's narrow string() of a path is in the ANSI code page.
     const std::u8string text = path.u8string();
-    return "\"" + std::string(text.begin(), text.end()) + "\"";
+    std::string result = "\"";
+    result.append(text.begin(), text.end());
+    return result += '"';
 }
 
 File File::create_beside(const std::filesystem::path& target, std::string_view suffix) {

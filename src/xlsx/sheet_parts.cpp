@@ -36,7 +36,8 @@ std::string dimension_xml(const SheetLayout& layout) {
     if (layout.has_cells) {
         ref = cell_reference(layout.first_row, layout.first_col);
         if (layout.last_row != layout.first_row || layout.last_col != layout.first_col) {
-            ref += ":" + cell_reference(layout.last_row, layout.last_col);
+            ref += ':';
+            ref += cell_reference(layout.last_row, layout.last_col);
         }
     }
     return "<dimension ref=\"" + ref + "\"/>";

@@ -169,7 +169,9 @@ Workbook::~Workbook() {
 
 Worksheet& Workbook::add_worksheet(std::string_view name) {
     WorkbookState& book = *state_;
-    const std::string quoted_name = "\"" + std::string(name) + "\"";
+    std::string quoted_name = "\"";
+    quoted_name.append(name);
+    quoted_name += '"';
     if (book.phase != WorkbookState::Phase::Open) {
         throw Error("cannot add the sheet " + quoted_name + ": the workbook is closed");
     }
