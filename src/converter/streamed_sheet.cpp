@@ -161,12 +161,13 @@ void write_sheet_while_reading(std::unique_ptr<xlsx::Workbook>& writer,
     writer = streamer.release_workbook();
     step = Step::WriteTable;
     xlsx::Worksheet& worksheet = *writer->get_worksheet_by_name(sheet_name);
-    log_cut_cells(worksheet, 0, input_file);
-    check_table_fits(streamer.rows(), names.column_count(), input_file);
     if (!chosen_table_style(settings) && names.column_count() > streamer.header_cells()) {
+        // That road checks the size and reports cut cells itself.
         write_again_whole(writer, input_file, output_file, sheet_name, read, settings, step, stop);
         return;
     }
+    log_cut_cells(worksheet, 0, input_file);
+    check_table_fits(streamer.rows(), names.column_count(), input_file);
     step = Step::Style;
     apply_style_plan(worksheet,
                      plan_excel_style(names, streamer.rows(), streamer.lengths(), settings));

@@ -474,6 +474,18 @@ TEST_F(ConversionTest, BigFileComesOutAsIfReadWholeFirst) {
     }
 }
 
+TEST_F(ConversionTest, CutCellOfAFileWrittenTwiceIsReportedOnce) {
+    // Without a table, a value past the header's width has the file written a second time.
+    config::Settings config = config::Settings::parse(R"({"design_id": "none"})");
+    config["auto_open_explorer"] = false;
+    write_file(work_ / "lang.csv", "a;b\nx;" + std::string(40000, 'y') + "\n1;2;3\n");
+    ASSERT_TRUE(converter::run_conversion(path("lang.csv"), &config));
+    size_t cut_reports = 0;
+    for (const std::string& entry : base_.log_entries())
+        cut_reports += entry.find("gekürzt") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(cut_reports, 1u);
+}
+
 TEST_F(ConversionTest, ColumnWidthsCountTheFirst3000RowsOnly) {
     std::string csv = "a;b\n";
     for (int i = 0; i < 5000; ++i) {
