@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "xlsx/deflate.hpp"
+#include "xlsx/workbook_state.hpp"
 
 namespace {
 
@@ -40,16 +41,14 @@ std::size_t read_csv_once(const char* path, std::vector<char>& buffer) {
     return total;
 }
 
-// The sheet as the writer deflates it: in blocks of the writer's chunk sizes (64 KiB first, then
-// 512 KiB) at the writer's levels, each primed with the 32 KiB before it, one after the other on
-// this thread; the first block decides, as in the writer, whether the thorough level is used.
+// The sheet as the writer deflates it: in blocks of the writer's chunk sizes (doubling from the
+// first chunk's up to the sheet's chunk size) at the writer's levels, each primed with the bytes
+// before it, one after the other on this thread; the first block decides, as in the writer,
+// whether the thorough level is used.
 std::size_t deflate_sheet(const std::string& sheet) {
-    constexpr std::size_t FIRST_BLOCK_BYTES = 64 << 10;
-    constexpr std::size_t BLOCK_BYTES = 512 << 10;
-    constexpr std::size_t HISTORY_BYTES = 32 << 10;
-    const xlsx::detail::BlockLevels levels = xlsx::detail::SHEET_LEVELS;
-    const auto compressor =
-        xlsx::detail::make_compressor(false, 0, std::max(levels.quick, levels.thorough));
+    using namespace xlsx::detail;
+    const BlockLevels levels = SHEET_LEVELS;
+    const auto compressor = make_compressor(false, 0, std::max(levels.quick, levels.thorough));
     const std::string_view text(sheet);
     const auto deflate_block = [&](std::size_t at, std::size_t length, int level) {
         const std::size_t history = std::min(HISTORY_BYTES, at);
@@ -59,15 +58,16 @@ std::size_t deflate_sheet(const std::string& sheet) {
                          [&](const uint8_t*, std::size_t n) { compressed += n; });
         return compressed;
     };
-    const std::size_t first = std::min(FIRST_BLOCK_BYTES, text.size());
+    std::size_t block_bytes = std::min(FIRST_CHUNK_BYTES, xlsx::CHUNK_BYTES);
+    const std::size_t first = std::min(block_bytes, text.size());
     const std::size_t quick = deflate_block(0, first, levels.quick);
     const std::size_t thorough = deflate_block(0, first, levels.thorough);
-    const bool pays = static_cast<double>(thorough) <=
-                      static_cast<double>(quick) * xlsx::detail::THOROUGH_MIN_RATIO;
+    const bool pays = thorough_level_pays(quick, thorough);
     std::size_t compressed = pays ? thorough : quick;
     uint64_t block = 1;
-    for (std::size_t at = first; at < text.size(); at += BLOCK_BYTES, ++block) {
-        const std::size_t length = std::min(BLOCK_BYTES, text.size() - at);
+    for (std::size_t at = first; at < text.size(); at += block_bytes, ++block) {
+        block_bytes = std::min(xlsx::CHUNK_BYTES, block_bytes * 2);
+        const std::size_t length = std::min(block_bytes, text.size() - at);
         compressed += deflate_block(at, length, pays ? levels.of(block) : levels.quick);
     }
     return compressed;

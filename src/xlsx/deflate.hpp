@@ -88,6 +88,15 @@ struct BlockLevels {
 // block at least this much smaller to be used for the stream (measured: 8 % smaller on the text
 // cells of the benchmark's 1,000,000 rows, under 1 % on its sheet of 10,000 x 200 numbers).
 inline constexpr double THOROUGH_MIN_RATIO = 0.95;
+inline bool thorough_level_pays(std::size_t quick_bytes, std::size_t thorough_bytes) {
+    return static_cast<double>(thorough_bytes) <=
+           static_cast<double>(quick_bytes) * THOROUGH_MIN_RATIO;
+}
+// A stream's first chunk (a 50-row sheet fits in it); the next ones double up to the stream's
+// maximum. Each is a block of the deflated stream, primed with the HISTORY_BYTES before it (how
+// far deflate refers back).
+inline constexpr std::size_t FIRST_CHUNK_BYTES = 64 << 10;
+inline constexpr std::size_t HISTORY_BYTES = 32 << 10;
 inline constexpr int PART_LEVEL = 1;
 inline constexpr BlockLevels SHARED_STRINGS_LEVELS{2, 2, 1, 1};
 inline constexpr BlockLevels SHEET_LEVELS{2, 3, 2, 3};

@@ -9,11 +9,6 @@ namespace xlsx::detail {
 
 namespace {
 
-// The first chunk of a stream: a 50-row sheet fits in it; a bigger one makes the next chunks
-// double up to the stream's maximum.
-constexpr std::size_t FIRST_CHUNK_BYTES = 64 << 10;
-// How far deflate refers back: what a block is primed with.
-constexpr std::size_t HISTORY_BYTES = 32 << 10;
 // Block threads of one stream. Two keep both cores of a small machine busy beside the threads
 // that generate and rewrite the XML; more would add little, as those feed them at their pace.
 constexpr unsigned MAX_BLOCK_THREADS = 2;
@@ -255,8 +250,7 @@ void DeflateStream::run_compressor(std::size_t size_hint, bool probe) {
                 // its time here: it is on text cells, hardly on numbers.
                 block.data = deflate_at(levels_.quick);
                 std::string thorough = chunk.used > 0 ? deflate_at(levels_.thorough) : block.data;
-                const bool pays = static_cast<double>(thorough.size()) <=
-                                  static_cast<double>(block.data.size()) * THOROUGH_MIN_RATIO;
+                const bool pays = thorough_level_pays(block.data.size(), thorough.size());
                 if (pays)
                     block.data = std::move(thorough);
                 {
