@@ -184,7 +184,9 @@ int main(int argc, char** argv) {
             if (std::string(language) == "de") {
                 // A box over the window: photographed, then closed, from a timer because the
                 // box runs its own event loop.
-                window.single_view().file_path_var.set("");
+                // Emptied the way a user does it, with the clear button (which also empties the
+                // preview).
+                window.findChild<QPushButton*>("btn_clear")->click();
                 QTimer::singleShot(400, [&] {
                     photograph(window, output + "/box" + suffix);
                     if (auto* box = window.findChild<QMessageBox*>()) {
