@@ -26,7 +26,9 @@ void write_row(xlsx::Worksheet& worksheet, size_t row, std::span<const std::stri
         if (value.empty()) {
             continue;
         }
-        worksheet.write_value(sheet_row, static_cast<uint16_t>(column), value);
+        // The reader hands out only valid UTF-8 (checked, or decoded from another encoding).
+        worksheet.write_value(sheet_row, static_cast<uint16_t>(column), value,
+                              xlsx::TextSource::ValidUtf8);
     }
 }
 

@@ -104,8 +104,10 @@ struct Worksheet::Impl {
 
     Impl(WorkbookState& owner, std::string sheet_name) : book(owner), name(std::move(sheet_name)) {}
 
-    void write_cell(uint32_t row, uint32_t column, bool is_number, std::string_view text);
-    void write_body_cell(uint32_t row, uint32_t column, bool is_number, std::string_view text);
+    void write_cell(uint32_t row, uint32_t column, bool is_number, std::string_view text,
+                    TextSource source = TextSource::Unchecked);
+    void write_body_cell(uint32_t row, uint32_t column, bool is_number, std::string_view text,
+                         TextSource source);
     void end_stream();
     // After a failed submit to the compressor: records the failure and drops the stream and its
     // chunk, so later calls neither write into a buffer the stream took nor wait for it.

@@ -38,7 +38,7 @@ std::string Worksheet::Impl::cell_name(uint32_t row, uint32_t column) const {
 }
 
 void Worksheet::Impl::write_cell(uint32_t row, uint32_t column, bool is_number,
-                                 std::string_view text) {
+                                 std::string_view text, TextSource source) {
     if (book.phase != WorkbookState::Phase::Open) {
         throw Error("cannot write " + cell_name(row, column) + ": the workbook is closed");
     }
@@ -82,7 +82,7 @@ void Worksheet::Impl::write_cell(uint32_t row, uint32_t column, bool is_number,
             first_row = row;
         has_cells = true;
     } else {
-        write_body_cell(row, column, is_number, text);
+        write_body_cell(row, column, is_number, text, source);
     }
     last_row = row;
     last_col = column;
@@ -94,7 +94,7 @@ void Worksheet::Impl::write_cell(uint32_t row, uint32_t column, bool is_number,
 }
 
 void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_number,
-                                      std::string_view text) {
+                                      std::string_view text, TextSource source) {
     const std::size_t needed = detail::escaped_bound(text.size()) + CELL_MARKUP_BYTES;
     if (!deflate) {
         text_cells = std::make_unique<detail::SharedStringCells>(book.shared_strings);
@@ -146,7 +146,7 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
         if (text.size() <= detail::MAX_SHARED_TEXT_BYTES) {
             // Completed on the compressor thread (see SharedStringCells); checked here so that
             // a bad text fails this call.
-            if (!detail::is_valid_utf8(text))
+            if (source != TextSource::ValidUtf8 && !detail::is_valid_utf8(text))
                 throw invalid();
             out = put(out, "<c");
             *out++ = detail::TEXT_PLACEHOLDER;
@@ -254,10 +254,11 @@ void Worksheet::write_string(uint32_t row, uint16_t column, std::string_view utf
     impl_->write_cell(row, column, false, utf8_text);
 }
 
-void Worksheet::write_value(uint32_t row, uint16_t column, std::string_view text) {
+void Worksheet::write_value(uint32_t row, uint16_t column, std::string_view text,
+                            TextSource source) {
     if (text.empty())
         return;
-    impl_->write_cell(row, column, is_exact_number(text), text);
+    impl_->write_cell(row, column, is_exact_number(text), text, source);
 }
 
 void Worksheet::write_number(uint32_t row, uint16_t column, std::string_view number_text) {

@@ -54,6 +54,11 @@ struct RenamedColumn {
     bool operator==(const RenamedColumn&) const = default;
 };
 
+// Where a text comes from. ValidUtf8 is for text from a decoder that yields nothing else (the CSV
+// reader checks or decodes every byte): the writer then spares itself a second look at every
+// text cell. Invalid text written as ValidUtf8 makes a workbook Excel refuses to open.
+enum class TextSource { Unchecked, ValidUtf8 };
+
 class Worksheet {
   public:
     ~Worksheet();
@@ -66,7 +71,8 @@ class Worksheet {
     void write_number(uint32_t row, uint16_t column, std::string_view number_text);
     // A number cell when is_exact_number() accepts `text`, else what write_string writes: the
     // value of a text file, checked once.
-    void write_value(uint32_t row, uint16_t column, std::string_view text);
+    void write_value(uint32_t row, uint16_t column, std::string_view text,
+                     TextSource source = TextSource::Unchecked);
     // `value` must be finite (else Error).
     void write_number(uint32_t row, uint16_t column, double value);
 
