@@ -27,8 +27,8 @@ namespace converter {
 void write_table_to_sheet(xlsx::Worksheet& worksheet, const csv::Table& table,
                           const std::string& source_file, const std::stop_token& stop = {});
 
-// Writes one data row of the reader's values (valid UTF-8; `row` 0 is the sheet's row 1) by the cell
-// rules above.
+// Writes one data row of the reader's values (valid UTF-8; `row` 0 is the sheet's row 1) by the
+// cell rules above.
 void write_row(xlsx::Worksheet& worksheet, size_t row, std::span<const std::string_view> values);
 
 // Throws std::runtime_error naming source_file when a table of `rows` data rows and `columns`

@@ -43,6 +43,12 @@ bool remove_name_while_open(const std::filesystem::path& path);
 // Nothing to do on Windows. Called once at start-up.
 void let_file_size_limit_fail_writes();
 
+// Appends `length` bytes of `from`, starting at `offset`, to `to` inside the system (no trip
+// through this process's memory), both streams flushed by the caller. Returns 0 once copied,
+// ENOTSUP where the system cannot (the caller then copies through memory; nothing was written),
+// or the error that stopped the copy.
+int append_file_part(std::FILE* from, uint64_t offset, std::FILE* to, uint64_t length);
+
 // Moves to an absolute byte offset; works past 2 GiB on both systems.
 bool seek_to(std::FILE* file, uint64_t offset);
 

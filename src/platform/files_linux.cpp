@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -48,6 +49,36 @@ std::error_code move_file_if_absent(const std::filesystem::path& from,
     }
     ::unlink(from.c_str());
     return {};
+}
+
+int append_file_part(std::FILE* from, uint64_t offset, std::FILE* to, uint64_t length) {
+    const int in = ::fileno(from);
+    const int out = ::fileno(to);
+    const off_t end = ::lseek(out, 0, SEEK_END);
+    if (end < 0)
+        return errno;
+    off_t read_at = static_cast<off_t>(offset);
+    off_t write_at = end;
+    bool copied_any = false;
+    while (length > 0) {
+        const std::size_t piece = static_cast<std::size_t>(std::min<uint64_t>(length, 1 << 30));
+        const ssize_t copied = ::copy_file_range(in, &read_at, out, &write_at, piece, 0);
+        if (copied < 0) {
+            if (errno == EINTR)
+                continue;
+            const bool unsupported = errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP ||
+                                     errno == EINVAL || errno == EBADF;
+            if (unsupported && !copied_any)
+                return ENOTSUP;
+            return errno;
+        }
+        if (copied == 0)
+            return EIO;  // the source ended early
+        copied_any = true;
+        length -= static_cast<uint64_t>(copied);
+    }
+    // The stream's idea of its position follows the file's end.
+    return ::fseeko(to, write_at, SEEK_SET) == 0 ? 0 : errno;
 }
 
 bool sync_folder(const std::filesystem::path& folder) {

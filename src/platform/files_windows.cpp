@@ -69,6 +69,10 @@ bool flush_to_disk(std::FILE* file) {
     return std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
 }
 
+int append_file_part(std::FILE*, uint64_t, std::FILE*, uint64_t) {
+    return ENOTSUP;
+}
+
 bool sync_folder(const std::filesystem::path&) {
     // MOVEFILE_WRITE_THROUGH has already put the rename on the disk.
     return true;

@@ -99,6 +99,15 @@ void File::write(const void* data, std::size_t length) {
 void File::copy_to(File& destination, uint64_t offset, uint64_t length) {
     if (std::fflush(handle_) != 0)
         fail("write", errno ? errno : EIO);
+    if (std::fflush(destination.handle_) != 0)
+        destination.fail("write", errno ? errno : EIO);
+    const int copy_error = platform::append_file_part(handle_, offset, destination.handle_, length);
+    if (copy_error == 0) {
+        destination.written_ += length;
+        return;
+    }
+    if (copy_error != ENOTSUP)
+        destination.fail("write", copy_error);
     if (!platform::seek_to(handle_, offset))
         fail("read", errno ? errno : EIO);
     std::vector<char> buffer(std::min<uint64_t>(length, STREAM_BUFFER_BYTES));

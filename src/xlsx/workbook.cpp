@@ -1,6 +1,7 @@
 #include "xlsx/workbook.hpp"
 
 #include <cerrno>
+#include <future>
 #include <system_error>
 
 #include "platform/files.hpp"
@@ -44,7 +45,7 @@ void WorkbookState::end_streaming() {
 // A streamed part is one deflate stream in three pieces: the head (known only at the end), the
 // body deflated earlier into the spill, and the tail.
 void WorkbookState::write_streamed_entry(detail::ZipWriter& zip, const std::string& name,
-                                         const std::string& head_xml,
+                                         detail::Spill& source, const std::string& head_xml,
                                          const std::optional<detail::DeflateStream::Result>& body,
                                          const std::string& tail_xml) {
     const detail::DeflatedPart head = detail::deflate_bytes(head_xml, false);
@@ -62,14 +63,14 @@ void WorkbookState::write_streamed_entry(detail::ZipWriter& zip, const std::stri
     zip.begin_entry(name, sizes);
     package.write(head.data.data(), head.data.size());
     if (body)
-        spill.copy_to(package, body->offset, body->compressed_size);
+        source.copy_to(package, body->offset, body->compressed_size);
     package.write(tail.data.data(), tail.data.size());
 }
 
 void WorkbookState::compress_shared_strings() {
     if (shared_strings.unique_count() == 0)
         return;
-    detail::DeflateStream stream(spill, CHUNK_BYTES, CHUNKS_IN_FLIGHT,
+    detail::DeflateStream stream(shared_strings_spill, CHUNK_BYTES, CHUNKS_IN_FLIGHT,
                                  detail::SHARED_STRINGS_LEVELS);
     detail::Chunk chunk = stream.take_empty();
     shared_strings.for_each([&](std::string_view text) {
@@ -87,7 +88,29 @@ void WorkbookState::compress_shared_strings() {
 }
 
 void WorkbookState::write_package() {
-    const bool has_shared_strings = shared_strings_body.has_value();
+    const bool has_shared_strings = shared_strings.unique_count() > 0;
+    // While a big sheet is copied out of its spill file, the shared strings are compressed on a
+    // helper thread; their entry follows the sheets (a reader finds the parts through the
+    // package's directory, whatever their order).
+    std::future<void> shared_strings_done;
+    if (has_shared_strings && spill.is_on_disk()) {
+        try {
+            shared_strings_done =
+                std::async(std::launch::async, [this] { compress_shared_strings(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: compressed below, one after the other.
+        }
+    }
+    if (has_shared_strings && !shared_strings_done.valid())
+        compress_shared_strings();
+    // The helper thread reads the workbook's state: it is waited for however this ends.
+    struct WaitFor {
+        std::future<void>& done;
+        ~WaitFor() {
+            if (done.valid())
+                done.wait();
+        }
+    } wait_for_shared_strings{shared_strings_done};
     std::vector<detail::SheetEntry> entries;
     for (const auto& sheet : sheets) {
         detail::SheetEntry entry{sheet->impl_->name, {}};
@@ -106,17 +129,10 @@ void WorkbookState::write_package() {
                   detail::deflate_bytes(
                       detail::workbook_relationships_xml(entries, has_shared_strings), true));
     zip.add_entry("xl/styles.xml", detail::deflate_bytes(detail::styles_xml(), true));
-    if (has_shared_strings) {
-        write_streamed_entry(zip, "xl/sharedStrings.xml",
-                             detail::shared_strings_head_xml(shared_strings.reference_count(),
-                                                             shared_strings.unique_count()),
-                             shared_strings_body, std::string(detail::SHARED_STRINGS_TAIL_XML));
-    }
-
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const Worksheet::Impl& sheet = *sheets[i]->impl_;
         const std::string number = std::to_string(i + 1);
-        write_streamed_entry(zip, "xl/worksheets/sheet" + number + ".xml",
+        write_streamed_entry(zip, "xl/worksheets/sheet" + number + ".xml", spill,
                              detail::sheet_head_xml(sheet.layout(i == 0)) + sheet.held_row_xml(),
                              sheet.body, detail::sheet_tail_xml(sheet.tables.size()));
 
@@ -128,6 +144,14 @@ void WorkbookState::write_package() {
                               detail::deflate_bytes(detail::table_xml(table), true));
             }
         }
+    }
+    if (has_shared_strings) {
+        if (shared_strings_done.valid())
+            shared_strings_done.get();
+        write_streamed_entry(zip, "xl/sharedStrings.xml", shared_strings_spill,
+                             detail::shared_strings_head_xml(shared_strings.reference_count(),
+                                                             shared_strings.unique_count()),
+                             shared_strings_body, std::string(detail::SHARED_STRINGS_TAIL_XML));
     }
     zip.finish();
     // On the disk before it gets its name: after a crash the path holds the old file or the
@@ -141,6 +165,7 @@ void WorkbookState::discard_files() noexcept {
     }
     package.close_and_remove();
     spill.close_and_remove();
+    shared_strings_spill.close_and_remove();
 }
 
 Workbook::Workbook(std::filesystem::path path, WorkbookOptions options)
@@ -150,6 +175,7 @@ Workbook::Workbook(std::filesystem::path path, WorkbookOptions options)
     state_->shared_strings =
         detail::SharedStrings({options.max_shared_strings, options.max_shared_string_bytes});
     state_->spill = detail::Spill(state_->path, SPILL_MEMORY_BYTES);
+    state_->shared_strings_spill = detail::Spill(state_->path, SHARED_STRINGS_SPILL_MEMORY_BYTES);
     std::filesystem::path folder = state_->path.parent_path();
     if (folder.empty())
         folder = ".";
@@ -228,7 +254,6 @@ bool Workbook::publish(bool replace) {
         if (book.sheets.empty())
             add_worksheet("Sheet1");
         book.end_streaming();
-        book.compress_shared_strings();
         book.write_package();
         if (replace) {
             check_target(book.path);
@@ -247,6 +272,7 @@ bool Workbook::publish(bool replace) {
         std::filesystem::path folder = book.path.parent_path();
         platform::sync_folder(folder.empty() ? std::filesystem::path(".") : folder);
         book.spill.close_and_remove();
+        book.shared_strings_spill.close_and_remove();
         book.phase = WorkbookState::Phase::Closed;
         return true;
     } catch (const std::exception& failure) {

@@ -32,6 +32,9 @@ class WorkbookState {
     WorkbookOptions options;
     detail::File package;  // the temporary file that becomes the workbook
     detail::Spill spill;   // compressed sheet data
+    // The compressed shared strings: apart from `spill`, so that they can be compressed while
+    // the sheets are copied out of it.
+    detail::Spill shared_strings_spill;
     std::vector<std::unique_ptr<Worksheet>> sheets;
     // Texts of the streamed rows of every sheet; used by the streaming sheet's compressor thread
     // until that stream has ended.
@@ -50,7 +53,7 @@ class WorkbookState {
     void compress_shared_strings();
     void write_package();
     void write_streamed_entry(detail::ZipWriter& zip, const std::string& name,
-                              const std::string& head_xml,
+                              detail::Spill& source, const std::string& head_xml,
                               const std::optional<detail::DeflateStream::Result>& body,
                               const std::string& tail_xml);
     void discard_files() noexcept;
@@ -62,6 +65,8 @@ inline constexpr std::size_t CHUNK_BYTES = 512 << 10;
 inline constexpr int CHUNKS_IN_FLIGHT = 4;
 // Compressed sheet data up to this size stays in memory instead of a spill file.
 inline constexpr std::size_t SPILL_MEMORY_BYTES = 4 << 20;
+// The shared strings hold at most 32 MB of text, which rarely compresses to more than this.
+inline constexpr std::size_t SHARED_STRINGS_SPILL_MEMORY_BYTES = 16 << 20;
 
 struct Worksheet::Impl {
     struct HeldCell {

@@ -231,10 +231,9 @@ TEST(WorkbookPackageTest, PassesUnzipTestAndHoldsTheExpectedParts) {
     const std::string listing = xlsx_test::run_command("zipinfo -1 " + quoted).output;
     EXPECT_EQ(listing,
               "[Content_Types].xml\n_rels/.rels\nxl/workbook.xml\nxl/_rels/workbook.xml.rels\n"
-              "xl/styles.xml\nxl/sharedStrings.xml\nxl/worksheets/sheet1.xml\nxl/worksheets/_rels/"
-              "sheet1.xml.rels\n"
+              "xl/styles.xml\nxl/worksheets/sheet1.xml\nxl/worksheets/_rels/sheet1.xml.rels\n"
               "xl/tables/table1.xml\nxl/worksheets/sheet2.xml\n"
-              "xl/worksheets/_rels/sheet2.xml.rels\nxl/tables/table2.xml\n");
+              "xl/worksheets/_rels/sheet2.xml.rels\nxl/tables/table2.xml\nxl/sharedStrings.xml\n");
     // Only the workbook remains: no temporary or spill files.
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"report.xlsx"});
 }

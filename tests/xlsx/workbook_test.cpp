@@ -241,6 +241,49 @@ TEST(WorkbookFileTest, UnclosedWorkbookLeavesNothingBehind) {
     EXPECT_TRUE(folder.entries().empty());
 }
 
+// A sheet whose compressed data outgrows the spill's memory (poorly compressible long texts)
+// and that also fills the shared-strings table (distinct short texts): at the close the sheet is
+// copied out of the spill file while the shared strings are compressed. Returns the cells.
+json write_spilling_workbook(const std::filesystem::path& path) {
+    constexpr uint32_t ROWS = 30000;
+    json cells = json::object();
+    uint64_t state = 88172645463325252ull;
+    const auto random_text = [&](std::size_t length) {
+        std::string text(length, ' ');
+        for (char& c : text) {
+            state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+            c = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-+"[state % 64];
+        }
+        return text;
+    };
+    xlsx::Workbook book(path);
+    xlsx::Worksheet& sheet = book.add_worksheet("S");
+    for (uint32_t row = 0; row < ROWS; ++row) {
+        const std::string line = std::to_string(row + 1);
+        const std::string long_text = random_text(xlsx::detail::MAX_SHARED_TEXT_BYTES + 72);
+        const std::string short_text = "k" + random_text(11);
+        sheet.write_string(row, 0, long_text);
+        sheet.write_string(row, 1, short_text);
+        cells["A" + line] = json::array({"s", long_text});
+        cells["B" + line] = json::array({"s", short_text});
+    }
+    book.close();
+    return cells;
+}
+
+TEST(WorkbookFileTest, SheetCopiedFromTheSpillFileReadsBackWhole) {
+    ScratchFolder folder;
+    const auto path = folder / "spilled.xlsx";
+    const json written = write_spilling_workbook(path);
+    const std::string quoted = xlsx_test::shell_quote(path.string());
+    EXPECT_EQ(xlsx_test::run_command("unzip -tq " + quoted).exit_code, 0);
+    const json read = cells_of(path);
+    if (!read.is_null()) {
+        EXPECT_TRUE(read == written) << "the cells read back differ from the cells written";
+    }
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"spilled.xlsx"});
+}
+
 TEST(WorkbookFileTest, SecondCloseAfterSuccessChangesNothing) {
     ScratchFolder folder;
     const auto path = folder / "twice.xlsx";
@@ -381,6 +424,52 @@ INSTANTIATE_TEST_SUITE_P(
                              [](auto&, auto&, uint32_t) { return std::string("(no error)"); },
                              false, false}),
     [](const testing::TestParamInfo<AfterFailedWriteCase>& info) { return info.param.name; });
+
+// The disk fills while the close copies the spilled sheet into the package: the close fails
+// with the disk's error and the older workbook stays.
+TEST(WorkbookFileTest, FullDiskWhileCopyingTheSpilledSheetKeepsTheOlderWorkbook) {
+    ScratchFolder folder;
+    const auto measured = folder / "measured.xlsx";
+    write_spilling_workbook(measured);
+    // The sheet entry's compressed size exceeds its spilled data only by its head and tail:
+    // a limit just below it lets the spill file grow whole and stops the package in the copy.
+    const std::string sheet_size =
+        xlsx_test::run_command("zipinfo -l " + xlsx_test::shell_quote(measured.string()) +
+                               " xl/worksheets/sheet1.xml | awk '{print $6}'")
+            .output;
+    const long long file_limit = std::stoll(sheet_size) - 64;
+    std::filesystem::remove(measured);
+
+    const auto path = folder / "report.xlsx";
+    std::ofstream(path) << "older workbook";
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(report[0]);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{static_cast<rlim_t>(file_limit), static_cast<rlim_t>(file_limit)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string error = error_of([&] { write_spilling_workbook(path); });
+        (void)!write(report[1], error.data(), error.size());
+        _exit(0);
+    }
+    close(report[1]);
+    std::string error;
+    char buffer[512];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
+        error.append(buffer, static_cast<std::size_t>(n));
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_THAT(error, HasSubstr("File too large"));
+    EXPECT_THAT(error, HasSubstr("cannot write"));
+    EXPECT_EQ(read_file(path), "older workbook");
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"report.xlsx"});
+}
+
 #endif
 
 TEST(WorkbookFileTest, ReplacesAnOlderFileOnlyWhenComplete) {
