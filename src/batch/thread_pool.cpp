@@ -24,7 +24,7 @@ ThreadPool::~ThreadPool() {
 }
 
 size_t ThreadPool::default_size() {
-    return std::max<size_t>(2, std::thread::hardware_concurrency()) + 2;
+    return std::max<size_t>(2, std::thread::hardware_concurrency()) + 6;
 }
 
 void ThreadPool::submit(std::function<void()> job) {

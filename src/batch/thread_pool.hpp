@@ -34,8 +34,9 @@ class ThreadPool {
     // The number of workers that actually started.
     size_t thread_count() const { return workers_.size(); }
 
-    // The hardware concurrency (at least 2) and two more: each workbook ends waiting for the disk
-    // (synced before it is renamed), and those waits are spent on the next files.
+    // The hardware concurrency (at least 2) and six more: each workbook ends waiting for the disk
+    // (synced before it is renamed), those waits are spent on the next files, and syncs that
+    // wait together are written in one go by the file system.
     static size_t default_size();
 
   private:

@@ -11,6 +11,7 @@
 #include "cli/usage.hpp"
 #include "config/conversion_settings.hpp"
 #include "config/log.hpp"
+#include "platform/memory.hpp"
 
 namespace cli {
 
@@ -27,6 +28,7 @@ std::optional<int> answer_info_request(const ParsedArgs& args) {
 }
 
 int run_modes(const ParsedArgs& args) {
+    platform::keep_freed_memory_for_reuse();
     show_notices_on_stderr();
     const config::Settings run_settings = app::load_settings(args.overrides);
     if (args.mode == MODE_BATCH) {
