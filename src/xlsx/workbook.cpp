@@ -92,6 +92,8 @@ void WorkbookState::write_package() {
     // While a big sheet is copied out of its spill file, the shared strings are compressed on a
     // helper thread; their entry follows the sheets (a reader finds the parts through the
     // package's directory, whatever their order).
+    // (The future of std::async waits for the thread when it goes, so however this function
+    // ends, the thread is done with the workbook's state before anything is discarded.)
     std::future<void> shared_strings_done;
     if (has_shared_strings && spill.is_on_disk()) {
         try {
@@ -103,14 +105,6 @@ void WorkbookState::write_package() {
     }
     if (has_shared_strings && !shared_strings_done.valid())
         compress_shared_strings();
-    // The helper thread reads the workbook's state: it is waited for however this ends.
-    struct WaitFor {
-        std::future<void>& done;
-        ~WaitFor() {
-            if (done.valid())
-                done.wait();
-        }
-    } wait_for_shared_strings{shared_strings_done};
     std::vector<detail::SheetEntry> entries;
     for (const auto& sheet : sheets) {
         detail::SheetEntry entry{sheet->impl_->name, {}};
