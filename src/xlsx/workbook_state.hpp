@@ -63,8 +63,11 @@ class WorkbookState {
 // few chunks in flight keep both cores busy without holding much memory.
 inline constexpr std::size_t CHUNK_BYTES = 512 << 10;
 inline constexpr int CHUNKS_IN_FLIGHT = 4;
-// Compressed sheet data up to this size stays in memory instead of a spill file.
-inline constexpr std::size_t SPILL_MEMORY_BYTES = 4 << 20;
+// Compressed sheet data up to this size stays in memory instead of a spill file. Moving it to the
+// file is one burst of writing in the middle of the stream, while the compressor threads wait
+// to store their blocks: 1 MB keeps that burst short (4 MB cost the 100,000-row benchmark file
+// about 5 % of its time), and a workbook of some ten thousand rows still never creates the file.
+inline constexpr std::size_t SPILL_MEMORY_BYTES = 1 << 20;
 // The shared strings hold at most 32 MB of text, which rarely compresses to more than this.
 inline constexpr std::size_t SHARED_STRINGS_SPILL_MEMORY_BYTES = 16 << 20;
 
