@@ -24,6 +24,11 @@ std::FILE* create_new_file(const std::filesystem::path& path);
 // Flushes the stream and asks the system to put the file's data on the disk.
 bool flush_to_disk(std::FILE* file);
 
+// Flushes the stream and has the system start putting the file's data on the disk without
+// waiting for it, so that a later flush_to_disk has less left to wait for. False only when the
+// stream could not be flushed.
+bool start_writing_to_disk(std::FILE* file);
+
 // Like replace_file, but a file already at `to` is kept: the move then fails with
 // std::errc::file_exists, and there is no moment in which a check and the move could disagree.
 std::error_code move_file_if_absent(const std::filesystem::path& from,

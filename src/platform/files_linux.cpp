@@ -35,6 +35,14 @@ bool flush_to_disk(std::FILE* file) {
     return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
 }
 
+bool start_writing_to_disk(std::FILE* file) {
+    if (std::fflush(file) != 0)
+        return false;
+    // A hint: a system that ignores it loses nothing.
+    ::sync_file_range(::fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+    return true;
+}
+
 std::error_code move_file_if_absent(const std::filesystem::path& from,
                                     const std::filesystem::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {

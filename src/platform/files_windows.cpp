@@ -73,6 +73,10 @@ int append_file_part(std::FILE*, uint64_t, std::FILE*, uint64_t) {
     return ENOTSUP;
 }
 
+bool start_writing_to_disk(std::FILE* file) {
+    return std::fflush(file) == 0;
+}
+
 bool sync_folder(const std::filesystem::path&) {
     // MOVEFILE_WRITE_THROUGH has already put the rename on the disk.
     return true;

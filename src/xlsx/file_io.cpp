@@ -96,6 +96,34 @@ void File::write(const void* data, std::size_t length) {
     written_ += length;
 }
 
+void File::skip_to(uint64_t offset) {
+    if (offset < written_)
+        throw Error("cannot move back the end of " + quoted(path_));
+    if (std::fflush(handle_) != 0)
+        fail("write", errno ? errno : EIO);
+    if (!platform::seek_to(handle_, offset))
+        fail("write", errno ? errno : EIO);
+    written_ = offset;
+}
+
+void File::write_at(uint64_t offset, const void* data, std::size_t length) {
+    if (offset > written_ || length > written_ - offset)
+        throw Error("cannot write past the end of " + quoted(path_));
+    errno = 0;
+    if (std::fflush(handle_) != 0 || !platform::seek_to(handle_, offset))
+        fail("write", errno ? errno : EIO);
+    if (std::fwrite(data, 1, length, handle_) != length)
+        fail("write", errno ? errno : EIO);
+    if (std::fflush(handle_) != 0 || !platform::seek_to(handle_, written_))
+        fail("write", errno ? errno : EIO);
+}
+
+void File::start_writing_to_disk() {
+    errno = 0;
+    if (!platform::start_writing_to_disk(handle_))
+        fail("write", errno ? errno : EIO);
+}
+
 void File::copy_to(File& destination, uint64_t offset, uint64_t length) {
     if (std::fflush(handle_) != 0)
         fail("write", errno ? errno : EIO);
@@ -152,21 +180,45 @@ void File::remove_name() noexcept {
         named_ = false;
 }
 
+void Spill::write_into(File& package, uint64_t start) {
+    if (is_on_disk())
+        return;
+    package_ = &package;
+    package_start_ = start;
+}
+
 void Spill::write(const void* data, std::size_t length) {
-    if (!file_.is_open()) {
+    if (!is_on_disk()) {
         if (memory_.size() + length <= memory_limit_) {
             memory_.append(static_cast<const char*>(data), length);
             return;
         }
-        file_ = File::create_beside(target_, ".spill");
-        file_.remove_name();
-        file_.write(memory_.data(), memory_.size());
+        if (package_ != nullptr) {
+            package_->skip_to(package_start_);
+            in_package_ = true;
+        } else {
+            file_ = File::create_beside(target_, ".spill");
+            file_.remove_name();
+        }
+        (in_package_ ? *package_ : file_).write(memory_.data(), memory_.size());
         std::string().swap(memory_);
     }
-    file_.write(data, length);
+    if (!in_package_) {
+        file_.write(data, length);
+        return;
+    }
+    package_->write(data, length);
+    if (size() - written_back_ >= WRITE_BACK_STEP) {
+        package_->start_writing_to_disk();
+        written_back_ = size();
+    }
 }
 
 void Spill::copy_to(File& destination, uint64_t offset, uint64_t length) {
+    if (in_package_) {
+        package_->copy_to(destination, package_start_ + offset, length);
+        return;
+    }
     if (file_.is_open()) {
         file_.copy_to(destination, offset, length);
         return;
@@ -179,6 +231,9 @@ void Spill::copy_to(File& destination, uint64_t offset, uint64_t length) {
 void Spill::close_and_remove() noexcept {
     file_.close_and_remove();
     std::string().swap(memory_);
+    // The package is its owner's to close.
+    package_ = nullptr;
+    in_package_ = false;
 }
 
 }  // namespace xlsx::detail

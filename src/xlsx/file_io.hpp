@@ -27,9 +27,16 @@ class File {
 
     bool is_open() const { return handle_ != nullptr; }
     const std::filesystem::path& path() const { return path_; }
+    // Where the next write goes: the end of what was written.
     uint64_t size() const { return written_; }
 
     void write(const void* data, std::size_t length);
+    // Moves the end forward to `offset`, leaving a gap to be filled by write_at.
+    void skip_to(uint64_t offset);
+    // Writes `length` bytes at `offset`, inside what was written or skipped; the end stays.
+    void write_at(uint64_t offset, const void* data, std::size_t length);
+    // Has the system start putting what was written on the disk, without waiting for it.
+    void start_writing_to_disk();
     // Copies `length` bytes starting at `offset` of this file to `destination`.
     void copy_to(File& destination, uint64_t offset, uint64_t length);
     // Flushes (and with sync_to_disk asks the system to put the data on the disk) and closes;
@@ -53,24 +60,44 @@ class File {
 // never creates, writes and removes a file for it while a big one holds at most the limit. On
 // Linux the spill file loses its name as soon as it is created: nothing is left of it whatever
 // happens to the process.
+//
+// Given the package (write_into), it moves into the package instead, behind a gap left for the
+// entry's header: a workbook of one big sheet then finds the sheet's data where it belongs and
+// writes it once (see WorkbookState::write_package).
 class Spill {
   public:
     Spill() = default;
     Spill(std::filesystem::path target, std::size_t memory_limit)
         : target_(std::move(target)), memory_limit_(memory_limit) {}
 
-    uint64_t size() const { return file_.is_open() ? file_.size() : memory_.size(); }
-    bool is_on_disk() const { return file_.is_open(); }
+    uint64_t size() const {
+        if (in_package_)
+            return package_->size() - package_start_;
+        return file_.is_open() ? file_.size() : memory_.size();
+    }
+    bool is_on_disk() const { return in_package_ || file_.is_open(); }
+    // Past the memory limit, the data goes to `package` from `start` on. Only before anything
+    // went to the disk; `package` must outlive the spill's use of it.
+    void write_into(File& package, uint64_t start);
+    bool is_in_package() const { return in_package_; }
+    uint64_t package_start() const { return package_start_; }
     void write(const void* data, std::size_t length);
-    // Copies `length` bytes starting at `offset` to `destination`.
+    // Copies `length` bytes starting at `offset` to `destination` (not the package it is in).
     void copy_to(File& destination, uint64_t offset, uint64_t length);
     void close_and_remove() noexcept;
 
   private:
+    // Written to the disk in steps of this size as the data grows, so that the final sync of the
+    // package has little left to wait for.
+    static constexpr uint64_t WRITE_BACK_STEP = 8 << 20;
     std::filesystem::path target_;
     std::size_t memory_limit_ = 0;
     std::string memory_;
     File file_;
+    File* package_ = nullptr;
+    uint64_t package_start_ = 0;
+    bool in_package_ = false;
+    uint64_t written_back_ = 0;
 };
 
 // The operating system's message for an error number.

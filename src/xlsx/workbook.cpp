@@ -44,8 +44,9 @@ void WorkbookState::end_streaming() {
 
 // A streamed part is one deflate stream in three pieces: the head (known only at the end), the
 // body deflated earlier into the spill, and the tail.
-void WorkbookState::write_streamed_entry(detail::ZipWriter& zip, const std::string& name,
-                                         detail::Spill& source, const std::string& head_xml,
+void WorkbookState::write_streamed_entry(detail::File& out, detail::ZipWriter& zip,
+                                         const std::string& name, detail::Spill& source,
+                                         const std::string& head_xml,
                                          const std::optional<detail::DeflateStream::Result>& body,
                                          const std::string& tail_xml) {
     const detail::DeflatedPart head = detail::deflate_bytes(head_xml, false);
@@ -61,10 +62,10 @@ void WorkbookState::write_streamed_entry(detail::ZipWriter& zip, const std::stri
     }
     sizes.crc = detail::crc32_join(sizes.crc, tail.crc, tail.uncompressed_size);
     zip.begin_entry(name, sizes);
-    package.write(head.data.data(), head.data.size());
+    out.write(head.data.data(), head.data.size());
     if (body)
-        source.copy_to(package, body->offset, body->compressed_size);
-    package.write(tail.data.data(), tail.data.size());
+        source.copy_to(out, body->offset, body->compressed_size);
+    out.write(tail.data.data(), tail.data.size());
 }
 
 void WorkbookState::compress_shared_strings() {
@@ -87,24 +88,40 @@ void WorkbookState::compress_shared_strings() {
     shared_strings_body = stream.finish();
 }
 
+void WorkbookState::offer_package_room(const Worksheet::Impl& sheet) {
+    // An earlier sheet's data in the spill would lie between the room and this one's.
+    if (spill.size() > 0 || spill.is_on_disk())
+        return;
+    const std::size_t head = sheet.head_bound();
+    if (head == 0)
+        return;
+    // The local header with the longest sheet name, ZIP64 sizes and a padding field's own
+    // bytes, then the head deflated (never more than a few bytes longer than the XML).
+    constexpr std::size_t HEADER_BYTES = 30 + 40 + 20 + detail::ZipWriter::MIN_PADDING_BYTES;
+    constexpr std::size_t DEFLATE_OVERHEAD_BYTES = 64;
+    spill.write_into(package, HEADER_BYTES + head + DEFLATE_OVERHEAD_BYTES);
+}
+
+const Worksheet::Impl* WorkbookState::sheet_in_place() const {
+    if (!spill.is_in_package())
+        return nullptr;
+    const Worksheet::Impl* found = nullptr;
+    for (const auto& sheet : sheets) {
+        if (!sheet->impl_->body)
+            continue;
+        if (found != nullptr)
+            return nullptr;  // a second sheet's data follows the first one's
+        found = sheet->impl_.get();
+    }
+    if (found == nullptr || found->body->offset != 0 ||
+        found->body->compressed_size != spill.size()) {
+        return nullptr;
+    }
+    return found;
+}
+
 void WorkbookState::write_package() {
     const bool has_shared_strings = shared_strings.unique_count() > 0;
-    // While a big sheet is copied out of its spill file, the shared strings are compressed on a
-    // helper thread; their entry follows the sheets (a reader finds the parts through the
-    // package's directory, whatever their order).
-    // (The future of std::async waits for the thread when it goes, so however this function
-    // ends, the thread is done with the workbook's state before anything is discarded.)
-    std::future<void> shared_strings_done;
-    if (has_shared_strings && spill.is_on_disk()) {
-        try {
-            shared_strings_done =
-                std::async(std::launch::async, [this] { compress_shared_strings(); });
-        } catch (const std::system_error&) {
-            // No thread to be had: compressed below, one after the other.
-        }
-    }
-    if (has_shared_strings && !shared_strings_done.valid())
-        compress_shared_strings();
     std::vector<detail::SheetEntry> entries;
     for (const auto& sheet : sheets) {
         detail::SheetEntry entry{sheet->impl_->name, {}};
@@ -112,8 +129,83 @@ void WorkbookState::write_package() {
             entry.table_ids.push_back(table.id);
         entries.push_back(std::move(entry));
     }
+    const auto sheet_entry_name = [](std::size_t index) {
+        return "xl/worksheets/sheet" + std::to_string(index + 1) + ".xml";
+    };
+    const auto sheet_head = [&](std::size_t index) {
+        const Worksheet::Impl& sheet = *sheets[index]->impl_;
+        return detail::sheet_head_xml(sheet.layout(index == 0)) + sheet.held_row_xml();
+    };
 
-    detail::ZipWriter zip(package, options.zip64_size_threshold, options.zip64_entry_threshold);
+    // A sheet whose data went into the package (offer_package_room) gets its entry completed
+    // around the data: its local header, padded to fill the room, and its head in front, its
+    // tail behind. Its data is then written once and goes to the disk while it is written.
+    const Worksheet::Impl* placed = sheet_in_place();
+    std::size_t placed_index = 0;
+    std::string placed_front;
+    detail::DeflatedPart placed_tail;
+    detail::ZipWriter::EntrySizes placed_sizes;
+    if (placed != nullptr) {
+        while (sheets[placed_index]->impl_.get() != placed)
+            ++placed_index;
+        const detail::DeflatedPart head = detail::deflate_bytes(sheet_head(placed_index), false);
+        placed_tail = detail::deflate_bytes(detail::sheet_tail_xml(placed->tables.size()), true);
+        placed_sizes.crc =
+            detail::crc32_join(head.crc, placed->body->crc, placed->body->uncompressed_size);
+        placed_sizes.crc =
+            detail::crc32_join(placed_sizes.crc, placed_tail.crc, placed_tail.uncompressed_size);
+        placed_sizes.compressed_size =
+            head.data.size() + placed->body->compressed_size + placed_tail.data.size();
+        placed_sizes.uncompressed_size = head.uncompressed_size + placed->body->uncompressed_size +
+                                         placed_tail.uncompressed_size;
+        const detail::ZipWriter sizing(package, options.zip64_size_threshold,
+                                       options.zip64_entry_threshold);
+        const std::string name = sheet_entry_name(placed_index);
+        const uint64_t room = spill.package_start();
+        const uint64_t bare = sizing.local_header(name, placed_sizes).size() + head.data.size();
+        const uint64_t padding = room >= bare ? room - bare : UINT64_MAX;
+        if (padding == 0 || (padding >= detail::ZipWriter::MIN_PADDING_BYTES &&
+                             padding <= sizing.max_padding(placed_sizes))) {
+            placed_front = sizing.local_header(name, placed_sizes, padding) + head.data;
+        } else {
+            placed = nullptr;  // the head outgrew its room
+        }
+    }
+    // Data in the package that cannot stay where it is: the package is written anew around
+    // copies of it.
+    detail::File fresh;
+    struct RemovedOnFailure {
+        detail::File& file;
+        ~RemovedOnFailure() { file.close_and_remove(); }  // nothing left once it became the package
+    } fresh_guard{fresh};
+    if (spill.is_in_package() && placed == nullptr)
+        fresh = detail::File::create_beside(path, ".part");
+    detail::File& out = fresh.is_open() ? fresh : package;
+
+    // While sheets are copied out of the spill, the shared strings are compressed on a helper
+    // thread; their entry follows the sheets (a reader finds the parts through the package's
+    // directory, whatever their order). (The future of std::async waits for the thread when it
+    // goes, so however this function ends, the thread is done with the workbook's state before
+    // anything is discarded.)
+    std::future<void> shared_strings_done;
+    if (has_shared_strings && spill.is_on_disk() && placed == nullptr) {
+        try {
+            shared_strings_done =
+                std::async(std::launch::async, [this] { compress_shared_strings(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: compressed below, one after the other.
+        }
+    }
+    if (has_shared_strings && !shared_strings_done.valid()) {
+        // The sheet data in the package goes to the disk meanwhile.
+        if (placed != nullptr)
+            package.start_writing_to_disk();
+        compress_shared_strings();
+    }
+
+    if (placed != nullptr)
+        out.write(placed_tail.data.data(), placed_tail.data.size());
+    detail::ZipWriter zip(out, options.zip64_size_threshold, options.zip64_entry_threshold);
     zip.add_entry(
         "[Content_Types].xml",
         detail::deflate_bytes(detail::content_types_xml(entries, has_shared_strings), true));
@@ -126,10 +218,12 @@ void WorkbookState::write_package() {
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const Worksheet::Impl& sheet = *sheets[i]->impl_;
         const std::string number = std::to_string(i + 1);
-        write_streamed_entry(zip, "xl/worksheets/sheet" + number + ".xml", spill,
-                             detail::sheet_head_xml(sheet.layout(i == 0)) + sheet.held_row_xml(),
-                             sheet.body, detail::sheet_tail_xml(sheet.tables.size()));
-
+        if (&sheet == placed) {
+            zip.place_entry(sheet_entry_name(i), placed_sizes, 0);
+        } else {
+            write_streamed_entry(out, zip, sheet_entry_name(i), spill, sheet_head(i), sheet.body,
+                                 detail::sheet_tail_xml(sheet.tables.size()));
+        }
         if (!sheet.tables.empty()) {
             zip.add_entry("xl/worksheets/_rels/sheet" + number + ".xml.rels",
                           detail::deflate_bytes(detail::sheet_relationships_xml(entries[i]), true));
@@ -142,12 +236,19 @@ void WorkbookState::write_package() {
     if (has_shared_strings) {
         if (shared_strings_done.valid())
             shared_strings_done.get();
-        write_streamed_entry(zip, "xl/sharedStrings.xml", shared_strings_spill,
+        write_streamed_entry(out, zip, "xl/sharedStrings.xml", shared_strings_spill,
                              detail::shared_strings_head_xml(shared_strings.reference_count(),
                                                              shared_strings.unique_count()),
                              shared_strings_body, std::string(detail::SHARED_STRINGS_TAIL_XML));
     }
     zip.finish();
+    if (placed != nullptr)
+        package.write_at(0, placed_front.data(), placed_front.size());
+    if (fresh.is_open()) {
+        spill.close_and_remove();
+        package.close_and_remove();
+        package = std::move(fresh);
+    }
     // On the disk before it gets its name: after a crash the path holds the old file or the
     // complete new one.
     package.close(true);

@@ -51,8 +51,13 @@ class WorkbookState {
     void throw_if_broken() const;
     void end_streaming();  // ends the cell stream of the current sheet
     void compress_shared_strings();
+    // Before the first sheet streams its cells: lets its compressed data go into the package
+    // behind room for its entry's header, where the close can complete the entry around it.
+    void offer_package_room(const Worksheet::Impl& sheet);
     void write_package();
-    void write_streamed_entry(detail::ZipWriter& zip, const std::string& name,
+    // The sheet whose data lies in the package where its entry needs it, if there is one.
+    const Worksheet::Impl* sheet_in_place() const;
+    void write_streamed_entry(detail::File& out, detail::ZipWriter& zip, const std::string& name,
                               detail::Spill& source, const std::string& head_xml,
                               const std::optional<detail::DeflateStream::Result>& body,
                               const std::string& tail_xml);
@@ -121,6 +126,9 @@ struct Worksheet::Impl {
     // chunk, so later calls neither write into a buffer the stream took nor wait for it.
     void abandon_stream(const std::string& failure);
     std::string held_row_xml() const;
+    // The most bytes the XML in front of the first streamed row may take by the close, or 0 when
+    // that is too much to leave room for (see WorkbookState::offer_package_room).
+    std::size_t head_bound() const;
     detail::SheetLayout layout(bool selected) const;
     std::string cell_name(uint32_t row, uint32_t column) const;
 };

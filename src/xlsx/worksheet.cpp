@@ -97,6 +97,7 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
                                       std::string_view text, TextSource source) {
     const std::size_t needed = detail::escaped_bound(text.size()) + CELL_MARKUP_BYTES;
     if (!deflate) {
+        book.offer_package_room(*this);
         text_cells = std::make_unique<detail::SharedStringCells>(book.shared_strings);
         deflate = std::make_unique<detail::DeflateStream>(book.spill, CHUNK_BYTES, CHUNKS_IN_FLIGHT,
                                                           detail::SHEET_LEVELS, text_cells.get());
@@ -227,6 +228,20 @@ std::string Worksheet::Impl::held_row_xml() const {
     };
     std::string xml = leading_row ? row_xml(*leading_row, leading) : std::string();
     return xml + row_xml(first_row, held);
+}
+
+std::size_t Worksheet::Impl::head_bound() const {
+    // Room for what may still come: the dimension, a width for every column, header cells
+    // renamed by a table; the XML of a few hundred columns fits easily.
+    constexpr std::size_t LATER_BYTES = 1024;
+    constexpr std::size_t PER_COLUMN_BYTES = 96;
+    constexpr std::size_t MAX_BOUND = 48 << 10;
+    const std::size_t columns = has_cells ? static_cast<std::size_t>(max_col) + 1 : 0;
+    if (columns > MAX_BOUND / PER_COLUMN_BYTES)
+        return 0;
+    const std::size_t bound = detail::sheet_head_xml(layout(true)).size() + held_row_xml().size() +
+                              LATER_BYTES + PER_COLUMN_BYTES * columns;
+    return bound <= MAX_BOUND ? bound : 0;
 }
 
 detail::SheetLayout Worksheet::Impl::layout(bool selected) const {

@@ -10,6 +10,8 @@ constexpr uint32_t END_SIGNATURE = 0x06054b50;
 constexpr uint32_t ZIP64_END_SIGNATURE = 0x06064b50;
 constexpr uint32_t ZIP64_LOCATOR_SIGNATURE = 0x07064b50;
 constexpr uint16_t ZIP64_EXTRA_ID = 0x0001;
+// An extra field that only fills room (zeros); no reader gives it a meaning.
+constexpr uint16_t PADDING_EXTRA_ID = 0x6F76;
 constexpr uint16_t METHOD_DEFLATE = 8;
 constexpr uint16_t VERSION_DEFLATE = 20;
 constexpr uint16_t VERSION_ZIP64 = 45;
@@ -48,35 +50,60 @@ ZipWriter::ZipWriter(File& out, uint64_t size_threshold, uint32_t entry_threshol
       size_threshold_(std::min<uint64_t>(size_threshold, MAX32)),
       entry_threshold_(std::min<uint32_t>(entry_threshold, MAX16)) {}
 
-void ZipWriter::begin_entry(std::string_view name, const EntrySizes& sizes) {
-    Entry entry;
-    entry.name = std::string(name);
-    entry.sizes = sizes;
-    entry.local_header_offset = out_.size();
-    entry.zip64_sizes =
-        sizes.compressed_size >= size_threshold_ || sizes.uncompressed_size >= size_threshold_;
+bool ZipWriter::needs_zip64_sizes(const EntrySizes& sizes) const {
+    return sizes.compressed_size >= size_threshold_ || sizes.uncompressed_size >= size_threshold_;
+}
 
+std::string ZipWriter::local_header(std::string_view name, const EntrySizes& sizes,
+                                    std::size_t padding) const {
+    const bool zip64_sizes = needs_zip64_sizes(sizes);
+    const std::size_t extra_length = (zip64_sizes ? 20 : 0) + padding;
     Bytes header;
     header.u32(LOCAL_HEADER_SIGNATURE);
-    header.u16(entry.zip64_sizes ? VERSION_ZIP64 : VERSION_DEFLATE);
+    header.u16(zip64_sizes ? VERSION_ZIP64 : VERSION_DEFLATE);
     header.u16(0);  // flags
     header.u16(METHOD_DEFLATE);
     header.u16(DOS_TIME);
     header.u16(DOS_DATE);
     header.u32(sizes.crc);
-    header.u32(entry.zip64_sizes ? MAX32 : static_cast<uint32_t>(sizes.compressed_size));
-    header.u32(entry.zip64_sizes ? MAX32 : static_cast<uint32_t>(sizes.uncompressed_size));
+    header.u32(zip64_sizes ? MAX32 : static_cast<uint32_t>(sizes.compressed_size));
+    header.u32(zip64_sizes ? MAX32 : static_cast<uint32_t>(sizes.uncompressed_size));
     header.u16(static_cast<uint16_t>(name.size()));
-    header.u16(entry.zip64_sizes ? 20 : 0);
+    header.u16(static_cast<uint16_t>(extra_length));
     header.text(name);
-    if (entry.zip64_sizes) {
+    if (zip64_sizes) {
         header.u16(ZIP64_EXTRA_ID);
         header.u16(16);
         header.u64(sizes.uncompressed_size);
         header.u64(sizes.compressed_size);
     }
-    out_.write(header.data().data(), header.data().size());
+    if (padding > 0) {
+        header.u16(PADDING_EXTRA_ID);
+        header.u16(static_cast<uint16_t>(padding - MIN_PADDING_BYTES));
+        header.text(std::string(padding - MIN_PADDING_BYTES, '\0'));
+    }
+    return header.data();
+}
+
+std::size_t ZipWriter::max_padding(const EntrySizes& sizes) const {
+    return MAX16 - (needs_zip64_sizes(sizes) ? 20 : 0);
+}
+
+void ZipWriter::place_entry(std::string_view name, const EntrySizes& sizes,
+                            uint64_t local_header_offset) {
+    Entry entry;
+    entry.name = std::string(name);
+    entry.sizes = sizes;
+    entry.local_header_offset = local_header_offset;
+    entry.zip64_sizes = needs_zip64_sizes(sizes);
     entries_.push_back(std::move(entry));
+}
+
+void ZipWriter::begin_entry(std::string_view name, const EntrySizes& sizes) {
+    const uint64_t offset = out_.size();
+    const std::string header = local_header(name, sizes);
+    out_.write(header.data(), header.size());
+    place_entry(name, sizes, offset);
 }
 
 void ZipWriter::add_entry(std::string_view name, const DeflatedPart& part) {

@@ -9,6 +9,7 @@
 // Thread-safety: one thread at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,11 +33,21 @@ class ZipWriter {
     // Writes the local header; the caller then writes exactly `sizes.compressed_size` bytes of
     // deflate data to the file.
     void begin_entry(std::string_view name, const EntrySizes& sizes);
+    // The local header of an entry, lengthened by `padding` bytes (0, or at least
+    // MIN_PADDING_BYTES) in an extra field that readers skip.
+    std::string local_header(std::string_view name, const EntrySizes& sizes,
+                             std::size_t padding = 0) const;
+    static constexpr std::size_t MIN_PADDING_BYTES = 4;
+    // The most padding a local header takes for an entry of these sizes.
+    std::size_t max_padding(const EntrySizes& sizes) const;
+    // Lists an entry whose local header and data the caller wrote at `local_header_offset`.
+    void place_entry(std::string_view name, const EntrySizes& sizes, uint64_t local_header_offset);
     void add_entry(std::string_view name, const DeflatedPart& part);
     // Writes the central directory and the end records.
     void finish();
 
   private:
+    bool needs_zip64_sizes(const EntrySizes& sizes) const;
     struct Entry {
         std::string name;
         EntrySizes sizes;

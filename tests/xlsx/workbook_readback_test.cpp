@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "xlsx/workbook.hpp"
 #include "xlsx_test_support.hpp"
@@ -202,6 +203,91 @@ TEST_P(ReadBackTest, SheetsOfManyBlocksReadBackWhole) {
     EXPECT_TRUE(book["sheets"][0]["cells"] == texts) << reader << ": the text sheet differs";
     EXPECT_TRUE(book["sheets"][1]["cells"] == numbers) << reader << ": the number sheet differs";
 }
+
+// Sheets whose compressed data outgrows the writer's memory. The first such sheet's data goes
+// into the package behind room for its entry's header, and the close completes the entry
+// around it; when that cannot be (a second sheet's data behind it, a head that outgrew its
+// room, data of an earlier sheet in front of it) the package is written anew around copies.
+struct BigSheetCase {
+    const char* name;
+    int small_sheets_first;  // sheets of a few rows before the big ones
+    int big_sheets;
+    bool many_widths_after;  // a width for each of 3,000 columns, set after the data
+    uint64_t zip64_threshold;
+};
+
+class BigSheetTest : public testing::TestWithParam<std::tuple<BigSheetCase, std::string>> {};
+
+TEST_P(BigSheetTest, ReadsBackWhole) {
+    const auto& [test, reader] = GetParam();
+    if (!xlsx_test::reader_available(reader))
+        GTEST_SKIP() << reader << " is not installed";
+    ScratchFolder folder;
+    const auto path = folder / "big.xlsx";
+    constexpr uint32_t ROWS = 12000;  // about 1.5 MB deflated per sheet
+    uint64_t state = 88172645463325252ull;
+    const auto random_text = [&](std::size_t length) {
+        std::string text(length, ' ');
+        for (char& c : text) {
+            state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+            c = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-+"[state % 64];
+        }
+        return text;
+    };
+    json expected = json::array();
+    {
+        xlsx::WorkbookOptions options;
+        options.zip64_size_threshold = test.zip64_threshold;
+        xlsx::Workbook book(path, options);
+        for (int s = 0; s < test.small_sheets_first + test.big_sheets; ++s) {
+            xlsx::Worksheet& sheet = book.add_worksheet("S" + std::to_string(s + 1));
+            const uint32_t rows = s < test.small_sheets_first ? 3 : ROWS;
+            json cells = json::object();
+            for (uint32_t row = 0; row < rows; ++row) {
+                const std::string line = std::to_string(row + 1);
+                const std::string long_text = random_text(150);        // written inline
+                const std::string short_text = "k" + random_text(11);  // shared
+                sheet.write_string(row, 0, long_text);
+                sheet.write_string(row, 1, short_text);
+                cells["A" + line] = json::array({"s", long_text});
+                cells["B" + line] = json::array({"s", short_text});
+            }
+            if (test.many_widths_after) {
+                for (uint16_t column = 0; column < 3000; ++column)
+                    sheet.set_column_width(column, column, 8 + column % 97 * 0.5);
+            }
+            expected.push_back(cells);
+        }
+        book.close();
+    }
+    const std::string quoted = xlsx_test::shell_quote(path.string());
+    EXPECT_EQ(xlsx_test::run_command("unzip -tq " + quoted).exit_code, 0);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"big.xlsx"});
+    const json book = xlsx_test::read_back(reader, path);
+    ASSERT_FALSE(book.is_null()) << reader << " could not read the workbook";
+    ASSERT_EQ(book["sheets"].size(), expected.size());
+    for (std::size_t s = 0; s < expected.size(); ++s) {
+        EXPECT_TRUE(book["sheets"][s]["cells"] == expected[s])
+            << reader << ": the cells of sheet " << s + 1 << " differ";
+    }
+    if (test.many_widths_after) {
+        EXPECT_EQ(book["sheets"][0]["widths_px"].size(), 3000u) << reader;
+    }
+}
+
+constexpr uint64_t NO_ZIP64 = 0xFFFFFFFFu;
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, BigSheetTest,
+    testing::Combine(testing::Values(BigSheetCase{"OneBigSheet", 0, 1, false, NO_ZIP64},
+                                     BigSheetCase{"OneBigSheetWithZip64Sizes", 0, 1, false, 1000},
+                                     BigSheetCase{"TwoBigSheets", 0, 2, false, NO_ZIP64},
+                                     BigSheetCase{"HeadOutgrowsItsRoom", 0, 1, true, NO_ZIP64},
+                                     BigSheetCase{"SmallSheetBeforeTheBigOne", 1, 1, false,
+                                                  NO_ZIP64}),
+                     testing::Values("openpyxl", "gnumeric")),
+    [](const testing::TestParamInfo<std::tuple<BigSheetCase, std::string>>& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+    });
 
 TEST(WorkbookPackageTest, WorkbookWithoutTextCellsHasNoSharedStringsPart) {
     ScratchFolder folder;

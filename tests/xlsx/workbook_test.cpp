@@ -241,12 +241,12 @@ TEST(WorkbookFileTest, UnclosedWorkbookLeavesNothingBehind) {
     EXPECT_TRUE(folder.entries().empty());
 }
 
-// A sheet whose compressed data outgrows the spill's memory (poorly compressible long texts)
-// and that also fills the shared-strings table (distinct short texts): at the close the sheet is
-// copied out of the spill file while the shared strings are compressed. Returns the cells.
-json write_spilling_workbook(const std::filesystem::path& path) {
-    constexpr uint32_t ROWS = 30000;
-    json cells = json::object();
+// Sheets whose compressed data outgrows the writer's memory (poorly compressible long texts) and
+// that fill the shared-strings table (distinct short texts). One such sheet has its data put
+// into the package where its entry needs it; with two, the close writes the package anew
+// around copies of their data while the shared strings are compressed.
+void write_big_sheets(const std::filesystem::path& path, int sheets) {
+    constexpr uint32_t ROWS = 12000;  // about 1.5 MB deflated per sheet
     uint64_t state = 88172645463325252ull;
     const auto random_text = [&](std::size_t length) {
         std::string text(length, ' ');
@@ -257,31 +257,14 @@ json write_spilling_workbook(const std::filesystem::path& path) {
         return text;
     };
     xlsx::Workbook book(path);
-    xlsx::Worksheet& sheet = book.add_worksheet("S");
-    for (uint32_t row = 0; row < ROWS; ++row) {
-        const std::string line = std::to_string(row + 1);
-        const std::string long_text = random_text(xlsx::detail::MAX_SHARED_TEXT_BYTES + 72);
-        const std::string short_text = "k" + random_text(11);
-        sheet.write_string(row, 0, long_text);
-        sheet.write_string(row, 1, short_text);
-        cells["A" + line] = json::array({"s", long_text});
-        cells["B" + line] = json::array({"s", short_text});
+    for (int s = 0; s < sheets; ++s) {
+        xlsx::Worksheet& sheet = book.add_worksheet("S" + std::to_string(s + 1));
+        for (uint32_t row = 0; row < ROWS; ++row) {
+            sheet.write_string(row, 0, random_text(xlsx::detail::MAX_SHARED_TEXT_BYTES + 22));
+            sheet.write_string(row, 1, "k" + random_text(11));
+        }
     }
     book.close();
-    return cells;
-}
-
-TEST(WorkbookFileTest, SheetCopiedFromTheSpillFileReadsBackWhole) {
-    ScratchFolder folder;
-    const auto path = folder / "spilled.xlsx";
-    const json written = write_spilling_workbook(path);
-    const std::string quoted = xlsx_test::shell_quote(path.string());
-    EXPECT_EQ(xlsx_test::run_command("unzip -tq " + quoted).exit_code, 0);
-    const json read = cells_of(path);
-    if (!read.is_null()) {
-        EXPECT_TRUE(read == written) << "the cells read back differ from the cells written";
-    }
-    EXPECT_EQ(folder.entries(), std::vector<std::string>{"spilled.xlsx"});
 }
 
 TEST(WorkbookFileTest, SecondCloseAfterSuccessChangesNothing) {
@@ -425,19 +408,17 @@ INSTANTIATE_TEST_SUITE_P(
                              false, false}),
     [](const testing::TestParamInfo<AfterFailedWriteCase>& info) { return info.param.name; });
 
-// The disk fills while the close copies the spilled sheet into the package: the close fails
-// with the disk's error and the older workbook stays.
-TEST(WorkbookFileTest, FullDiskWhileCopyingTheSpilledSheetKeepsTheOlderWorkbook) {
+// The disk fills during the close of a workbook whose sheet data is already on the disk, in the
+// package or beside it: the close fails with the disk's error and the older workbook stays.
+class FullDiskAtTheCloseTest : public testing::TestWithParam<int> {};
+
+TEST_P(FullDiskAtTheCloseTest, KeepsTheOlderWorkbook) {
+    const int sheets = GetParam();
     ScratchFolder folder;
     const auto measured = folder / "measured.xlsx";
-    write_spilling_workbook(measured);
-    // The sheet entry's compressed size exceeds its spilled data only by its head and tail:
-    // a limit just below it lets the spill file grow whole and stops the package in the copy.
-    const std::string sheet_size =
-        xlsx_test::run_command("zipinfo -l " + xlsx_test::shell_quote(measured.string()) +
-                               " xl/worksheets/sheet1.xml | awk '{print $6}'")
-            .output;
-    const long long file_limit = std::stoll(sheet_size) - 64;
+    write_big_sheets(measured, sheets);
+    // Just below the finished size: the sheet data fits, what the close adds does not.
+    const auto file_limit = static_cast<rlim_t>(std::filesystem::file_size(measured) - 100);
     std::filesystem::remove(measured);
 
     const auto path = folder / "report.xlsx";
@@ -449,9 +430,9 @@ TEST(WorkbookFileTest, FullDiskWhileCopyingTheSpilledSheetKeepsTheOlderWorkbook)
     if (child == 0) {
         close(report[0]);
         signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{static_cast<rlim_t>(file_limit), static_cast<rlim_t>(file_limit)};
+        rlimit limit{file_limit, file_limit};
         setrlimit(RLIMIT_FSIZE, &limit);
-        const std::string error = error_of([&] { write_spilling_workbook(path); });
+        const std::string error = error_of([&] { write_big_sheets(path, sheets); });
         (void)!write(report[1], error.data(), error.size());
         _exit(0);
     }
@@ -469,6 +450,12 @@ TEST(WorkbookFileTest, FullDiskWhileCopyingTheSpilledSheetKeepsTheOlderWorkbook)
     EXPECT_EQ(read_file(path), "older workbook");
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"report.xlsx"});
 }
+
+INSTANTIATE_TEST_SUITE_P(SheetData, FullDiskAtTheCloseTest, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == 1 ? std::string("InThePackage")
+                                                    : std::string("CopiedIntoANewPackage");
+                         });
 
 #endif
 
