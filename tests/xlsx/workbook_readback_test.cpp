@@ -225,15 +225,7 @@ TEST_P(BigSheetTest, ReadsBackWhole) {
     ScratchFolder folder;
     const auto path = folder / "big.xlsx";
     constexpr uint32_t ROWS = 12000;  // about 1.5 MB deflated per sheet
-    uint64_t state = 88172645463325252ull;
-    const auto random_text = [&](std::size_t length) {
-        std::string text(length, ' ');
-        for (char& c : text) {
-            state ^= state << 13, state ^= state >> 7, state ^= state << 17;
-            c = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-+"[state % 64];
-        }
-        return text;
-    };
+    xlsx_test::RandomText random_text;
     json expected = json::array();
     {
         xlsx::WorkbookOptions options;

@@ -247,15 +247,7 @@ TEST(WorkbookFileTest, UnclosedWorkbookLeavesNothingBehind) {
 // around copies of their data while the shared strings are compressed.
 void write_big_sheets(const std::filesystem::path& path, int sheets) {
     constexpr uint32_t ROWS = 12000;  // about 1.5 MB deflated per sheet
-    uint64_t state = 88172645463325252ull;
-    const auto random_text = [&](std::size_t length) {
-        std::string text(length, ' ');
-        for (char& c : text) {
-            state ^= state << 13, state ^= state >> 7, state ^= state << 17;
-            c = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-+"[state % 64];
-        }
-        return text;
-    };
+    xlsx_test::RandomText random_text;
     xlsx::Workbook book(path);
     for (int s = 0; s < sheets; ++s) {
         xlsx::Worksheet& sheet = book.add_worksheet("S" + std::to_string(s + 1));
@@ -284,6 +276,37 @@ TEST(WorkbookFileTest, SecondCloseAfterSuccessChangesNothing) {
 // and report the disk's error; no temporary file stays behind and the older workbook is intact.
 // A full disk is simulated with a file size limit in a forked child: Linux only.
 #ifndef _WIN32
+// Runs `work` in a child process whose files may grow to `file_limit` bytes at most: a write past
+// it fails with EFBIG, as on a full disk. Returns what `work` returned there.
+std::string run_with_file_size_limit(rlim_t file_limit, const std::function<std::string()>& work) {
+    int report[2];
+    if (pipe(report) != 0)
+        return "(no pipe)";
+    const pid_t child = fork();
+    if (child < 0)
+        return "(no child process)";
+    if (child == 0) {
+        close(report[0]);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{file_limit, file_limit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string result = work();
+        (void)!write(report[1], result.data(), result.size());
+        _exit(0);
+    }
+    close(report[1]);
+    std::string result;
+    char buffer[512];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<std::size_t>(n));
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status))
+        return "(the child died of signal " + std::to_string(WTERMSIG(status)) + ")";
+    return result;
+}
+
 struct AfterFailedWriteCase {
     const char* name;
     // The next call after the failed write; returns its error ("(no error)" when it succeeded).
@@ -298,12 +321,9 @@ void PrintTo(const AfterFailedWriteCase& test, std::ostream* out) {
 
 class AfterFailedWriteTest : public testing::TestWithParam<AfterFailedWriteCase> {};
 
-// Runs the case in the size-limited child; returns what went wrong there ("" when nothing did).
+// Runs the case (in the size-limited child); returns what went wrong ("" when nothing did).
 std::string run_after_failed_write(const AfterFailedWriteCase& test, const std::string& path) {
     const std::string disk_error = "File too large";
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{256 * 1024, 256 * 1024};
-    setrlimit(RLIMIT_FSIZE, &limit);
     try {
         xlsx::Workbook book(path);
         xlsx::Worksheet& sheet = book.add_worksheet("S");
@@ -349,27 +369,9 @@ TEST_P(AfterFailedWriteTest, IsSafeAndReportsTheDisksError) {
     ScratchFolder folder;
     const auto path = folder / "report.xlsx";
     std::ofstream(path) << "older workbook";
-
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(report[0]);
-        const std::string problem = run_after_failed_write(GetParam(), path.string());
-        (void)!write(report[1], problem.data(), problem.size());
-        _exit(0);
-    }
-    close(report[1]);
-    std::string problem;
-    char buffer[512];
-    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
-        problem.append(buffer, static_cast<std::size_t>(n));
-    close(report[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
-    EXPECT_EQ(problem, "");
+    EXPECT_EQ(run_with_file_size_limit(
+                  256 * 1024, [&] { return run_after_failed_write(GetParam(), path.string()); }),
+              "");
     EXPECT_EQ(read_file(path), "older workbook");
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"report.xlsx"});
 }
@@ -423,28 +425,8 @@ TEST_P(FullDiskAtTheCloseTest, KeepsTheOlderWorkbook) {
 
     const auto path = folder / "report.xlsx";
     std::ofstream(path) << "older workbook";
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(report[0]);
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{file_limit, file_limit};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        const std::string error = error_of([&] { write_big_sheets(path, sheets); });
-        (void)!write(report[1], error.data(), error.size());
-        _exit(0);
-    }
-    close(report[1]);
-    std::string error;
-    char buffer[512];
-    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
-        error.append(buffer, static_cast<std::size_t>(n));
-    close(report[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    const std::string error = run_with_file_size_limit(
+        file_limit, [&] { return error_of([&] { write_big_sheets(path, sheets); }); });
     EXPECT_THAT(error, HasSubstr("File too large"));
     EXPECT_THAT(error, HasSubstr("cannot write"));
     EXPECT_EQ(read_file(path), "older workbook");

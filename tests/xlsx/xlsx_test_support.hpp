@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -104,5 +105,22 @@ inline nlohmann::json read_back(const std::string& reader, const std::filesystem
         return nullptr;
     return nlohmann::json::parse(result.output);
 }
+
+// Texts that deflate poorly (64 letters drawn at random, the same on every run): a few thousand
+// rows of them outgrow what the writer keeps in memory.
+class RandomText {
+  public:
+    std::string operator()(std::size_t length) {
+        std::string text(length, ' ');
+        for (char& c : text) {
+            state_ ^= state_ << 13, state_ ^= state_ >> 7, state_ ^= state_ << 17;
+            c = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-+"[state_ % 64];
+        }
+        return text;
+    }
+
+  private:
+    uint64_t state_ = 88172645463325252ull;
+};
 
 }  // namespace xlsx_test
