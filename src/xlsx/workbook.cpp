@@ -102,22 +102,63 @@ void WorkbookState::offer_package_room(const Worksheet::Impl& sheet) {
     spill.write_into(package, HEADER_BYTES + head + DEFLATE_OVERHEAD_BYTES);
 }
 
-const Worksheet::Impl* WorkbookState::sheet_in_place() const {
+namespace {
+
+std::string sheet_entry_name(std::size_t index) {
+    return "xl/worksheets/sheet" + std::to_string(index + 1) + ".xml";
+}
+
+}  // namespace
+
+std::string WorkbookState::sheet_head_xml(std::size_t index) const {
+    const Worksheet::Impl& sheet = *sheets[index]->impl_;
+    return detail::sheet_head_xml(sheet.layout(index == 0)) + sheet.held_row_xml();
+}
+
+std::optional<WorkbookState::SheetInPlace> WorkbookState::sheet_in_place() {
     if (!spill.is_in_package())
-        return nullptr;
-    const Worksheet::Impl* found = nullptr;
-    for (const auto& sheet : sheets) {
-        if (!sheet->impl_->body)
+        return std::nullopt;
+    std::optional<std::size_t> found;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        if (!sheets[i]->impl_->body)
             continue;
-        if (found != nullptr)
-            return nullptr;  // a second sheet's data follows the first one's
-        found = sheet->impl_.get();
+        if (found)
+            return std::nullopt;  // a second sheet's data follows the first one's
+        found = i;
     }
-    if (found == nullptr || found->body->offset != 0 ||
-        found->body->compressed_size != spill.size()) {
-        return nullptr;
+    if (!found)
+        return std::nullopt;
+    const Worksheet::Impl& sheet = *sheets[*found]->impl_;
+    const detail::DeflateStream::Result& body = *sheet.body;
+    if (body.offset != 0 || body.compressed_size != spill.size())
+        return std::nullopt;
+
+    SheetInPlace placed{*found, {}, {}, {}};
+    const detail::DeflatedPart head = detail::deflate_bytes(sheet_head_xml(*found), false);
+    placed.tail = detail::deflate_bytes(detail::sheet_tail_xml(sheet.tables.size()), true);
+    placed.sizes.crc = detail::crc32_join(head.crc, body.crc, body.uncompressed_size);
+    placed.sizes.crc =
+        detail::crc32_join(placed.sizes.crc, placed.tail.crc, placed.tail.uncompressed_size);
+    placed.sizes.compressed_size =
+        head.data.size() + body.compressed_size + placed.tail.data.size();
+    placed.sizes.uncompressed_size =
+        head.uncompressed_size + body.uncompressed_size + placed.tail.uncompressed_size;
+
+    // The header takes up what the head leaves of the room.
+    const detail::ZipWriter sizing(package, options.zip64_size_threshold,
+                                   options.zip64_entry_threshold);  // writes nothing
+    const std::string name = sheet_entry_name(*found);
+    const uint64_t room = spill.package_start();
+    const uint64_t bare = sizing.local_header(name, placed.sizes).size() + head.data.size();
+    if (room < bare)
+        return std::nullopt;  // the head outgrew its room
+    const uint64_t padding = room - bare;
+    if (padding != 0 && (padding < detail::ZipWriter::MIN_PADDING_BYTES ||
+                         padding > sizing.max_padding(placed.sizes))) {
+        return std::nullopt;
     }
-    return found;
+    placed.front = sizing.local_header(name, placed.sizes, padding) + head.data;
+    return placed;
 }
 
 void WorkbookState::write_package() {
@@ -129,48 +170,9 @@ void WorkbookState::write_package() {
             entry.table_ids.push_back(table.id);
         entries.push_back(std::move(entry));
     }
-    const auto sheet_entry_name = [](std::size_t index) {
-        return "xl/worksheets/sheet" + std::to_string(index + 1) + ".xml";
-    };
-    const auto sheet_head = [&](std::size_t index) {
-        const Worksheet::Impl& sheet = *sheets[index]->impl_;
-        return detail::sheet_head_xml(sheet.layout(index == 0)) + sheet.held_row_xml();
-    };
-
     // A sheet whose data went into the package (offer_package_room) gets its entry completed
-    // around the data: its local header, padded to fill the room, and its head in front, its
-    // tail behind. Its data is then written once and goes to the disk while it is written.
-    const Worksheet::Impl* placed = sheet_in_place();
-    std::size_t placed_index = 0;
-    std::string placed_front;
-    detail::DeflatedPart placed_tail;
-    detail::ZipWriter::EntrySizes placed_sizes;
-    if (placed != nullptr) {
-        while (sheets[placed_index]->impl_.get() != placed)
-            ++placed_index;
-        const detail::DeflatedPart head = detail::deflate_bytes(sheet_head(placed_index), false);
-        placed_tail = detail::deflate_bytes(detail::sheet_tail_xml(placed->tables.size()), true);
-        placed_sizes.crc =
-            detail::crc32_join(head.crc, placed->body->crc, placed->body->uncompressed_size);
-        placed_sizes.crc =
-            detail::crc32_join(placed_sizes.crc, placed_tail.crc, placed_tail.uncompressed_size);
-        placed_sizes.compressed_size =
-            head.data.size() + placed->body->compressed_size + placed_tail.data.size();
-        placed_sizes.uncompressed_size = head.uncompressed_size + placed->body->uncompressed_size +
-                                         placed_tail.uncompressed_size;
-        const detail::ZipWriter sizing(package, options.zip64_size_threshold,
-                                       options.zip64_entry_threshold);
-        const std::string name = sheet_entry_name(placed_index);
-        const uint64_t room = spill.package_start();
-        const uint64_t bare = sizing.local_header(name, placed_sizes).size() + head.data.size();
-        const uint64_t padding = room >= bare ? room - bare : UINT64_MAX;
-        if (padding == 0 || (padding >= detail::ZipWriter::MIN_PADDING_BYTES &&
-                             padding <= sizing.max_padding(placed_sizes))) {
-            placed_front = sizing.local_header(name, placed_sizes, padding) + head.data;
-        } else {
-            placed = nullptr;  // the head outgrew its room
-        }
-    }
+    // around the data, which is then written once and goes to the disk while it is written.
+    const std::optional<SheetInPlace> placed = sheet_in_place();
     // Data in the package that cannot stay where it is: the package is written anew around
     // copies of it.
     detail::File fresh;
@@ -178,7 +180,7 @@ void WorkbookState::write_package() {
         detail::File& file;
         ~RemovedOnFailure() { file.close_and_remove(); }  // nothing left once it became the package
     } fresh_guard{fresh};
-    if (spill.is_in_package() && placed == nullptr)
+    if (spill.is_in_package() && !placed)
         fresh = detail::File::create_beside(path, ".part");
     detail::File& out = fresh.is_open() ? fresh : package;
 
@@ -188,7 +190,7 @@ void WorkbookState::write_package() {
     // goes, so however this function ends, the thread is done with the workbook's state before
     // anything is discarded.)
     std::future<void> shared_strings_done;
-    if (has_shared_strings && spill.is_on_disk() && placed == nullptr) {
+    if (has_shared_strings && spill.is_on_disk() && !placed) {
         try {
             shared_strings_done =
                 std::async(std::launch::async, [this] { compress_shared_strings(); });
@@ -198,13 +200,13 @@ void WorkbookState::write_package() {
     }
     if (has_shared_strings && !shared_strings_done.valid()) {
         // The sheet data in the package goes to the disk meanwhile.
-        if (placed != nullptr)
+        if (placed)
             package.start_writing_to_disk();
         compress_shared_strings();
     }
 
-    if (placed != nullptr)
-        out.write(placed_tail.data.data(), placed_tail.data.size());
+    if (placed)
+        out.write(placed->tail.data.data(), placed->tail.data.size());
     detail::ZipWriter zip(out, options.zip64_size_threshold, options.zip64_entry_threshold);
     zip.add_entry(
         "[Content_Types].xml",
@@ -218,11 +220,11 @@ void WorkbookState::write_package() {
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const Worksheet::Impl& sheet = *sheets[i]->impl_;
         const std::string number = std::to_string(i + 1);
-        if (&sheet == placed) {
-            zip.place_entry(sheet_entry_name(i), placed_sizes, 0);
+        if (placed && placed->index == i) {
+            zip.place_entry(sheet_entry_name(i), placed->sizes, 0);
         } else {
-            write_streamed_entry(out, zip, sheet_entry_name(i), spill, sheet_head(i), sheet.body,
-                                 detail::sheet_tail_xml(sheet.tables.size()));
+            write_streamed_entry(out, zip, sheet_entry_name(i), spill, sheet_head_xml(i),
+                                 sheet.body, detail::sheet_tail_xml(sheet.tables.size()));
         }
         if (!sheet.tables.empty()) {
             zip.add_entry("xl/worksheets/_rels/sheet" + number + ".xml.rels",
@@ -242,8 +244,8 @@ void WorkbookState::write_package() {
                              shared_strings_body, std::string(detail::SHARED_STRINGS_TAIL_XML));
     }
     zip.finish();
-    if (placed != nullptr)
-        package.write_at(0, placed_front.data(), placed_front.size());
+    if (placed)
+        package.write_at(0, placed->front.data(), placed->front.size());
     if (fresh.is_open()) {
         spill.close_and_remove();
         package.close_and_remove();

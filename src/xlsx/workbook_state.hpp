@@ -55,8 +55,17 @@ class WorkbookState {
     // behind room for its entry's header, where the close can complete the entry around it.
     void offer_package_room(const Worksheet::Impl& sheet);
     void write_package();
-    // The sheet whose data lies in the package where its entry needs it, if there is one.
-    const Worksheet::Impl* sheet_in_place() const;
+    // A sheet whose compressed data lies in the package where its entry needs it, with the
+    // rest of its entry: the local header padded to fill the room and the head in front of the
+    // data, the tail behind it.
+    struct SheetInPlace {
+        std::size_t index;
+        detail::ZipWriter::EntrySizes sizes;
+        std::string front;
+        detail::DeflatedPart tail;
+    };
+    std::optional<SheetInPlace> sheet_in_place();
+    std::string sheet_head_xml(std::size_t index) const;
     void write_streamed_entry(detail::File& out, detail::ZipWriter& zip, const std::string& name,
                               detail::Spill& source, const std::string& head_xml,
                               const std::optional<detail::DeflateStream::Result>& body,
