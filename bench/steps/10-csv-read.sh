@@ -13,6 +13,5 @@ c="$BENCH_CORPUS"
 "$bench" "$c/wide_10k_x200.csv" utf-8 --delimiter ','
 "$bench" "$c/utf8_1m_x10.csv" auto
 "$bench" "$c/cp1252_1m_x10.csv" auto
-echo "-- row limit 5 (preview): 1 KB against 1 GB"
-"$bench" "$c/tiny_1k.csv" auto --row-limit 5 --runs 20
-"$bench" "$c/huge_1g.csv" auto --row-limit 5 --runs 20
+echo "-- the preview's read (five rows): 1 KB, 109 MB and 1 GB, Google Benchmark"
+"$BENCH_BUILD/preview_read_bench" "$c" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
