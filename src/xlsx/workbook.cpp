@@ -42,15 +42,16 @@ void WorkbookState::end_streaming() {
     }
 }
 
-// A streamed part is one deflate stream in three pieces: the head (known only at the end), the
-// body deflated earlier into the spill, and the tail.
-void WorkbookState::write_streamed_entry(detail::File& out, detail::ZipWriter& zip,
-                                         const std::string& name, detail::Spill& source,
-                                         const std::string& head_xml,
-                                         const std::optional<detail::DeflateStream::Result>& body,
-                                         const std::string& tail_xml) {
-    const detail::DeflatedPart head = detail::deflate_bytes(head_xml, false);
-    const detail::DeflatedPart tail = detail::deflate_bytes(tail_xml, true);
+namespace {
+
+std::string sheet_entry_name(std::size_t index) {
+    return "xl/worksheets/sheet" + std::to_string(index + 1) + ".xml";
+}
+
+// The sizes and CRC of an entry deflated in three pieces: head, body (if any) and tail.
+detail::ZipWriter::EntrySizes entry_sizes(const detail::DeflatedPart& head,
+                                          const std::optional<detail::DeflateStream::Result>& body,
+                                          const detail::DeflatedPart& tail) {
     detail::ZipWriter::EntrySizes sizes;
     sizes.crc = head.crc;
     sizes.compressed_size = head.data.size() + tail.data.size();
@@ -61,7 +62,21 @@ void WorkbookState::write_streamed_entry(detail::File& out, detail::ZipWriter& z
         sizes.uncompressed_size += body->uncompressed_size;
     }
     sizes.crc = detail::crc32_join(sizes.crc, tail.crc, tail.uncompressed_size);
-    zip.begin_entry(name, sizes);
+    return sizes;
+}
+
+}  // namespace
+
+// A streamed part is one deflate stream in three pieces: the head (known only at the end), the
+// body deflated earlier into the spill, and the tail.
+void WorkbookState::write_streamed_entry(detail::File& out, detail::ZipWriter& zip,
+                                         const std::string& name, detail::Spill& source,
+                                         const std::string& head_xml,
+                                         const std::optional<detail::DeflateStream::Result>& body,
+                                         const std::string& tail_xml) {
+    const detail::DeflatedPart head = detail::deflate_bytes(head_xml, false);
+    const detail::DeflatedPart tail = detail::deflate_bytes(tail_xml, true);
+    zip.begin_entry(name, entry_sizes(head, body, tail));
     out.write(head.data.data(), head.data.size());
     if (body)
         source.copy_to(out, body->offset, body->compressed_size);
@@ -90,7 +105,7 @@ void WorkbookState::compress_shared_strings() {
 
 void WorkbookState::offer_package_room(const Worksheet::Impl& sheet) {
     // An earlier sheet's data in the spill would lie between the room and this one's.
-    if (spill.size() > 0 || spill.is_on_disk())
+    if (spill.size() > 0)
         return;
     const std::size_t head = sheet.head_bound();
     if (head == 0)
@@ -100,19 +115,6 @@ void WorkbookState::offer_package_room(const Worksheet::Impl& sheet) {
     constexpr std::size_t HEADER_BYTES = 30 + 40 + 20 + detail::ZipWriter::MIN_PADDING_BYTES;
     constexpr std::size_t DEFLATE_OVERHEAD_BYTES = 64;
     spill.write_into(package, HEADER_BYTES + head + DEFLATE_OVERHEAD_BYTES);
-}
-
-namespace {
-
-std::string sheet_entry_name(std::size_t index) {
-    return "xl/worksheets/sheet" + std::to_string(index + 1) + ".xml";
-}
-
-}  // namespace
-
-std::string WorkbookState::sheet_head_xml(std::size_t index) const {
-    const Worksheet::Impl& sheet = *sheets[index]->impl_;
-    return detail::sheet_head_xml(sheet.layout(index == 0)) + sheet.held_row_xml();
 }
 
 std::optional<WorkbookState::SheetInPlace> WorkbookState::sheet_in_place() {
@@ -134,15 +136,9 @@ std::optional<WorkbookState::SheetInPlace> WorkbookState::sheet_in_place() {
         return std::nullopt;
 
     SheetInPlace placed{*found, {}, {}, {}};
-    const detail::DeflatedPart head = detail::deflate_bytes(sheet_head_xml(*found), false);
+    const detail::DeflatedPart head = detail::deflate_bytes(sheet.head_xml(*found == 0), false);
     placed.tail = detail::deflate_bytes(detail::sheet_tail_xml(sheet.tables.size()), true);
-    placed.sizes.crc = detail::crc32_join(head.crc, body.crc, body.uncompressed_size);
-    placed.sizes.crc =
-        detail::crc32_join(placed.sizes.crc, placed.tail.crc, placed.tail.uncompressed_size);
-    placed.sizes.compressed_size =
-        head.data.size() + body.compressed_size + placed.tail.data.size();
-    placed.sizes.uncompressed_size =
-        head.uncompressed_size + body.uncompressed_size + placed.tail.uncompressed_size;
+    placed.sizes = entry_sizes(head, sheet.body, placed.tail);
 
     // The header takes up what the head leaves of the room.
     const detail::ZipWriter sizing(package, options.zip64_size_threshold,
@@ -223,7 +219,7 @@ void WorkbookState::write_package() {
         if (placed && placed->index == i) {
             zip.place_entry(sheet_entry_name(i), placed->sizes, 0);
         } else {
-            write_streamed_entry(out, zip, sheet_entry_name(i), spill, sheet_head_xml(i),
+            write_streamed_entry(out, zip, sheet_entry_name(i), spill, sheet.head_xml(i == 0),
                                  sheet.body, detail::sheet_tail_xml(sheet.tables.size()));
         }
         if (!sheet.tables.empty()) {

@@ -65,7 +65,6 @@ class WorkbookState {
         detail::DeflatedPart tail;
     };
     std::optional<SheetInPlace> sheet_in_place();
-    std::string sheet_head_xml(std::size_t index) const;
     void write_streamed_entry(detail::File& out, detail::ZipWriter& zip, const std::string& name,
                               detail::Spill& source, const std::string& head_xml,
                               const std::optional<detail::DeflateStream::Result>& body,
@@ -135,6 +134,8 @@ struct Worksheet::Impl {
     // chunk, so later calls neither write into a buffer the stream took nor wait for it.
     void abandon_stream(const std::string& failure);
     std::string held_row_xml() const;
+    // Everything of the sheet's XML before its streamed rows: the head and the held rows.
+    std::string head_xml(bool selected) const;
     // The most bytes the XML in front of the first streamed row may take by the close, or 0 when
     // that is too much to leave room for (see WorkbookState::offer_package_room).
     std::size_t head_bound() const;

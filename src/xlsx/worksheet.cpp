@@ -230,6 +230,10 @@ std::string Worksheet::Impl::held_row_xml() const {
     return xml + row_xml(first_row, held);
 }
 
+std::string Worksheet::Impl::head_xml(bool selected) const {
+    return detail::sheet_head_xml(layout(selected)) + held_row_xml();
+}
+
 std::size_t Worksheet::Impl::head_bound() const {
     // Room for what may still come: the dimension, a width for every column, header cells
     // renamed by a table; the XML of a few hundred columns fits easily.
@@ -239,8 +243,7 @@ std::size_t Worksheet::Impl::head_bound() const {
     const std::size_t columns = has_cells ? static_cast<std::size_t>(max_col) + 1 : 0;
     if (columns > MAX_BOUND / PER_COLUMN_BYTES)
         return 0;
-    const std::size_t bound = detail::sheet_head_xml(layout(true)).size() + held_row_xml().size() +
-                              LATER_BYTES + PER_COLUMN_BYTES * columns;
+    const std::size_t bound = head_xml(true).size() + LATER_BYTES + PER_COLUMN_BYTES * columns;
     return bound <= MAX_BOUND ? bound : 0;
 }
 
