@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "batch/conversion_chains.hpp"
 #include "batch/thread_pool.hpp"
@@ -13,6 +14,7 @@
 #include "converter/conversion.hpp"
 #include "converter/failure_trace.hpp"
 #include "converter/output_path.hpp"
+#include "xlsx/workbook.hpp"
 
 namespace batch {
 
@@ -22,32 +24,92 @@ struct Completion {
     std::string input;
     bool succeeded = false;
     std::exception_ptr failure;
+    // A conversion whose workbook is written but not yet at its path: the calling thread closes
+    // it together with the others that arrived meanwhile, then finishes it.
+    std::unique_ptr<converter::ConversionRun> prepared;
 };
 
-// Finished conversions on their way from the workers to the calling thread.
+// At most this many written workbooks wait for their close at a time; each holds its open file.
+constexpr std::size_t MAX_PREPARED_WAITING = 64;
+
+// Finished conversions on their way from the workers to the calling thread, which takes all
+// that have arrived at once.
 class CompletionQueue {
   public:
     void push(Completion completion) {
-        {
-            std::lock_guard lock(mutex_);
-            completions_.push_back(std::move(completion));
+        std::unique_lock lock(mutex_);
+        if (completion.prepared) {
+            // The calling thread runs jobs itself when the pool has no threads; it must not wait
+            // for itself.
+            room_.wait(lock, [this] {
+                return prepared_waiting_ < MAX_PREPARED_WAITING || !waiting_allowed_ ||
+                       std::this_thread::get_id() == consumer_;
+            });
+            ++prepared_waiting_;
         }
+        completions_.push_back(std::move(completion));
+        lock.unlock();
         ready_.notify_one();
     }
 
-    Completion pop() {
+    std::vector<Completion> pop_all() {
         std::unique_lock lock(mutex_);
         ready_.wait(lock, [this] { return !completions_.empty(); });
-        Completion completion = std::move(completions_.front());
-        completions_.pop_front();
-        return completion;
+        std::vector<Completion> taken(std::make_move_iterator(completions_.begin()),
+                                      std::make_move_iterator(completions_.end()));
+        completions_.clear();
+        return taken;
+    }
+
+    // The calling thread is done with `count` prepared conversions it took.
+    void release(std::size_t count) {
+        {
+            std::lock_guard lock(mutex_);
+            prepared_waiting_ -= count;
+        }
+        room_.notify_all();
+    }
+
+    // From now on no worker waits for room (the calling thread stops taking).
+    void stop_waiting() {
+        {
+            std::lock_guard lock(mutex_);
+            waiting_allowed_ = false;
+        }
+        room_.notify_all();
     }
 
   private:
     std::mutex mutex_;
     std::condition_variable ready_;
+    std::condition_variable room_;
     std::deque<Completion> completions_;
+    std::size_t prepared_waiting_ = 0;
+    bool waiting_allowed_ = true;
+    const std::thread::id consumer_ = std::this_thread::get_id();
 };
+
+// Closes the written workbooks among `completions` together, then finishes their conversions.
+void close_and_finish(std::vector<Completion>& completions, const std::stop_token& stop) {
+    std::vector<xlsx::Workbook*> books;
+    for (const auto& completion : completions) {
+        if (completion.prepared)
+            books.push_back(&completion.prepared->workbook());
+    }
+    // Once stopped, the workbooks not yet at their paths never appear (finish removes them).
+    if (!books.empty() && !stop.stop_requested())
+        xlsx::Workbook::close_together(books);
+    for (auto& completion : completions) {
+        if (!completion.prepared)
+            continue;
+        try {
+            completion.succeeded = completion.prepared->finish().has_value();
+        } catch (...) {
+            completion.failure = std::current_exception();
+        }
+        completion.prepared.reset();
+    }
+}
 
 // Inputs that write one workbook run one after another and each replaces the one before; the
 // user learns which files that is, since only the last one's workbook remains.
@@ -100,6 +162,11 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
     CompletionQueue completions;
     ThreadPool pool(
         std::min(thread_count > 0 ? thread_count : ThreadPool::default_size(), chains.size()));
+    // However this function ends, no worker is left waiting for room before the pool joins them.
+    struct Unblock {
+        CompletionQueue& queue;
+        ~Unblock() { queue.stop_waiting(); }
+    } unblock{completions};
     for (auto& chain : chains) {
         pool.submit([&completions, &settings, &stop, chain = std::move(chain)] {
             for (const auto& input : chain) {
@@ -111,8 +178,9 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
                     continue;
                 }
                 try {
-                    completion.succeeded =
-                        converter::run_conversion(input, settings, stop).has_value();
+                    auto run = std::make_unique<converter::ConversionRun>(input, settings, stop);
+                    if (run->prepare())
+                        completion.prepared = std::move(run);
                 } catch (...) {
                     completion.failure = std::current_exception();
                 }
@@ -121,16 +189,24 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
         });
     }
 
-    for (int completed = 1; completed <= total; ++completed) {
-        Completion completion = completions.pop();
-        if (completion.failure) {
-            const std::string cause = converter::failure_message(completion.failure);
-            config::log_error("Batch Fehler " + completion.input + ": " + cause);
-            config::notify_failure(completion.input + ": " + cause);
-        }
-        result.push_back({std::move(completion.input), completion.succeeded});
-        if (on_file_finished) {
-            on_file_finished({completed, total, result.back().input, completion.succeeded});
+    for (int completed = 0; completed < total;) {
+        std::vector<Completion> arrived = completions.pop_all();
+        const auto prepared = static_cast<std::size_t>(
+            std::count_if(arrived.begin(), arrived.end(),
+                          [](const Completion& c) { return c.prepared != nullptr; }));
+        close_and_finish(arrived, stop);
+        completions.release(prepared);
+        for (auto& completion : arrived) {
+            ++completed;
+            if (completion.failure) {
+                const std::string cause = converter::failure_message(completion.failure);
+                config::log_error("Batch Fehler " + completion.input + ": " + cause);
+                config::notify_failure(completion.input + ": " + cause);
+            }
+            result.push_back({std::move(completion.input), completion.succeeded});
+            if (on_file_finished) {
+                on_file_finished({completed, total, result.back().input, completion.succeeded});
+            }
         }
     }
     pool.shut_down();

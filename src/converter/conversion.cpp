@@ -29,46 +29,89 @@ bool ends_with_csv(const std::string& path) {
     return ending == ".csv";
 }
 
-std::optional<std::string> convert(const std::string& input_file,
-                                   const config::ConversionSettings& settings,
-                                   const std::stop_token& stop) {
-    if (!ends_with_csv(input_file)) {
-        // The warning reaches the terminal too; it is the failed file's line there.
-        config::log_warning("Keine CSV-Datei: " + input_file);
-        return std::nullopt;
-    }
-    if (config::nothing_to_read_at(config::path_from_utf8(input_file))) {
-        config::log_error("Datei nicht gefunden: " + input_file);
-        config::notify_failure(input_file + ": Datei nicht gefunden");
-        return std::nullopt;
-    }
-    const std::string output_file = output_path_for(input_file, settings);
+}  // namespace
 
-    Step step = Step::Read;
-    std::unique_ptr<xlsx::Workbook> writer;
+ConversionRun::ConversionRun(std::string input_file, const config::ConversionSettings& settings,
+                             std::stop_token stop)
+    : input_file_(std::move(input_file)), settings_(settings), stop_(std::move(stop)) {}
+
+ConversionRun::~ConversionRun() = default;
+
+bool ConversionRun::prepare() {
     try {
-        throw_if_stopped(stop);
-        write_sheet_while_reading(writer, input_file, output_file, SHEET_NAME, settings, step,
-                                  stop);
-        throw_if_stopped(stop);
-        finish_workbook(*writer, output_file, "Excel-Datei erstellt: ", settings, step);
-        return output_file;
+        return write_workbook();
     } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        // A failed conversion leaves the target as it was: the unfinished workbook is discarded
-        // (its temporary files go with it) before anyone is told.
-        writer.reset();
-        report_failure({{"Konvertierung abgebrochen beim Schritt \"" +
-                         std::string(step_name(step)) + "\": " + input_file},
-                        "Fehler: " + failure_message(failure),
-                        "Konvertierung angehalten: " + input_file,
-                        input_file},
-                       failure, stop);
+        report_unexpected_failure(std::current_exception());
+        return false;
+    }
+}
+
+bool ConversionRun::write_workbook() {
+    if (!ends_with_csv(input_file_)) {
+        // The warning reaches the terminal too; it is the failed file's line there.
+        config::log_warning("Keine CSV-Datei: " + input_file_);
+        return false;
+    }
+    if (config::nothing_to_read_at(config::path_from_utf8(input_file_))) {
+        config::log_error("Datei nicht gefunden: " + input_file_);
+        config::notify_failure(input_file_ + ": Datei nicht gefunden");
+        return false;
+    }
+    output_file_ = output_path_for(input_file_, settings_);
+    try {
+        throw_if_stopped(stop_);
+        write_sheet_while_reading(writer_, input_file_, output_file_, SHEET_NAME, settings_, step_,
+                                  stop_);
+        throw_if_stopped(stop_);
+        step_ = Step::Close;
+        writer_->prepare_close();
+        return true;
+    } catch (...) {
+        report_conversion_failure(std::current_exception());
+        return false;
+    }
+}
+
+xlsx::Workbook& ConversionRun::workbook() {
+    return *writer_;
+}
+
+std::optional<std::string> ConversionRun::finish() {
+    try {
+        // A workbook not yet at its path never appears once the run is asked to stop.
+        if (!writer_->is_closed())
+            throw_if_stopped(stop_);
+        finish_workbook(*writer_, output_file_, "Excel-Datei erstellt: ", settings_, step_);
+        return output_file_;
+    } catch (...) {
+        report_conversion_failure(std::current_exception());
         return std::nullopt;
     }
 }
 
-}  // namespace
+void ConversionRun::report_conversion_failure(const std::exception_ptr& failure) {
+    // A failed conversion leaves the target as it was: the unfinished workbook is discarded
+    // (its temporary files go with it) before anyone is told.
+    writer_.reset();
+    report_failure({{"Konvertierung abgebrochen beim Schritt \"" + std::string(step_name(step_)) +
+                     "\": " + input_file_},
+                    "Fehler: " + failure_message(failure),
+                    "Konvertierung angehalten: " + input_file_,
+                    input_file_},
+                   failure, stop_);
+}
+
+void ConversionRun::report_unexpected_failure(const std::exception_ptr& failure) {
+    // Only the checks before the read can get here (an allocation failure, a path the system
+    // cannot represent); the promise is that no failure reaches the caller.
+    writer_.reset();
+    std::vector<std::string> entry = {"Konvertierung nicht möglich: " + input_file_};
+    for (auto& line : failure_chain_lines(failure)) {
+        entry.push_back(std::move(line));
+    }
+    config::log_entry_lines(config::LogLevel::Error, entry);
+    config::notify_failure(input_file_ + ": " + failure_message(failure));
+}
 
 std::optional<std::string> run_conversion(const std::string& input_file,
                                           const config::Settings* config) {
@@ -81,19 +124,10 @@ std::optional<std::string> run_conversion(const std::string& input_file,
 std::optional<std::string> run_conversion(const std::string& input_file,
                                           const config::ConversionSettings& settings,
                                           const std::stop_token& stop) {
-    try {
-        return convert(input_file, settings, stop);
-    } catch (...) {
-        // Only the checks before the read can get here (an allocation failure, a path the system
-        // cannot represent); the promise is that no failure reaches the caller.
-        std::vector<std::string> entry = {"Konvertierung nicht möglich: " + input_file};
-        for (auto& line : failure_chain_lines(std::current_exception())) {
-            entry.push_back(std::move(line));
-        }
-        config::log_entry_lines(config::LogLevel::Error, entry);
-        config::notify_failure(input_file + ": " + failure_message(std::current_exception()));
+    ConversionRun run(input_file, settings, stop);
+    if (!run.prepare())
         return std::nullopt;
-    }
+    return run.finish();
 }
 
 }  // namespace converter

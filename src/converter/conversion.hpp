@@ -5,12 +5,16 @@
 // only reads the settings. A failure blocks the calling thread while its error box is shown.
 #pragma once
 
+#include <exception>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
 
 #include "config/conversion_settings.hpp"
 #include "config/settings.hpp"
+#include "converter/conversion_steps.hpp"
+#include "xlsx/workbook.hpp"
 
 namespace converter {
 
@@ -27,5 +31,40 @@ std::optional<std::string> run_conversion(const std::string& input_file,
 std::optional<std::string> run_conversion(const std::string& input_file,
                                           const config::ConversionSettings& settings,
                                           const std::stop_token& stop = {});
+
+// One conversion in two halves, for callers that close many workbooks together (a batch; see
+// xlsx::Workbook::close_together): prepare() reads the input and writes the whole workbook, not
+// yet at its path; finish() closes it (unless it was closed together with others meanwhile),
+// logs it and reveals or opens it as the settings say. Neither throws; a failure is reported as
+// by run_conversion. Between them, workbook() may be closed together with others. The settings
+// must outlive the run.
+class ConversionRun {
+  public:
+    ConversionRun(std::string input_file, const config::ConversionSettings& settings,
+                  std::stop_token stop = {});
+    ~ConversionRun();
+    ConversionRun(const ConversionRun&) = delete;
+    ConversionRun& operator=(const ConversionRun&) = delete;
+
+    // False when there is nothing to finish: not a CSV file, no file, or a failure on the way.
+    bool prepare();
+    xlsx::Workbook& workbook();  // only after prepare() returned true
+    // The output path, or nothing when the workbook could not be written.
+    std::optional<std::string> finish();
+
+    const std::string& input_file() const { return input_file_; }
+
+  private:
+    bool write_workbook();
+    void report_conversion_failure(const std::exception_ptr& failure);
+    void report_unexpected_failure(const std::exception_ptr& failure);
+
+    std::string input_file_;
+    const config::ConversionSettings& settings_;
+    std::stop_token stop_;
+    std::string output_file_;
+    Step step_ = Step::Read;
+    std::unique_ptr<xlsx::Workbook> writer_;
+};
 
 }  // namespace converter

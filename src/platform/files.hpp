@@ -29,6 +29,13 @@ bool flush_to_disk(std::FILE* file);
 // stream could not be flushed.
 bool start_writing_to_disk(std::FILE* file);
 
+// Puts everything written to the file system that holds `file` on the disk at once: for many
+// files just written, one request instead of one per file. True only when that worked and no
+// write to that file system failed since `file` was opened; on false the caller syncs its files
+// one by one (flush_to_disk), which tells which file a failure concerns. The stream is flushed
+// by the caller. Windows has no such request: always false there.
+bool sync_file_system(std::FILE* file);
+
 // Like replace_file, but a file already at `to` is kept: the move then fails with
 // std::errc::file_exists, and there is no moment in which a check and the move could disagree.
 std::error_code move_file_if_absent(const std::filesystem::path& from,

@@ -43,6 +43,12 @@ bool start_writing_to_disk(std::FILE* file) {
     return true;
 }
 
+bool sync_file_system(std::FILE* file) {
+    // The system reports a failed write-back since this descriptor was opened, whichever file
+    // of the file system it concerned.
+    return ::syncfs(::fileno(file)) == 0;
+}
+
 std::error_code move_file_if_absent(const std::filesystem::path& from,
                                     const std::filesystem::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {

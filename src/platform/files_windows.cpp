@@ -77,6 +77,11 @@ bool start_writing_to_disk(std::FILE* file) {
     return std::fflush(file) == 0;
 }
 
+bool sync_file_system(std::FILE*) {
+    // Flushing a whole volume needs administrator rights; the files are flushed one by one.
+    return false;
+}
+
 bool sync_folder(const std::filesystem::path&) {
     // MOVEFILE_WRITE_THROUGH has already put the rename on the disk.
     return true;

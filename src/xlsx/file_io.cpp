@@ -124,6 +124,10 @@ void File::start_writing_to_disk() {
         fail("write", errno ? errno : EIO);
 }
 
+bool File::sync_file_system() {
+    return std::fflush(handle_) == 0 && platform::sync_file_system(handle_);
+}
+
 void File::copy_to(File& destination, uint64_t offset, uint64_t length) {
     if (std::fflush(handle_) != 0)
         fail("write", errno ? errno : EIO);

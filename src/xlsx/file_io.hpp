@@ -37,6 +37,9 @@ class File {
     void write_at(uint64_t offset, const void* data, std::size_t length);
     // Has the system start putting what was written on the disk, without waiting for it.
     void start_writing_to_disk();
+    // Puts everything written to this file's file system on the disk (platform::sync_file_system);
+    // false when the caller must sync its files one by one instead.
+    bool sync_file_system();
     // Copies `length` bytes starting at `offset` of this file to `destination`.
     void copy_to(File& destination, uint64_t offset, uint64_t length);
     // Flushes (and with sync_to_disk asks the system to put the data on the disk) and closes;

@@ -1,7 +1,10 @@
 #include "xlsx/workbook.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <future>
+#include <map>
 #include <system_error>
 
 #include "platform/files.hpp"
@@ -247,9 +250,6 @@ void WorkbookState::write_package() {
         package.close_and_remove();
         package = std::move(fresh);
     }
-    // On the disk before it gets its name: after a crash the path holds the old file or the
-    // complete new one.
-    package.close(true);
 }
 
 void WorkbookState::discard_files() noexcept {
@@ -279,6 +279,8 @@ Workbook::Workbook(std::filesystem::path path, WorkbookOptions options)
     }
     check_target(state_->path);
     state_->package = detail::File::create_beside(state_->path, ".part");
+    static std::atomic<uint64_t> packages_opened{0};
+    state_->opened_order = packages_opened++;
 }
 
 Workbook::~Workbook() {
@@ -323,6 +325,10 @@ Worksheet* Workbook::get_worksheet_by_name(std::string_view name) {
     return nullptr;
 }
 
+bool Workbook::is_closed() const {
+    return state_->phase == WorkbookState::Phase::Closed;
+}
+
 const std::filesystem::path& Workbook::path() const {
     return state_->path;
 }
@@ -335,6 +341,54 @@ bool Workbook::close_without_replacing() {
     return publish(false);
 }
 
+void Workbook::prepare_close() {
+    WorkbookState& book = *state_;
+    if (book.phase != WorkbookState::Phase::Open)
+        return;
+    try {
+        write_whole_package();
+        book.package.start_writing_to_disk();
+        book.release_memory();
+        book.phase = WorkbookState::Phase::Prepared;
+    } catch (const std::exception& failure) {
+        book.fail(failure.what());
+    }
+}
+
+void Workbook::close_together(std::span<Workbook* const> books) {
+    // The prepared workbooks by folder, each folder's in the order their packages were opened.
+    std::map<std::filesystem::path, std::vector<WorkbookState*>> by_folder;
+    for (Workbook* workbook : books) {
+        workbook->prepare_close();
+        WorkbookState* book = workbook->state_.get();
+        if (book->phase == WorkbookState::Phase::Prepared)
+            by_folder[book->folder()].push_back(book);
+    }
+    for (auto& [folder, group] : by_folder) {
+        std::sort(group.begin(), group.end(), [](const WorkbookState* a, const WorkbookState* b) {
+            return a->opened_order < b->opened_order;
+        });
+        // One sync of the folder's file system instead of one per file. It reports a failed
+        // write since the package opened first was opened, that is before any of these packages
+        // was written; after such a failure each is synced alone, which tells whose it was.
+        const bool synced_at_once =
+            group.size() >= MIN_BOOKS_TO_SYNC_AT_ONCE && group.front()->package.sync_file_system();
+        for (WorkbookState* book : group) {
+            try {
+                book->package.close(!synced_at_once);
+                book->rename_over_target();
+            } catch (const std::exception& failure) {
+                book->fail(failure.what());
+            }
+        }
+        platform::sync_folder(folder);
+        for (WorkbookState* book : group) {
+            if (book->phase == WorkbookState::Phase::Prepared)
+                book->finish_closed();
+        }
+    }
+}
+
 bool Workbook::publish(bool replace) {
     WorkbookState& book = *state_;
     if (book.phase == WorkbookState::Phase::Closed)
@@ -342,17 +396,13 @@ bool Workbook::publish(bool replace) {
     if (book.phase == WorkbookState::Phase::Failed)
         throw Error(book.failure);
     try {
-        book.end_streaming();
-        book.throw_if_broken();
-        if (book.sheets.empty())
-            add_worksheet("Sheet1");
-        book.end_streaming();
-        book.write_package();
+        if (book.phase == WorkbookState::Phase::Open)
+            write_whole_package();
+        // On the disk before it gets its name: after a crash the path holds the old file or the
+        // complete new one.
+        book.package.close(true);
         if (replace) {
-            check_target(book.path);
-            if (const auto failure = platform::replace_file(book.package.path(), book.path)) {
-                throw Error("cannot write " + detail::quoted(book.path) + ": " + *failure);
-            }
+            book.rename_over_target();
         } else if (const std::error_code error =
                        platform::move_file_if_absent(book.package.path(), book.path)) {
             if (error != std::errc::file_exists) {
@@ -362,18 +412,52 @@ bool Workbook::publish(bool replace) {
             book.phase = WorkbookState::Phase::Closed;
             return false;
         }
-        std::filesystem::path folder = book.path.parent_path();
-        platform::sync_folder(folder.empty() ? std::filesystem::path(".") : folder);
-        book.spill.close_and_remove();
-        book.shared_strings_spill.close_and_remove();
-        book.phase = WorkbookState::Phase::Closed;
+        platform::sync_folder(book.folder());
+        book.finish_closed();
         return true;
     } catch (const std::exception& failure) {
-        book.discard_files();
-        book.phase = WorkbookState::Phase::Failed;
-        book.failure = failure.what();
+        book.fail(failure.what());
         throw Error(book.failure);
     }
+}
+
+void Workbook::write_whole_package() {
+    WorkbookState& book = *state_;
+    book.end_streaming();
+    book.throw_if_broken();
+    if (book.sheets.empty())
+        add_worksheet("Sheet1");
+    book.end_streaming();
+    book.write_package();
+}
+
+void WorkbookState::rename_over_target() {
+    check_target(path);
+    if (const auto failure = platform::replace_file(package.path(), path))
+        throw Error("cannot write " + detail::quoted(path) + ": " + *failure);
+}
+
+std::filesystem::path WorkbookState::folder() const {
+    const std::filesystem::path folder = path.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+void WorkbookState::release_memory() {
+    for (auto& sheet : sheets)
+        sheet->impl_->deflate.reset();
+    shared_strings = detail::SharedStrings();
+}
+
+void WorkbookState::finish_closed() {
+    spill.close_and_remove();
+    shared_strings_spill.close_and_remove();
+    phase = Phase::Closed;
+}
+
+void WorkbookState::fail(std::string message) noexcept {
+    discard_files();
+    phase = Phase::Failed;
+    failure = std::move(message);
 }
 
 }  // namespace xlsx

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "xlsx/cell_rules.hpp"
@@ -61,10 +62,23 @@ class Workbook {
     // temporary files removed. Used for a partial workbook, which must never replace a file.
     bool close_without_replacing();
 
+    // For many workbooks finished at about the same time (a batch): prepare_close() writes the
+    // whole package and has the system start putting it on the disk; nothing is at the path
+    // yet. close_together() then closes such workbooks at once: their data is synced, each is
+    // renamed over its path and each folder synced once, which costs the disk far less than one
+    // close() after another. It never throws: a workbook that failed keeps its failure, and its
+    // close() throws it; a close() of one that succeeded does nothing. A workbook that was not
+    // prepared is prepared first; close() of a prepared one closes it alone.
+    void prepare_close();
+    static void close_together(std::span<Workbook* const> books);
+
+    // Whether the workbook is at its path (a close or close_together succeeded).
+    bool is_closed() const;
     const std::filesystem::path& path() const;
 
   private:
     bool publish(bool replace);
+    void write_whole_package();
     std::unique_ptr<WorkbookState> state_;
 };
 

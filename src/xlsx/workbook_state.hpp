@@ -26,7 +26,8 @@ namespace xlsx {
 
 class WorkbookState {
   public:
-    enum class Phase { Open, Closed, Failed };
+    // Prepared: the package is written whole and on its way to the disk, not yet renamed.
+    enum class Phase { Open, Prepared, Closed, Failed };
 
     std::filesystem::path path;  // as given, for messages and the final rename
     WorkbookOptions options;
@@ -43,8 +44,9 @@ class WorkbookState {
     Worksheet::Impl* streaming = nullptr;  // the sheet whose cells are being written
     uint32_t next_table_id = 1;
     Phase phase = Phase::Open;
-    std::string failure;  // message of the failed close
-    std::string broken;   // an I/O failure while streaming: the package cannot be completed
+    uint64_t opened_order = 0;  // of the package among all this process opened
+    std::string failure;        // message of the failed close
+    std::string broken;         // an I/O failure while streaming: the package cannot be completed
 
     // Throws the I/O failure that lost streamed data, if there was one: nothing written after
     // it could reach the file.
@@ -70,7 +72,18 @@ class WorkbookState {
                               const std::optional<detail::DeflateStream::Result>& body,
                               const std::string& tail_xml);
     void discard_files() noexcept;
+    // The last steps of a close: the synced package renamed over `path`; the folder to sync.
+    void rename_over_target();
+    std::filesystem::path folder() const;
+    // What a prepared workbook no longer needs: its compressors and the shared-strings table.
+    void release_memory();
+    void finish_closed();                     // removes the spills; the workbook is closed
+    void fail(std::string message) noexcept;  // removes every file; the close failed
 };
+
+// close_together syncs a folder's workbooks with one request for their file system from this
+// many on; fewer are synced one by one, which waits for nothing else on the disk.
+inline constexpr std::size_t MIN_BOOKS_TO_SYNC_AT_ONCE = 4;
 
 // Sheet data is generated into chunks of up to this size and compressed on a helper thread; a
 // few chunks in flight keep both cores busy without holding much memory.

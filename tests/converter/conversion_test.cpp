@@ -351,6 +351,37 @@ TEST_F(ConversionTest, FailedConversionLeavesTheOlderWorkbookByteIdentical) {
         << "no temporary file is left beside the workbook";
 }
 
+// A run in two halves, as a batch runs it: a stop between them means its workbook never appears
+// and the older one stays; once closed together with others, the run finishes as usual.
+TEST_F(ConversionTest, RunInTwoHalvesHonoursAStopBeforeItsWorkbookIsClosed) {
+    const config::ConversionSettings settings = config::conversion_settings(NO_OPENING);
+    write_file(work_ / "data.csv", "a;b\n1;2\n");
+    write_file(work_ / "data.xlsx", "older workbook");
+    std::stop_source stop;
+    converter::ConversionRun stopped(path("data.csv"), settings, stop.get_token());
+    ASSERT_TRUE(stopped.prepare());
+    stop.request_stop();
+    EXPECT_EQ(stopped.finish(), std::nullopt);
+    EXPECT_EQ(read_file(work_ / "data.xlsx"), "older workbook");
+    EXPECT_EQ(std::distance(fs::directory_iterator(work_.path()), fs::directory_iterator()), 2)
+        << "no temporary file is left beside the workbook";
+    EXPECT_TRUE(warnings_and_errors().empty());
+    EXPECT_TRUE(desktop_.calls().empty()) << "a stop is no failure to show";
+
+    converter::ConversionRun closed(path("data.csv"), settings, stop.get_token());
+    ASSERT_FALSE(closed.prepare()) << "a stopped run does not begin";
+    std::stop_source second_stop;
+    converter::ConversionRun run(path("data.csv"), settings, second_stop.get_token());
+    ASSERT_TRUE(run.prepare());
+    xlsx::Workbook* books[] = {&run.workbook()};
+    xlsx::Workbook::close_together(books);
+    second_stop.request_stop();  // too late: the workbook is already at its path
+    EXPECT_EQ(run.finish(), path("data.xlsx"));
+    EXPECT_EQ(test_support::read_with_openpyxl(work_ / "data.xlsx")["sheets"][0]["cells"],
+              json::parse(R"([[["a","s"],["b","s"]],[[1,"n"],[2,"n"]]])"));
+    EXPECT_EQ(base_.log_entries().back(), "INFO - Excel-Datei erstellt: " + path("data.xlsx"));
+}
+
 // A file system that fills up while the workbook is written: the failure road runs, and the
 // workbook that was there before is left as it was, with no temporary file beside it.
 TEST_F(ConversionTest, FullDiskLeavesTheOlderWorkbookIntact) {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "xlsx/shared_strings.hpp"
+#include "xlsx/workbook_state.hpp"
 #include "xlsx_test_support.hpp"
 
 namespace {
@@ -486,6 +487,80 @@ TEST(WorkbookFileTest, CloseWithoutReplacingKeepsAnExistingFile) {
     published.add_worksheet("S").write_string(0, 0, "partial");
     EXPECT_TRUE(published.close_without_replacing());
     EXPECT_EQ(cells_of(free), json::parse(R"({"A1": ["s", "partial"]})"));
+}
+
+// Workbooks closed together as a batch closes them, in two folders: below and above the number
+// from which a folder's file system is synced at once. Each one lands at its own path or fails
+// alone with its own error, and no temporary file stays behind.
+class CloseTogetherTest : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(CloseTogetherTest, EachWorkbookLandsOrFailsAlone) {
+    const std::size_t books_in_folder = GetParam();
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder / "a");
+    std::filesystem::create_directory(folder / "b");
+    std::ofstream(folder / "a" / "0.xlsx") << "older workbook";
+
+    std::vector<std::unique_ptr<xlsx::Workbook>> books;
+    const auto add_book = [&](const std::filesystem::path& path, const std::string& text) {
+        books.push_back(std::make_unique<xlsx::Workbook>(path));
+        books.back()->add_worksheet("S").write_string(0, 0, text);
+    };
+    for (std::size_t i = 0; i < books_in_folder; ++i)
+        add_book(folder / "a" / (std::to_string(i) + ".xlsx"), "a" + std::to_string(i));
+    add_book(folder / "a" / "late.xlsx", "late");
+    add_book(folder / "b" / "1.xlsx", "b1");
+    // Its path becomes a folder after the workbook was opened: only this one fails.
+    std::filesystem::create_directory(folder / "a" / "late.xlsx");
+    books.front()->prepare_close();  // some arrive prepared, the others are prepared on the way
+
+    std::vector<xlsx::Workbook*> pointers;
+    for (auto& book : books)
+        pointers.push_back(book.get());
+    xlsx::Workbook::close_together(pointers);
+
+    for (std::size_t i = 0; i < books_in_folder; ++i) {
+        const auto path = folder / "a" / (std::to_string(i) + ".xlsx");
+        const json expected = {{"A1", {"s", "a" + std::to_string(i)}}};
+        EXPECT_EQ(cells_of(path), expected) << path;
+        EXPECT_TRUE(books[i]->is_closed());
+        EXPECT_NO_THROW(books[i]->close());
+    }
+    EXPECT_EQ(cells_of(folder / "b" / "1.xlsx"), json::parse(R"({"A1": ["s", "b1"]})"));
+    xlsx::Workbook& failed = *books[books_in_folder];
+    EXPECT_FALSE(failed.is_closed());
+    EXPECT_THAT(error_of([&] { failed.close(); }), HasSubstr("late.xlsx\": it is a folder"));
+    EXPECT_EQ(ScratchFolder::entries_of(folder / "a").size(), books_in_folder + 1);
+    EXPECT_EQ(ScratchFolder::entries_of(folder / "b"), std::vector<std::string>{"1.xlsx"});
+}
+
+INSTANTIATE_TEST_SUITE_P(BooksInAFolder, CloseTogetherTest,
+                         testing::Values(std::size_t{1}, std::size_t{6}),
+                         [](const testing::TestParamInfo<std::size_t>& info) {
+                             return info.param + 1 < xlsx::MIN_BOOKS_TO_SYNC_AT_ONCE
+                                        ? std::string("EachSyncedAlone")
+                                        : std::string("SyncedAtOnce");
+                         });
+
+// A prepared workbook is written whole but not yet at its path: dropped, it leaves nothing, and
+// closed alone it lands like any other.
+TEST(WorkbookFileTest, PreparedWorkbookAppearsOnlyWhenClosed) {
+    ScratchFolder folder;
+    {
+        xlsx::Workbook dropped(folder / "dropped.xlsx");
+        dropped.add_worksheet("S").write_string(0, 0, "x");
+        dropped.prepare_close();
+        EXPECT_THAT(error_of([&] { dropped.add_worksheet("T"); }), HasSubstr("closed"));
+    }
+    EXPECT_TRUE(folder.entries().empty());
+
+    xlsx::Workbook closed(folder / "closed.xlsx");
+    closed.add_worksheet("S").write_string(0, 0, "x");
+    closed.prepare_close();
+    EXPECT_FALSE(closed.is_closed());
+    closed.close();
+    EXPECT_EQ(cells_of(folder / "closed.xlsx"), json::parse(R"({"A1": ["s", "x"]})"));
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"closed.xlsx"});
 }
 
 TEST(WorkbookFileTest, WorkbookWithoutSheetsGetsAnEmptyOne) {

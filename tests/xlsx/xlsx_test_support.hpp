@@ -33,9 +33,10 @@ class ScratchFolder {
     }
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-    std::vector<std::string> entries() const {
+    std::vector<std::string> entries() const { return entries_of(path_); }
+    static std::vector<std::string> entries_of(const std::filesystem::path& folder) {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
