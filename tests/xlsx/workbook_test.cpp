@@ -242,6 +242,23 @@ TEST(WorkbookFileTest, UnclosedWorkbookLeavesNothingBehind) {
     EXPECT_TRUE(folder.entries().empty());
 }
 
+TEST(WorkbookFileTest, SecondCloseAfterSuccessChangesNothing) {
+    ScratchFolder folder;
+    const auto path = folder / "twice.xlsx";
+    xlsx::Workbook book(path);
+    book.add_worksheet("S").write_string(0, 0, "x");
+    book.close();
+    const std::string written = read_file(path);
+    EXPECT_NO_THROW(book.close());
+    EXPECT_EQ(read_file(path), written);
+    EXPECT_THAT(error_of([&] { book.add_worksheet("T"); }), HasSubstr("closed"));
+}
+
+// A disk that fills up while cells are streamed: a child process may write only 256 KB per file,
+// so storing the sheet data fails during the writes. Whatever the caller does next must be safe
+// and report the disk's error; no temporary file stays behind and the older workbook is intact.
+// A full disk is simulated with a file size limit in a forked child: Linux only.
+#ifndef _WIN32
 // Sheets whose compressed data outgrows the writer's memory (poorly compressible long texts) and
 // that fill the shared-strings table (distinct short texts). One such sheet has its data put
 // into the package where its entry needs it; with two, the close writes the package anew
@@ -260,23 +277,6 @@ void write_big_sheets(const std::filesystem::path& path, int sheets) {
     book.close();
 }
 
-TEST(WorkbookFileTest, SecondCloseAfterSuccessChangesNothing) {
-    ScratchFolder folder;
-    const auto path = folder / "twice.xlsx";
-    xlsx::Workbook book(path);
-    book.add_worksheet("S").write_string(0, 0, "x");
-    book.close();
-    const std::string written = read_file(path);
-    EXPECT_NO_THROW(book.close());
-    EXPECT_EQ(read_file(path), written);
-    EXPECT_THAT(error_of([&] { book.add_worksheet("T"); }), HasSubstr("closed"));
-}
-
-// A disk that fills up while cells are streamed: a child process may write only 256 KB per file,
-// so storing the sheet data fails during the writes. Whatever the caller does next must be safe
-// and report the disk's error; no temporary file stays behind and the older workbook is intact.
-// A full disk is simulated with a file size limit in a forked child: Linux only.
-#ifndef _WIN32
 // Runs `work` in a child process whose files may grow to `file_limit` bytes at most: a write past
 // it fails with EFBIG, as on a full disk. Returns what `work` returned there.
 std::string run_with_file_size_limit(rlim_t file_limit, const std::function<std::string()>& work) {
