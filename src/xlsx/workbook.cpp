@@ -9,6 +9,7 @@
 
 #include "platform/files.hpp"
 #include "xlsx/package_parts.hpp"
+#include "xlsx/part_cache.hpp"
 #include "xlsx/utf8.hpp"
 #include "xlsx/workbook_state.hpp"
 #include "xlsx/xml_escape.hpp"
@@ -78,7 +79,7 @@ void WorkbookState::write_streamed_entry(detail::File& out, detail::ZipWriter& z
                                          const std::optional<detail::DeflateStream::Result>& body,
                                          const std::string& tail_xml) {
     const detail::DeflatedPart head = detail::deflate_bytes(head_xml, false);
-    const detail::DeflatedPart tail = detail::deflate_bytes(tail_xml, true);
+    const detail::DeflatedPart tail = detail::deflate_part(tail_xml);
     zip.begin_entry(name, entry_sizes(head, body, tail));
     out.write(head.data.data(), head.data.size());
     if (body)
@@ -140,7 +141,7 @@ std::optional<WorkbookState::SheetInPlace> WorkbookState::sheet_in_place() {
 
     SheetInPlace placed{*found, {}, {}, {}};
     const detail::DeflatedPart head = detail::deflate_bytes(sheet.head_xml(*found == 0), false);
-    placed.tail = detail::deflate_bytes(detail::sheet_tail_xml(sheet.tables.size()), true);
+    placed.tail = detail::deflate_part(detail::sheet_tail_xml(sheet.tables.size()));
     placed.sizes = entry_sizes(head, sheet.body, placed.tail);
 
     // The header takes up what the head leaves of the room.
@@ -207,15 +208,14 @@ void WorkbookState::write_package() {
     if (placed)
         out.write(placed->tail.data.data(), placed->tail.data.size());
     detail::ZipWriter zip(out, options.zip64_size_threshold, options.zip64_entry_threshold);
+    zip.add_entry("[Content_Types].xml",
+                  detail::deflate_part(detail::content_types_xml(entries, has_shared_strings)));
+    zip.add_entry("_rels/.rels", detail::deflate_part(detail::root_relationships_xml()));
+    zip.add_entry("xl/workbook.xml", detail::deflate_part(detail::workbook_xml(entries)));
     zip.add_entry(
-        "[Content_Types].xml",
-        detail::deflate_bytes(detail::content_types_xml(entries, has_shared_strings), true));
-    zip.add_entry("_rels/.rels", detail::deflate_bytes(detail::root_relationships_xml(), true));
-    zip.add_entry("xl/workbook.xml", detail::deflate_bytes(detail::workbook_xml(entries), true));
-    zip.add_entry("xl/_rels/workbook.xml.rels",
-                  detail::deflate_bytes(
-                      detail::workbook_relationships_xml(entries, has_shared_strings), true));
-    zip.add_entry("xl/styles.xml", detail::deflate_bytes(detail::styles_xml(), true));
+        "xl/_rels/workbook.xml.rels",
+        detail::deflate_part(detail::workbook_relationships_xml(entries, has_shared_strings)));
+    zip.add_entry("xl/styles.xml", detail::deflate_part(detail::styles_xml()));
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const Worksheet::Impl& sheet = *sheets[i]->impl_;
         const std::string number = std::to_string(i + 1);
@@ -227,10 +227,10 @@ void WorkbookState::write_package() {
         }
         if (!sheet.tables.empty()) {
             zip.add_entry("xl/worksheets/_rels/sheet" + number + ".xml.rels",
-                          detail::deflate_bytes(detail::sheet_relationships_xml(entries[i]), true));
+                          detail::deflate_part(detail::sheet_relationships_xml(entries[i])));
             for (const auto& table : sheet.tables) {
                 zip.add_entry("xl/tables/table" + std::to_string(table.id) + ".xml",
-                              detail::deflate_bytes(detail::table_xml(table), true));
+                              detail::deflate_part(detail::table_xml(table)));
             }
         }
     }
