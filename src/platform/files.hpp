@@ -32,8 +32,9 @@ bool start_writing_to_disk(std::FILE* file);
 // Puts everything written to the file system that holds `file` on the disk at once: for many
 // files just written, one request instead of one per file. True only when that worked and no
 // write to that file system failed since `file` was opened; on false the caller syncs its files
-// one by one (flush_to_disk), which tells which file a failure concerns. The stream is flushed
-// by the caller. Windows has no such request: always false there.
+// one by one (flush_to_disk), which tells which file a failure concerns; so also on a file
+// system that might not pass the request on (in user space, over the network). The stream is
+// flushed by the caller. Windows has no such request: always false there.
 bool sync_file_system(std::FILE* file);
 
 // Like replace_file, but a file already at `to` is kept: the move then fails with

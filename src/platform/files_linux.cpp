@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,10 +44,34 @@ bool start_writing_to_disk(std::FILE* file) {
     return true;
 }
 
+namespace {
+
+// File systems whose sync puts every file's data and metadata on the disk, as one sync per file
+// would. A file system in user space (FUSE: sshfs, NTFS drives) or a network one may accept the
+// request without passing it on to where the data lives; their files are synced one by one.
+bool syncs_whole_file_system(int fd) {
+    struct statfs info {};
+    if (::fstatfs(fd, &info) != 0)
+        return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+        case 0xEF53:      // ext2, ext3, ext4
+        case 0x58465342:  // XFS
+        case 0x9123683E:  // Btrfs
+        case 0xF2F52010:  // F2FS
+        case 0x01021994:  // tmpfs: nothing to put on a disk
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 bool sync_file_system(std::FILE* file) {
+    const int fd = ::fileno(file);
     // The system reports a failed write-back since this descriptor was opened, whichever file
     // of the file system it concerned.
-    return ::syncfs(::fileno(file)) == 0;
+    return syncs_whole_file_system(fd) && ::syncfs(fd) == 0;
 }
 
 std::error_code move_file_if_absent(const std::filesystem::path& from,
