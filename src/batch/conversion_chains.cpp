@@ -13,13 +13,14 @@ std::vector<std::vector<std::string>> plan_conversion_chains(
     std::vector<std::vector<std::string>> chains;
     std::map<std::string, size_t> chain_of_output;
     std::set<std::string> seen_inputs;
+    SameFileKeys keys;
     for (const auto& input : file_list) {
         if (!seen_inputs.insert(input).second) {
             continue;
         }
         std::string key;
         try {
-            key = same_file_key(converter::output_path_for(input, settings));
+            key = keys.key(converter::output_path_for(input, settings));
         } catch (...) {
             // A path the output rule cannot handle fails in its own conversion; it shares a
             // target with nobody.

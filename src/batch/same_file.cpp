@@ -23,4 +23,24 @@ std::string same_file_key(const std::string& path_text) {
     return config::path_to_utf8(platform::file_system_name_key(resolved));
 }
 
+std::string SameFileKeys::key(const std::string& path_text) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path absolute = fs::absolute(config::path_from_utf8(path_text), error);
+    const fs::path name = absolute.filename();
+    if (error || name.empty() || name == "." || name == "..")
+        return same_file_key(path_text);
+    // An existing file may be a link to another place: resolved whole, as same_file_key does.
+    const fs::file_status status = fs::status(absolute, error);
+    if (status.type() != fs::file_type::not_found)
+        return same_file_key(path_text);
+    auto [folder, inserted] = resolved_folders_.try_emplace(absolute.parent_path());
+    if (inserted) {
+        folder->second = fs::weakly_canonical(folder->first, error);
+        if (error)
+            folder->second = folder->first.lexically_normal();
+    }
+    return config::path_to_utf8(platform::file_system_name_key(folder->second / name));
+}
+
 }  // namespace batch

@@ -133,6 +133,14 @@ TEST_F(BatchModuleTest, ChainsGroupInputsByTheirWorkbookPath) {
     }
     fs::create_directory(files_ / "out");
     fs::create_directory_symlink(files_ / "d1", files_ / "link");
+    // Workbooks already there as links: one to d1's workbook, one to a workbook never written
+    // (the rename then replaces the link itself).
+    for (const char* name : {"d3/data.csv", "d4/data.csv"}) {
+        write_csv(name, "a\n1\n");
+    }
+    test_support::write_file(files_ / "d1" / "data.xlsx", "older workbook");
+    fs::create_symlink(files_ / "d1" / "data.xlsx", files_ / "d3" / "data.xlsx");
+    fs::create_symlink(files_ / "d1" / "never.xlsx", files_ / "d4" / "data.xlsx");
     const auto p = [this](const char* relative) { return (files_ / relative).string(); };
     const std::string out = p("out");
 
@@ -159,6 +167,10 @@ TEST_F(BatchModuleTest, ChainsGroupInputsByTheirWorkbookPath) {
          "",
          {p("d1/data.csv"), p("d2/../d1/./data.csv"), p("link/data.csv"), p("d1/data.CSV")},
          {{p("d1/data.csv"), p("d2/../d1/./data.csv"), p("link/data.csv"), p("d1/data.CSV")}}},
+        {"a workbook linked to another's place, and a link to nothing",
+         "",
+         {p("d1/data.csv"), p("d3/data.csv"), p("d4/data.csv")},
+         {{p("d1/data.csv"), p("d3/data.csv")}, {p("d4/data.csv")}}},
         {"a missing input and a text file still get their own place",
          out,
          {p("d1/missing.csv"), p("notes.txt"), p("d2/missing.csv")},
