@@ -180,8 +180,10 @@ void WorkbookState::write_package() {
         detail::File& file;
         ~RemovedOnFailure() { file.close_and_remove(); }  // nothing left once it became the package
     } fresh_guard{fresh};
-    if (spill.is_in_package() && !placed)
+    if (spill.is_in_package() && !placed) {
         fresh = detail::File::create_beside(path, ".part");
+        note_package_opened();
+    }
     detail::File& out = fresh.is_open() ? fresh : package;
 
     // While sheets are copied out of the spill, the shared strings are compressed on a helper
@@ -252,6 +254,11 @@ void WorkbookState::write_package() {
     }
 }
 
+void WorkbookState::note_package_opened() {
+    static std::atomic<uint64_t> packages_opened{0};
+    opened_order = packages_opened++;
+}
+
 void WorkbookState::discard_files() noexcept {
     for (auto& sheet : sheets) {
         sheet->impl_->deflate.reset();
@@ -279,8 +286,7 @@ Workbook::Workbook(std::filesystem::path path, WorkbookOptions options)
     }
     check_target(state_->path);
     state_->package = detail::File::create_beside(state_->path, ".part");
-    static std::atomic<uint64_t> packages_opened{0};
-    state_->opened_order = packages_opened++;
+    state_->note_package_opened();
 }
 
 Workbook::~Workbook() {

@@ -44,9 +44,12 @@ class WorkbookState {
     Worksheet::Impl* streaming = nullptr;  // the sheet whose cells are being written
     uint32_t next_table_id = 1;
     Phase phase = Phase::Open;
-    uint64_t opened_order = 0;  // of the package among all this process opened
-    std::string failure;        // message of the failed close
-    std::string broken;         // an I/O failure while streaming: the package cannot be completed
+    // Of the package file among all this process opened, taken when it is opened and before
+    // anything is written to it (close_together relies on that).
+    uint64_t opened_order = 0;
+    void note_package_opened();
+    std::string failure;  // message of the failed close
+    std::string broken;   // an I/O failure while streaming: the package cannot be completed
 
     // Throws the I/O failure that lost streamed data, if there was one: nothing written after
     // it could reach the file.
