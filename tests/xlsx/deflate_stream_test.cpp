@@ -21,28 +21,8 @@ using xlsx::detail::Chunk;
 using xlsx::detail::DeflateStream;
 using xlsx::detail::File;
 using xlsx::detail::Spill;
+using xlsx_test::inflate_raw;
 using xlsx_test::ScratchFolder;
-
-// Inflates a raw deflate stream that ends with a sync flush (no final block).
-std::string inflate_raw(const std::string& compressed) {
-    z_stream stream{};
-    EXPECT_EQ(inflateInit2(&stream, -15), Z_OK);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-    stream.avail_in = static_cast<uInt>(compressed.size());
-    std::string out;
-    char buffer[1 << 16];
-    int status = Z_OK;
-    while (status == Z_OK && (stream.avail_in > 0 || stream.avail_out == 0)) {
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof buffer;
-        status = inflate(&stream, Z_SYNC_FLUSH);
-        out.append(buffer, sizeof buffer - stream.avail_out);
-    }
-    EXPECT_TRUE(status == Z_OK || status == Z_BUF_ERROR) << "inflate: " << status;
-    EXPECT_EQ(stream.avail_in, 0u);
-    inflateEnd(&stream);
-    return out;
-}
 
 // Text that compresses, but not to nothing: words drawn from a small vocabulary.
 std::string piece_of(std::size_t length, uint64_t& state) {

@@ -9,27 +9,9 @@
 #include <thread>
 #include <vector>
 
-namespace {
+#include "xlsx_test_support.hpp"
 
-// Inflates a raw deflate stream that ends with a final block.
-std::string inflate_final(const std::string& compressed) {
-    z_stream stream{};
-    EXPECT_EQ(inflateInit2(&stream, -15), Z_OK);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-    stream.avail_in = static_cast<uInt>(compressed.size());
-    std::string out;
-    char buffer[1 << 14];
-    int status = Z_OK;
-    while (status == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof buffer;
-        status = inflate(&stream, Z_NO_FLUSH);
-        out.append(buffer, sizeof buffer - stream.avail_out);
-    }
-    EXPECT_EQ(status, Z_STREAM_END);
-    inflateEnd(&stream);
-    return out;
-}
+namespace {
 
 TEST(PartCacheTest, EveryThreadGetsItsOwnTextBackAmongEvictions) {
     // More distinct texts than are remembered, in pairs of the same length, and one too large
@@ -51,7 +33,7 @@ TEST(PartCacheTest, EveryThreadGetsItsOwnTextBackAmongEvictions) {
                 const auto crc =
                     static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()),
                                                 static_cast<uInt>(text.size())));
-                if (inflate_final(part.data) != text || part.crc != crc ||
+                if (xlsx_test::inflate_raw(part.data, true) != text || part.crc != crc ||
                     part.uncompressed_size != text.size()) {
                     failures[t] =
                         "wrong part for text of " + std::to_string(text.size()) + " bytes";

@@ -11,11 +11,38 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <zlib.h>
 #include <nlohmann/json.hpp>
 
 #include "support/host_programs.hpp"
 
 namespace xlsx_test {
+
+// Inflates a raw deflate stream with zlib, as an independent reader does: one that ends with a
+// final block, or (final_block false) one that ends with a sync flush and no final block.
+inline std::string inflate_raw(const std::string& compressed, bool final_block = false) {
+    z_stream stream{};
+    EXPECT_EQ(inflateInit2(&stream, -15), Z_OK);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+    stream.avail_in = static_cast<uInt>(compressed.size());
+    std::string out;
+    std::vector<char> buffer(1 << 16);
+    int status = Z_OK;
+    while (status == Z_OK && (final_block || stream.avail_in > 0 || stream.avail_out == 0)) {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer.data());
+        stream.avail_out = static_cast<uInt>(buffer.size());
+        status = inflate(&stream, final_block ? Z_NO_FLUSH : Z_SYNC_FLUSH);
+        out.append(buffer.data(), buffer.size() - stream.avail_out);
+    }
+    if (final_block)
+        EXPECT_EQ(status, Z_STREAM_END);
+    else
+        EXPECT_TRUE(status == Z_OK || status == Z_BUF_ERROR) << "inflate: " << status;
+    EXPECT_EQ(stream.avail_in, 0u);
+    inflateEnd(&stream);
+    return out;
+}
 
 class ScratchFolder {
   public:
