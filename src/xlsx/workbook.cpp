@@ -362,36 +362,45 @@ void Workbook::prepare_close() {
 }
 
 void Workbook::close_together(std::span<Workbook* const> books) {
-    // The prepared workbooks by folder, each folder's in the order their packages were opened.
-    std::map<std::filesystem::path, std::vector<WorkbookState*>> by_folder;
+    // In the order their packages were opened: two of them may name one file (through a linked
+    // folder), and the one opened later must be the one that stays, as after one close() after
+    // the other.
+    std::vector<WorkbookState*> prepared;
     for (Workbook* workbook : books) {
         workbook->prepare_close();
-        WorkbookState* book = workbook->state_.get();
-        if (book->phase == WorkbookState::Phase::Prepared)
-            by_folder[book->folder()].push_back(book);
+        if (workbook->state_->phase == WorkbookState::Phase::Prepared)
+            prepared.push_back(workbook->state_.get());
     }
-    for (auto& [folder, group] : by_folder) {
-        std::sort(group.begin(), group.end(), [](const WorkbookState* a, const WorkbookState* b) {
-            return a->opened_order < b->opened_order;
-        });
-        // One sync of the folder's file system instead of one per file. It reports a failed
-        // write since the package opened first was opened, that is before any of these packages
-        // was written; after such a failure each is synced alone, which tells whose it was.
-        const bool synced_at_once =
-            group.size() >= MIN_BOOKS_TO_SYNC_AT_ONCE && group.front()->package.sync_file_system();
-        for (WorkbookState* book : group) {
-            try {
-                book->package.close(!synced_at_once);
-                book->rename_over_target();
-            } catch (const std::exception& failure) {
-                book->fail(failure.what());
-            }
+    std::sort(prepared.begin(), prepared.end(), [](const WorkbookState* a, const WorkbookState* b) {
+        return a->opened_order < b->opened_order;
+    });
+    struct Folder {
+        std::vector<WorkbookState*> books;  // in the order their packages were opened
+        bool synced_at_once = false;
+    };
+    std::map<std::filesystem::path, Folder> folders;
+    for (WorkbookState* book : prepared)
+        folders[book->folder()].books.push_back(book);
+    // One sync of a folder's file system instead of one per file. It reports a failed write since
+    // the package opened first was opened, that is before any of the folder's packages was
+    // written; after such a failure each is synced alone, which tells whose it was.
+    for (auto& [path, folder] : folders) {
+        folder.synced_at_once = folder.books.size() >= MIN_BOOKS_TO_SYNC_AT_ONCE &&
+                                folder.books.front()->package.sync_file_system();
+    }
+    for (WorkbookState* book : prepared) {
+        try {
+            book->package.close(!folders[book->folder()].synced_at_once);
+            book->rename_over_target();
+        } catch (const std::exception& failure) {
+            book->fail(failure.what());
         }
-        platform::sync_folder(folder);
-        for (WorkbookState* book : group) {
-            if (book->phase == WorkbookState::Phase::Prepared)
-                book->finish_closed();
-        }
+    }
+    for (const auto& [path, folder] : folders)
+        platform::sync_folder(path);
+    for (WorkbookState* book : prepared) {
+        if (book->phase == WorkbookState::Phase::Prepared)
+            book->finish_closed();
     }
 }
 

@@ -542,6 +542,24 @@ INSTANTIATE_TEST_SUITE_P(BooksInAFolder, CloseTogetherTest,
                                         : std::string("SyncedAtOnce");
                          });
 
+#ifndef _WIN32
+// Two workbooks for one file, spelled through a linked folder whose name sorts first: the one
+// opened later stays, as after one close() after the other.
+TEST(WorkbookFileTest, ClosedTogetherTheLaterWorkbookForOneFileStays) {
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder / "z");
+    std::filesystem::create_directory_symlink(folder / "z", folder / "a");
+    xlsx::Workbook earlier(folder / "z" / "same.xlsx");
+    earlier.add_worksheet("S").write_string(0, 0, "earlier");
+    xlsx::Workbook later(folder / "a" / "same.xlsx");
+    later.add_worksheet("S").write_string(0, 0, "later");
+    xlsx::Workbook* books[] = {&later, &earlier};
+    xlsx::Workbook::close_together(books);
+    EXPECT_EQ(cells_of(folder / "z" / "same.xlsx"), json::parse(R"({"A1": ["s", "later"]})"));
+    EXPECT_EQ(ScratchFolder::entries_of(folder / "z"), std::vector<std::string>{"same.xlsx"});
+}
+#endif
+
 // A prepared workbook is written whole but not yet at its path: dropped, it leaves nothing, and
 // closed alone it lands like any other.
 TEST(WorkbookFileTest, PreparedWorkbookAppearsOnlyWhenClosed) {
