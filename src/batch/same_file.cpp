@@ -8,6 +8,18 @@
 
 namespace batch {
 
+namespace {
+
+// The path with its links and dots resolved as far as it exists; its normalised form when that
+// fails.
+std::filesystem::path resolved(const std::filesystem::path& absolute) {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::weakly_canonical(absolute, error);
+    return error ? absolute.lexically_normal() : path;
+}
+
+}  // namespace
+
 std::string same_file_key(const std::string& path_text) {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -16,11 +28,7 @@ std::string same_file_key(const std::string& path_text) {
     if (error) {
         absolute = path;
     }
-    fs::path resolved = fs::weakly_canonical(absolute, error);
-    if (error) {
-        resolved = absolute.lexically_normal();
-    }
-    return config::path_to_utf8(platform::file_system_name_key(resolved));
+    return config::path_to_utf8(platform::file_system_name_key(resolved(absolute)));
 }
 
 std::string SameFileKeys::key(const std::string& path_text) {
@@ -35,11 +43,8 @@ std::string SameFileKeys::key(const std::string& path_text) {
     if (status.type() != fs::file_type::not_found)
         return same_file_key(path_text);
     auto [folder, inserted] = resolved_folders_.try_emplace(absolute.parent_path());
-    if (inserted) {
-        folder->second = fs::weakly_canonical(folder->first, error);
-        if (error)
-            folder->second = folder->first.lexically_normal();
-    }
+    if (inserted)
+        folder->second = resolved(folder->first);
     return config::path_to_utf8(platform::file_system_name_key(folder->second / name));
 }
 

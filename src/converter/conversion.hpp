@@ -52,8 +52,6 @@ class ConversionRun {
     // The output path, or nothing when the workbook could not be written.
     std::optional<std::string> finish();
 
-    const std::string& input_file() const { return input_file_; }
-
   private:
     bool write_workbook();
     void report_conversion_failure(const std::exception_ptr& failure);

@@ -375,25 +375,32 @@ void Workbook::close_together(std::span<Workbook* const> books) {
         return a->opened_order < b->opened_order;
     });
     struct Folder {
-        std::vector<WorkbookState*> books;  // in the order their packages were opened
+        WorkbookState* opened_first = nullptr;
+        std::size_t books = 0;
         bool synced_at_once = false;
     };
     std::map<std::filesystem::path, Folder> folders;
-    for (WorkbookState* book : prepared)
-        folders[book->folder()].books.push_back(book);
+    std::vector<Folder*> folder_of;  // of each prepared workbook
+    for (WorkbookState* book : prepared) {
+        Folder& folder = folders[book->folder()];
+        if (folder.opened_first == nullptr)
+            folder.opened_first = book;
+        ++folder.books;
+        folder_of.push_back(&folder);
+    }
     // One sync of a folder's file system instead of one per file. It reports a failed write since
     // the package opened first was opened, that is before any of the folder's packages was
     // written; after such a failure each is synced alone, which tells whose it was.
     for (auto& [path, folder] : folders) {
-        folder.synced_at_once = folder.books.size() >= MIN_BOOKS_TO_SYNC_AT_ONCE &&
-                                folder.books.front()->package.sync_file_system();
+        folder.synced_at_once = folder.books >= MIN_BOOKS_TO_SYNC_AT_ONCE &&
+                                folder.opened_first->package.sync_file_system();
     }
-    for (WorkbookState* book : prepared) {
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
         try {
-            book->package.close(!folders[book->folder()].synced_at_once);
-            book->rename_over_target();
+            prepared[i]->package.close(!folder_of[i]->synced_at_once);
+            prepared[i]->rename_over_target();
         } catch (const std::exception& failure) {
-            book->fail(failure.what());
+            prepared[i]->fail(failure.what());
         }
     }
     for (const auto& [path, folder] : folders)
