@@ -24,14 +24,11 @@
 
 #include "config/log.hpp"
 #include "config/paths.hpp"
-#include "gui/batch_view.hpp"
-#include "gui/color_scheme.hpp"
 #include "gui/dashboard.hpp"
 #include "gui/dialogs.hpp"
-#include "gui/fraction_bar.hpp"
-#include "gui/merge_view.hpp"
-#include "gui/single_view.hpp"
-#include "gui/support_view.hpp"
+#include "gui/views/support_view.hpp"
+#include "gui/widgets/color_scheme.hpp"
+#include "gui/widgets/fraction_bar.hpp"
 #include "styles/catalogue.hpp"
 
 namespace {
@@ -140,9 +137,10 @@ int main(int argc, char** argv) {
     const auto catalogue = styles::builtin_styles();
     const auto batch_inputs = make_inputs(base / "Monatsberichte", "umsatz", 8, 150000);
     const auto merge_inputs = make_inputs(base / "Filialen", "filiale", 4, 800000);
-    const std::pair<const char*, const char*> views[] = {
-        {"Einzeln", "single"},         {"Batch", "batch"},     {"Merge", "merge"},
-        {"Einstellungen", "settings"}, {"Support", "support"},
+    using dashboard::View;
+    const std::pair<View, const char*> views[] = {
+        {View::Single, "single"},     {View::Batch, "batch"},     {View::Merge, "merge"},
+        {View::Settings, "settings"}, {View::Support, "support"},
     };
     for (const char* language : {"de", "en"}) {
         for (const char* mode : {"Light", "Dark"}) {
@@ -153,33 +151,35 @@ int main(int argc, char** argv) {
             const QString suffix =
                 QStringLiteral("_%1_%2.png").arg(language, QString(mode).toLower());
             for (const auto& [view, name] : views) {
-                window.select_frame(view);
+                window.model().window.select_view(view);
                 photograph(window, output + "/" + name + suffix);
             }
             // The settings are taller than the window: their lower part, scrolled to.
             if (auto* settings = window.findChild<QScrollArea*>("frame_settings")) {
-                window.select_frame("Einstellungen");
+                window.model().window.select_view(View::Settings);
                 settings->verticalScrollBar()->setValue(settings->verticalScrollBar()->maximum());
                 photograph(window, output + "/settings_scrolled" + suffix);
             }
-            window.select_frame("Support");
+            window.model().window.select_view(View::Support);
             auto* scroller = window.support_view().verticalScrollBar();
             scroller->setValue(scroller->maximum());
             photograph(window, output + "/support_bottom" + suffix);
 
-            window.batch_view().add_dropped(batch_inputs);
-            window.select_frame("Batch");
+            window.model().batch.list().add_unique(batch_inputs);
+            window.model().window.select_view(View::Batch);
             photograph_run(window, window.findChild<QPushButton*>("btn_run_batch"),
-                           window.batch_view().batch_progress, output + "/batch", suffix);
-            window.merge_view().add_dropped(merge_inputs);
-            window.merge_view().merge_out_var.set((base / "Gesamt.xlsx").string());
-            window.select_frame("Merge");
+                           window.findChild<gui::FractionBar*>("batch_progress"), output + "/batch",
+                           suffix);
+            window.model().merge.list().add_unique(merge_inputs);
+            window.model().merge.set_target((base / "Gesamt.xlsx").string());
+            window.model().window.select_view(View::Merge);
             photograph_run(window, window.findChild<QPushButton*>("btn_run_merge"),
-                           window.merge_view().merge_progress, output + "/merge", suffix);
+                           window.findChild<gui::FractionBar*>("merge_progress"), output + "/merge",
+                           suffix);
 
-            window.select_frame("Einzeln");
-            window.single_view().file_path_var.set(example.string());
-            window.single_view()._build_preview_grid(example.string());
+            window.model().window.select_view(View::Single);
+            window.model().single.set_file_path(example.string());
+            window.model().single.commit_file_path();
             photograph(window, output + "/single_file" + suffix);
             if (std::string(language) == "de") {
                 // A box over the window: photographed, then closed, from a timer because the

@@ -130,8 +130,7 @@ void warn_about_shared_workbooks(const std::vector<std::vector<std::string>>& ch
     }
 }
 
-config::ConversionSettings batch_settings_from(const config::Settings& config) {
-    config::ConversionSettings settings = config::conversion_settings(config);
+config::ConversionSettings batch_settings_from(config::ConversionSettings settings) {
     settings.auto_open_explorer = false;
     settings.auto_open_file = false;
     return settings;
@@ -143,7 +142,15 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
                                           const config::Settings& config,
                                           const FileFinishedCallback& on_file_finished,
                                           const std::stop_token& stop, size_t thread_count) {
-    const config::ConversionSettings settings = batch_settings_from(config);
+    return convert_batch_reporting_files(file_list, config::conversion_settings(config),
+                                         on_file_finished, stop, thread_count);
+}
+
+BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_list,
+                                          const config::ConversionSettings& run_settings,
+                                          const FileFinishedCallback& on_file_finished,
+                                          const std::stop_token& stop, size_t thread_count) {
+    const config::ConversionSettings settings = batch_settings_from(run_settings);
     auto chains = plan_conversion_chains(file_list, settings);
     warn_about_shared_workbooks(chains, settings);
     size_t input_count = 0;

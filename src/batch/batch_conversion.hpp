@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "batch/progress.hpp"
+#include "config/conversion_settings.hpp"
 #include "config/settings.hpp"
 
 namespace batch {
@@ -54,6 +55,13 @@ using FileFinishedCallback = std::function<void(const FinishedFile&)>;
 // per core.
 BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_list,
                                           const config::Settings& config,
+                                          const FileFinishedCallback& on_file_finished,
+                                          const std::stop_token& stop = {},
+                                          size_t thread_count = 0);
+
+// The same with the settings already read (as the dashboard holds them).
+BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_list,
+                                          const config::ConversionSettings& settings,
                                           const FileFinishedCallback& on_file_finished,
                                           const std::stop_token& stop = {},
                                           size_t thread_count = 0);

@@ -37,6 +37,15 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
                                         const config::Settings& config,
                                         const ProgressCallback& progress_callback,
                                         const std::stop_token& stop) {
+    return merge_append(file_list, output_file, config::conversion_settings(config),
+                        progress_callback, stop);
+}
+
+std::optional<std::string> merge_append(const std::vector<std::string>& file_list,
+                                        const std::string& output_file,
+                                        const config::ConversionSettings& settings,
+                                        const ProgressCallback& progress_callback,
+                                        const std::stop_token& stop) {
     if (file_list.empty()) {
         return std::nullopt;
     }
@@ -45,7 +54,6 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
     std::string current_input;
     std::unique_ptr<xlsx::Workbook> writer;
     try {
-        const config::ConversionSettings settings = config::conversion_settings(config);
         refuse_target_among_inputs(file_list, output_file);
         step = Step::Read;
         const size_t total = file_list.size();

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "batch/progress.hpp"
+#include "config/conversion_settings.hpp"
 #include "config/settings.hpp"
 
 namespace batch {
@@ -33,6 +34,13 @@ namespace batch {
 std::optional<std::string> merge_append(const std::vector<std::string>& file_list,
                                         const std::string& output_file,
                                         const config::Settings& config,
+                                        const ProgressCallback& progress_callback = {},
+                                        const std::stop_token& stop = {});
+
+// The same with the settings already read (as the dashboard holds them).
+std::optional<std::string> merge_append(const std::vector<std::string>& file_list,
+                                        const std::string& output_file,
+                                        const config::ConversionSettings& settings,
                                         const ProgressCallback& progress_callback = {},
                                         const std::stop_token& stop = {});
 

@@ -19,6 +19,15 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
                                          const config::Settings& config,
                                          const ProgressCallback& progress_callback,
                                          const std::stop_token& stop) {
+    return merge_to_tabs(file_list, output_file, config::conversion_settings(config),
+                         progress_callback, stop);
+}
+
+std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_list,
+                                         const std::string& output_file,
+                                         const config::ConversionSettings& settings,
+                                         const ProgressCallback& progress_callback,
+                                         const std::stop_token& stop) {
     if (file_list.empty()) {
         return std::nullopt;
     }
@@ -29,7 +38,6 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
     size_t sheets_finished = 0;
     const size_t total = file_list.size();
     try {
-        const config::ConversionSettings settings = config::conversion_settings(config);
         refuse_target_among_inputs(file_list, output_file);
         writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
         SheetNamer sheet_names;

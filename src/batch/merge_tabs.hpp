@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "batch/progress.hpp"
+#include "config/conversion_settings.hpp"
 #include "config/settings.hpp"
 
 namespace batch {
@@ -30,6 +31,13 @@ namespace batch {
 std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_list,
                                          const std::string& output_file,
                                          const config::Settings& config,
+                                         const ProgressCallback& progress_callback = {},
+                                         const std::stop_token& stop = {});
+
+// The same with the settings already read (as the dashboard holds them).
+std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_list,
+                                         const std::string& output_file,
+                                         const config::ConversionSettings& settings,
                                          const ProgressCallback& progress_callback = {},
                                          const std::stop_token& stop = {});
 

@@ -2,22 +2,24 @@
 
 #include <string_view>
 
+#include "config/stored_settings.hpp"
+
 namespace cli {
 
 namespace {
 
 // Options that take the next token as their value, and the setting the value goes to.
-const char* setting_of_valued_option(std::string_view token) {
+std::string_view setting_of_valued_option(std::string_view token) {
     if (token == "--style") {
-        return "design_id";
+        return config::key_of(&config::StoredSettings::design_id);
     }
     if (token == "--output") {
-        return "output_directory";
+        return config::key_of(&config::StoredSettings::output_directory);
     }
     if (token == "--config") {
         return "_config_path";
     }
-    return nullptr;
+    return {};
 }
 
 }  // namespace
@@ -26,13 +28,15 @@ ParsedArgs _parse_args(const std::vector<std::string>& argv) {
     ParsedArgs parsed;
     for (std::size_t i = 1; i < argv.size(); ++i) {
         const std::string& token = argv[i];
-        if (const char* key = setting_of_valued_option(token)) {
+        if (const std::string_view key = setting_of_valued_option(token); !key.empty()) {
             if (i + 1 < argv.size()) {
-                parsed.overrides[key] = argv[++i];
+                parsed.overrides[std::string(key)] = argv[++i];
             }
         } else if (token == "--no-open") {
-            parsed.overrides["auto_open_explorer"] = false;
-            parsed.overrides["auto_open_file"] = false;
+            parsed.overrides[std::string(
+                config::key_of(&config::StoredSettings::auto_open_explorer))] = false;
+            parsed.overrides[std::string(config::key_of(&config::StoredSettings::auto_open_file))] =
+                false;
         } else if (token == "--batch") {
             parsed.mode = MODE_BATCH;
         } else if (token == "--merge-tabs") {

@@ -7,6 +7,7 @@
 #include "config/json_file.hpp"
 #include "config/log.hpp"
 #include "config/paths.hpp"
+#include "config/stored_settings.hpp"
 
 namespace config {
 
@@ -82,23 +83,7 @@ Settings load_and_repair(const std::filesystem::path& path, bool& changed) {
 
 const Settings& DEFAULT_CONFIG() {
     // Never destroyed: a run still working while the process ends may read it.
-    static const Settings& defaults = *new Settings{
-        {"design_id", "blue_prem"},
-        {"custom_design", "TableStyleMedium 2"},
-        {"language", "de"},
-        {"appearance_mode", "System"},
-        {"auto_open_explorer", true},
-        {"header_cleaning", true},
-        {"freeze_top_row", true},
-        {"filtering", true},
-        {"auto_open_file", false},
-        {"output_directory", ""},
-        {"integ_context", false},
-        {"integ_desktop", false},
-        {"integ_startmenu", false},
-        {"delimiter_override", "Auto"},
-        {"encoding_override", "Auto"},
-    };
+    static const Settings& defaults = *new Settings(default_settings_dictionary());
     return defaults;
 }
 

@@ -4,21 +4,23 @@
 
 namespace config {
 
-ConversionSettings conversion_settings(const Settings& settings) {
+ConversionSettings conversion_settings(const StoredSettings& stored) {
     ConversionSettings typed;
-    typed.design_id = setting_text(settings, "design_id", "");
-    typed.custom_design = setting_text(settings, "custom_design", DEFAULT_CUSTOM_DESIGN);
-    typed.header_cleaning = setting_bool(settings, "header_cleaning", true);
-    typed.freeze_top_row = setting_bool(settings, "freeze_top_row", true);
-    typed.filtering = setting_bool(settings, "filtering", true);
-    typed.auto_open_explorer = setting_bool(settings, "auto_open_explorer", true);
-    typed.auto_open_file = setting_bool(settings, "auto_open_file", false);
-    typed.output_directory = setting_text(settings, "output_directory", "");
-    typed.delimiter =
-        delimiter_for_choice(setting_text(settings, "delimiter_override", AUTOMATIC_CHOICE));
-    typed.encoding =
-        encoding_for_choice(setting_text(settings, "encoding_override", AUTOMATIC_CHOICE));
+    typed.design_id = stored.design_id;
+    typed.custom_design = stored.custom_design;
+    typed.header_cleaning = stored.header_cleaning;
+    typed.freeze_top_row = stored.freeze_top_row;
+    typed.filtering = stored.filtering;
+    typed.auto_open_explorer = stored.auto_open_explorer;
+    typed.auto_open_file = stored.auto_open_file;
+    typed.output_directory = stored.output_directory;
+    typed.delimiter = delimiter_for_choice(stored.delimiter_override);
+    typed.encoding = encoding_for_choice(stored.encoding_override);
     return typed;
+}
+
+ConversionSettings conversion_settings(const Settings& settings) {
+    return conversion_settings(read_stored_settings(settings));
 }
 
 }  // namespace config

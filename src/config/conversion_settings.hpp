@@ -9,30 +9,32 @@
 #include <string>
 
 #include "config/settings.hpp"
+#include "config/stored_settings.hpp"
 
 namespace config {
-
-// The Excel table style a `custom_input` design uses when `custom_design` is absent.
-inline constexpr std::string_view DEFAULT_CUSTOM_DESIGN = "TableStyleMedium 2";
 
 struct ConversionSettings {
     // `design_id` as stored; a value that is not text reads as "" and so finds no design
     // (the catalogue then takes its first one).
     std::string design_id;
     // `custom_design`: the table style of the design `custom_input`, taken as typed.
-    std::string custom_design{DEFAULT_CUSTOM_DESIGN};
-    bool header_cleaning = true;
-    bool freeze_top_row = true;
-    bool filtering = true;
-    bool auto_open_explorer = true;
-    bool auto_open_file = false;
+    std::string custom_design = StoredSettings{}.custom_design;
+    bool header_cleaning = StoredSettings{}.header_cleaning;
+    bool freeze_top_row = StoredSettings{}.freeze_top_row;
+    bool filtering = StoredSettings{}.filtering;
+    bool auto_open_explorer = StoredSettings{}.auto_open_explorer;
+    bool auto_open_file = StoredSettings{}.auto_open_file;
     // "" writes each workbook beside its input.
     std::string output_directory;
     // From `delimiter_override` / `encoding_override`: nothing means found by trial.
     std::optional<char> delimiter;
     std::optional<std::string> encoding;
+    // Not stored: whether a failed conversion shows its error box (a dashboard batch lists its
+    // failed files in one box at the end instead; the log's lines stay the same).
+    bool show_error_box = true;
 };
 
+ConversionSettings conversion_settings(const StoredSettings& stored);
 ConversionSettings conversion_settings(const Settings& settings);
 
 }  // namespace config

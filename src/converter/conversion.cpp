@@ -97,7 +97,8 @@ void ConversionRun::report_conversion_failure(const std::exception_ptr& failure)
                      "\": " + input_file_},
                     "Fehler: " + failure_message(failure),
                     "Konvertierung angehalten: " + input_file_,
-                    input_file_},
+                    input_file_,
+                    settings_.show_error_box},
                    failure, stop_);
 }
 

@@ -99,7 +99,11 @@ void report_failure(const FailureReport& report, const std::exception_ptr& failu
         }
         config::log_entry_lines(config::LogLevel::Error, entry);
         config::notify_failure(report.subject + ": " + failure_cause(failure));
-        show_error(report.box_message);
+        if (report.show_box) {
+            show_error(report.box_message);
+        } else {
+            log_error_without_box(report.box_message);
+        }
     } catch (...) {
         // Only an allocation failure gets here; the run still returns its empty result.
     }

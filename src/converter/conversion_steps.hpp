@@ -54,6 +54,7 @@ struct FailureReport {
     std::string box_message;              // the error box's text
     std::string stopped_line;             // the INFO line of a run stopped on request
     std::string subject;                  // the file (or merge place) the terminal line names
+    bool show_box = true;                 // false: the ERROR line only, the caller tells the user
 };
 
 // The failure road: one ERROR entry of the head lines followed by the failure's chain of causes,

@@ -5,6 +5,10 @@
 
 namespace converter {
 
+void log_error_without_box(const std::string& message, const std::string& title) {
+    config::log_error(title + ": " + message);
+}
+
 void show_error(const std::string& message, const std::string& title) {
     config::log_error(title + ": " + message);
     try {

@@ -12,4 +12,8 @@ namespace converter {
 // Logs "{title}: {message}" at ERROR, then shows the box. Never throws.
 void show_error(const std::string& message, const std::string& title = "Fehler");
 
+// Only the log line of show_error, for a failure the caller reports otherwise (a dashboard batch
+// lists its failed files at the end).
+void log_error_without_box(const std::string& message, const std::string& title = "Fehler");
+
 }  // namespace converter

@@ -7,7 +7,7 @@
 #include <QPointer>
 
 #include "gui/dialogs.hpp"
-#include "gui/plain_text.hpp"
+#include "gui/widgets/plain_text.hpp"
 
 namespace gui {
 

@@ -4,10 +4,10 @@
 
 #include "app/startup.hpp"
 
-#include "gui/color_scheme.hpp"
 #include "gui/dashboard.hpp"
 #include "gui/dashboard_desktop.hpp"
 #include "gui/dialogs.hpp"
+#include "gui/widgets/color_scheme.hpp"
 #include "integration/desktop_entries.hpp"
 #include "styles/styles.hpp"
 

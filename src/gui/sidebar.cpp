@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "config/paths.hpp"
-#include "gui/appearance.hpp"
 #include "gui/dashboard.hpp"
-#include "gui/plain_text.hpp"
+#include "gui/widgets/appearance.hpp"
+#include "gui/widgets/plain_text.hpp"
 
 namespace gui {
 
@@ -26,13 +26,15 @@ const ColorPair NAV_SELECTED_TEXT = same_in_both("white");
 struct NavEntry {
     const char* object_name;
     const char* text_key;
-    const char* view;
+    dashboard::View view;
 };
 
 constexpr NavEntry NAVIGATION[] = {
-    {"btn_single", "nav_single", "Einzeln"}, {"btn_batch", "nav_batch", "Batch"},
-    {"btn_merge", "nav_merge", "Merge"},     {"btn_settings", "nav_settings", "Einstellungen"},
-    {"btn_support", "nav_help", "Support"},
+    {"btn_single", "nav_single", dashboard::View::Single},
+    {"btn_batch", "nav_batch", dashboard::View::Batch},
+    {"btn_merge", "nav_merge", dashboard::View::Merge},
+    {"btn_settings", "nav_settings", dashboard::View::Settings},
+    {"btn_support", "nav_help", dashboard::View::Support},
 };
 
 QLabel* make_logo(QWidget* parent) {
@@ -73,7 +75,7 @@ void DashboardApp::build_sidebar() {
     sidebar_frame_->setAccessibleName("Navigation");
     sidebar_frame_->setFixedWidth(200);
     static_cast<QGridLayout*>(layout())->addWidget(sidebar_frame_, 0, 0);
-    keep_colored([this](bool dark) {
+    host_->keep_colored([this](bool dark) {
         sidebar_frame_->setStyleSheet(
             QStringLiteral("QFrame#sidebar_frame { background-color: %1; }")
                 .arg(css_color(SIDEBAR_FILL, dark)));
@@ -98,9 +100,10 @@ void DashboardApp::build_sidebar() {
         button->setObjectName(entry.object_name);
         button->setFixedHeight(40);
         button->setCursor(Qt::PointingHandCursor);
-        keep_button_translated(button, entry.text_key);
-        const QString view = entry.view;
-        connect(button, &QPushButton::clicked, this, [this, view] { select_frame(view); });
+        host_->button_text(button, entry.text_key);
+        const dashboard::View view = entry.view;
+        connect(button, &QPushButton::clicked, this,
+                [this, view] { model_->window.select_view(view); });
         nav_buttons_.emplace_back(button, view);
         if (row < 5) {
             grid->addWidget(button, row++, 0);
@@ -116,20 +119,21 @@ void DashboardApp::build_sidebar() {
         spare_layout->addStretch(1);
         grid->addWidget(spare, row++, 0);
     }
-    keep_colored([this](bool) { style_nav_buttons(); });
+    host_->keep_colored([this](bool) { style_nav_buttons(); });
 }
 
 void DashboardApp::style_nav_buttons() {
+    const bool dark = host_->dark();
     for (auto& [button, view] : nav_buttons_) {
-        const bool chosen = view == current_view;
+        const bool chosen = view == model_->window.current_view();
         button->setStyleSheet(
             QStringLiteral("QPushButton#%1 { background-color: %2; color: %3; border: none; "
                            "border-radius: 0px; text-align: left; padding-left: 10px; }"
                            "QPushButton#%1:hover { background-color: %4; }")
                 .arg(button->objectName(),
-                     chosen ? css_color(NAV_SELECTED_FILL, dark_) : QStringLiteral("transparent"),
-                     css_color(chosen ? NAV_SELECTED_TEXT : NAV_TEXT, dark_),
-                     css_color(NAV_HOVER, dark_)));
+                     chosen ? css_color(NAV_SELECTED_FILL, dark) : QStringLiteral("transparent"),
+                     css_color(chosen ? NAV_SELECTED_TEXT : NAV_TEXT, dark),
+                     css_color(NAV_HOVER, dark)));
     }
 }
 

@@ -251,9 +251,13 @@ Outcome apply(bool enable, const std::vector<PlannedFile>& files,
 }
 
 Outcome lookup_failed(bool enable, std::string_view folder, const std::string& error) {
+    if (!enable) {
+        // Without its folder nothing of ours can be there: it is off, with nothing to remove.
+        return {true, false, ""};
+    }
     log_lookup_failure(folder, error);
     // Nothing was changed, so whatever was there before is still there.
-    return {false, !enable, error};
+    return {false, false, error};
 }
 
 // GNOME's desktop icons start a launcher only when it is executable and marked trusted; other

@@ -60,9 +60,13 @@ std::string lookup_folder(const std::string& folder, std::string& failure) {
 Outcome set_shortcut(bool enable, const std::string& folder_name) {
     std::string failure;
     const std::string folder = lookup_folder(folder_name, failure);
+    if (folder.empty() && !enable) {
+        // Without its folder no shortcut of ours can be there: it is off, with nothing to remove.
+        return {true, false, ""};
+    }
     if (folder.empty()) {
         // Nothing was changed: the switch's previous state still holds.
-        return {false, !enable,
+        return {false, false,
                 failure.empty() ? fmt::format("kein Pfad für {}", folder_name) : failure};
     }
     const fs::path link = config::path_from_utf8(folder) / "Orvanta.lnk";

@@ -39,12 +39,12 @@ TEST_F(ConversionTest, ConvertButtonRefusesMissingAndNonCsvPaths) {
     expect_only_box(Box::Warning, "Hinweis",
                     "Bitte wählen Sie zuerst eine existierende Datei aus.");
 
-    app.single_view().file_path_var.set((base / "nowhere.csv").string());
+    app.model().single.set_file_path((base / "nowhere.csv").string());
     click("btn_convert");
     expect_only_box(Box::Warning, "Hinweis",
                     "Bitte wählen Sie zuerst eine existierende Datei aus.");
 
-    app.single_view().file_path_var.set(write_csv("table.txt", "a\n1\n").string());
+    app.model().single.set_file_path(write_csv("table.txt", "a\n1\n").string());
     click("btn_convert");
     expect_only_box(Box::Error, "Fehler", "Bitte wählen Sie eine gültige CSV-Datei aus.");
     EXPECT_FALSE(fs::exists(base / "table.xlsx"));
@@ -54,13 +54,13 @@ TEST_F(ConversionTest, ConvertsTheFileWithTheSettingsAsShown) {
     auto& app = open_window(QUIET_CONFIG);
     platform::ScopedDesktop quiet(files);
     const auto csv = write_csv("Umsätze.CSV", "Name;Betrag\nAnna;12,5\nBen;7\n");
-    app.single_view().file_path_var.set(csv.string());
+    app.model().single.set_file_path(csv.string());
     // Typed but not committed: the conversion still uses it.
     auto* custom = find<QLineEdit>("entry_custom_design");
     ASSERT_TRUE(custom->isVisibleTo(&app));
     custom->clear();
     QTest::keyClicks(custom, "TableStyleDark 9");
-    EXPECT_EQ(app.config_data["custom_design"], "TableStyleMedium 2");
+    EXPECT_EQ(app.model().window.dictionary()["custom_design"], "TableStyleMedium 2");
 
     click("btn_convert");
 
@@ -84,14 +84,14 @@ TEST_F(ConversionTest, FailedConversionShowsTheEnginesBoxInTheWindowAndNoSuccess
     const auto csv = write_csv("latin1.csv",
                                "Stra\xdf"
                                "e;Ort\nA;B\n");
-    app.single_view().file_path_var.set(csv.string());
+    app.model().single.set_file_path(csv.string());
     click("btn_convert");
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].kind, Box::Error);
     EXPECT_EQ(dialogs.boxes[0].title, "Fehler");
     EXPECT_TRUE(dialogs.boxes[0].text.startsWith("Fehler: "))
         << dialogs.boxes[0].text.toStdString();
-    EXPECT_EQ(app.single_view().file_path_var.get(), csv.string());
+    EXPECT_EQ(app.model().single.file_path(), csv.string());
 }
 
 TEST_F(ConversionTest, WorkerErrorBoxWaitsForTheWindowThreadAndEndsOnStderr) {
@@ -129,7 +129,7 @@ TEST_F(ConversionTest, BrowseTakesOnlyCsvFiles) {
     dialogs.set_next_file_name(QString::fromStdString(text.string()));
     click("btn_browse");
     expect_only_box(Box::Error, "Fehler", "Bitte wählen Sie eine gültige CSV-Datei aus.");
-    EXPECT_EQ(app.single_view().file_path_var.get(), "");
+    EXPECT_EQ(app.model().single.file_path(), "");
 
     dialogs.set_next_file_name(QString::fromStdString(csv.string()));
     click("btn_browse");
@@ -153,12 +153,14 @@ TEST_F(ConversionTest, FailedSaveIsReportedAndTheWindowStaysUsable) {
     EXPECT_EQ(dialogs.boxes[0].kind, Box::Error);
     EXPECT_TRUE(dialogs.boxes[0].text.contains("config.json"))
         << dialogs.boxes[0].text.toStdString();
-    EXPECT_EQ(app.config_data["design_id"], "red");
+    // The window shows what is saved: the design is put back.
+    EXPECT_EQ(app.model().window.dictionary()["design_id"], "blue_prem");
+    EXPECT_EQ(find<QComboBox>("combo_design")->currentText(), "Blau Mittel 2");
     dialogs.boxes.clear();
 
     // The conversion does not start after a failed save.
     const auto csv = write_csv("data.csv", "a\n1\n");
-    app.single_view().file_path_var.set(csv.string());
+    app.model().single.set_file_path(csv.string());
     click("btn_convert");
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].text.contains("config.json"));
@@ -167,7 +169,7 @@ TEST_F(ConversionTest, FailedSaveIsReportedAndTheWindowStaysUsable) {
     // Once saving works again, so does everything else.
     fs::remove(base / "config.json");
     dialogs.boxes.clear();
-    app._on_lang_change("English");
+    app.model().window.change_language("English");
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_EQ(find<QPushButton>("btn_convert")->text(), "Convert");
 }
@@ -175,7 +177,7 @@ TEST_F(ConversionTest, FailedSaveIsReportedAndTheWindowStaysUsable) {
 TEST_F(ConversionTest, FirstSaveKeepsAConfigFileThatWasNotJson) {
     auto& app = open_window("{ \"language\": \"en\", oops");
     EXPECT_EQ(find<QPushButton>("btn_convert")->text(), "Konvertieren");  // defaults serve
-    app.change_appearance_mode_event("Dark");
+    app.model().window.change_appearance("Dark");
     EXPECT_EQ(test_support::read_file(base / "config.json.invalid"),
               "{ \"language\": \"en\", oops");
     EXPECT_NE(test_support::read_file(base / "config.json").find("\"appearance_mode\": \"Dark\""),
@@ -188,7 +190,7 @@ TEST_F(ConversionTest, FirstSaveKeepsAConfigFileThatWasNotJson) {
 
     // Later saves overwrite the now valid file and leave the kept one alone.
     test_support::write_file(base / "config.json.invalid", "kept");
-    app.change_appearance_mode_event("Light");
+    app.model().window.change_appearance("Light");
     EXPECT_EQ(test_support::read_file(base / "config.json.invalid"), "kept");
 }
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "gui/drop_paths.hpp"
+#include "dashboard/drop_paths.hpp"
 #include "gui_fixture.hpp"
 
 namespace gui_test {
@@ -20,16 +20,16 @@ TEST(DropPayload, FileUrisArePercentDecodedToRawBytes) {
         "file://elsewhere/z.csv\r\n"
         "file:///tmp/caf%E9.csv\r\n"
         "file:///tmp/%zz.csv";
-    EXPECT_EQ(gui::paths_from_uri_list(payload),
+    EXPECT_EQ(dashboard::paths_from_uri_list(payload),
               (std::vector<std::string>{"/tmp/a b.csv", "/srv/x.csv", "/tmp/caf\xe9.csv",
                                         "/tmp/%zz.csv"}));
 }
 
 TEST(DropPayload, UndecodableBytesAreDroppedNotReplaced) {
-    EXPECT_EQ(gui::decode_dropping_invalid("caf\xe9.csv"), "caf.csv");
-    EXPECT_EQ(gui::decode_dropping_invalid("gr\xc3\xbc\xc3n.csv"), "grün.csv");
-    EXPECT_EQ(gui::decode_dropping_invalid("\xed\xa0\x80x"), "x");  // encoded surrogate
-    EXPECT_EQ(gui::decode_dropping_invalid("ok \xf0\x9f\x98\x80"), "ok \xf0\x9f\x98\x80");
+    EXPECT_EQ(dashboard::decode_dropping_invalid("caf\xe9.csv"), "caf.csv");
+    EXPECT_EQ(dashboard::decode_dropping_invalid("gr\xc3\xbc\xc3n.csv"), "grün.csv");
+    EXPECT_EQ(dashboard::decode_dropping_invalid("\xed\xa0\x80x"), "x");  // encoded surrogate
+    EXPECT_EQ(dashboard::decode_dropping_invalid("ok \xf0\x9f\x98\x80"), "ok \xf0\x9f\x98\x80");
 }
 
 TEST(DropPayload, FoldersGiveTheirVisibleCsvFilesSortedByName) {
@@ -43,7 +43,7 @@ TEST(DropPayload, FoldersGiveTheirVisibleCsvFilesSortedByName) {
     test_support::write_file(single, "x\n");
     const auto text = folder / "notes.txt";
 
-    const auto found = gui::collect_csv_paths(
+    const auto found = dashboard::collect_csv_paths(
         {single.string(), (folder / "gone.csv").string(), text.string(), folder.path().string()});
     EXPECT_EQ(found, (std::vector<std::string>{
                          single.string(), (folder / "A.CSV").string(), (folder / "b.csv").string(),
@@ -78,7 +78,7 @@ TEST_F(DashboardTest, DropOntoTheEntryLoadsTheFileInsteadOfPastingItsName) {
     auto* entry = find<QLineEdit>("file_entry");
     drop_onto(entry, uri_list(file_uri(csv) + "\r\n"));
     EXPECT_EQ(entry->text().toStdString(), csv.string());
-    EXPECT_EQ(app.single_view().file_path_var.get(), csv.string());
+    EXPECT_EQ(app.model().single.file_path(), csv.string());
     EXPECT_EQ(preview_texts()[1][0], "north");
     EXPECT_TRUE(dialogs.boxes.empty());
 }
@@ -91,7 +91,7 @@ TEST_F(DashboardTest, DroppingSeveralFilesOnTheSingleViewKeepsTheFirstAndSaysSo)
     const auto notes = write_csv("notes.txt", "n\n");
     drop_onto(&app, uri_list(file_uri(notes) + "\r\n" + file_uri(base / "more") + "\r\n"));
     // The folder's files come sorted by name: a.csv first.
-    EXPECT_EQ(app.single_view().file_path_var.get(), (base / "more" / "a.csv").string());
+    EXPECT_EQ(app.model().single.file_path(), (base / "more" / "a.csv").string());
     EXPECT_EQ(preview_texts(), (std::vector<std::vector<std::string>>{{"a"}, {"1"}}));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].kind, gui::Dialogs::Box::Information);
@@ -105,12 +105,12 @@ TEST_F(DashboardTest, DroppedNameThatDoesNotDecodeIsSkippedOrTakenWithoutItsBadB
     auto& app = open_window();
     // "caf\xE9.csv" does not exist; without its bad byte it names caf.csv.
     const std::string payload = "file://" + (base.dir() / "caf").string() + "%E9.csv\r\n";
-    app._on_drop(gui::paths_from_uri_list(payload));
-    EXPECT_EQ(app.single_view().file_path_var.get(), "");
+    app.model().receive_drop(dashboard::paths_from_uri_list(payload));
+    EXPECT_EQ(app.model().single.file_path(), "");
 
     write_csv("caf.csv", "x\n1\n");
-    app._on_drop(gui::paths_from_uri_list(payload));
-    EXPECT_EQ(app.single_view().file_path_var.get(), (base / "caf.csv").string());
+    app.model().receive_drop(dashboard::paths_from_uri_list(payload));
+    EXPECT_EQ(app.model().single.file_path(), (base / "caf.csv").string());
 }
 
 TEST_F(DashboardTest, DropsOnViewsWithoutAReceiverAreIgnored) {
@@ -119,9 +119,9 @@ TEST_F(DashboardTest, DropsOnViewsWithoutAReceiverAreIgnored) {
     for (const char* button : {"btn_settings", "btn_support"}) {
         QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton);
         drop_onto(&app, uri_list(file_uri(csv)));
-        EXPECT_EQ(app.single_view().file_path_var.get(), "") << button;
+        EXPECT_EQ(app.model().single.file_path(), "") << button;
     }
-    EXPECT_EQ(app.current_view, "Support");
+    EXPECT_EQ(app.model().window.current_view(), dashboard::View::Support);
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 

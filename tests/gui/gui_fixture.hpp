@@ -19,11 +19,12 @@
 #include <QWidget>
 
 #include "config/test_support.hpp"
-#include "gui/color_scheme.hpp"
+#include "dashboard/dashboard.hpp"
 #include "gui/dashboard.hpp"
 #include "gui/dialogs.hpp"
-#include "gui/plain_text.hpp"
-#include "gui/single_view.hpp"
+#include "gui/views/single_view.hpp"
+#include "gui/widgets/color_scheme.hpp"
+#include "gui/widgets/plain_text.hpp"
 #include "recording_shell.hpp"
 #include "styles/catalogue.hpp"
 
@@ -123,6 +124,11 @@ class DashboardTest : public ::testing::Test {
         return done();
     }
 
+    // Runs of the window not yet reported as ended.
+    static int running_runs(gui::DashboardApp& app) {
+        return int(app.model().batch.running()) + int(app.model().merge.running());
+    }
+
     template <class Widget = QWidget>
     Widget* find(const char* name) const {
         auto* widget = window->findChild<Widget*>(name);
@@ -133,7 +139,7 @@ class DashboardTest : public ::testing::Test {
     // The preview's texts, row by row.
     std::vector<std::vector<std::string>> preview_texts() const {
         std::vector<std::vector<std::string>> rows;
-        for (const auto& labels : window->single_view().grid_labels) {
+        for (const auto& labels : window->single_view().cells()) {
             std::vector<std::string> row;
             for (const QLabel* cell : labels) {
                 row.push_back(gui::utf8(cell->text()));

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "gui/batch_view.hpp"
-#include "gui/fraction_bar.hpp"
-#include "gui/merge_view.hpp"
+#include "gui/views/batch_view.hpp"
+#include "gui/views/merge_view.hpp"
+#include "gui/widgets/fraction_bar.hpp"
 #include "gui_fixture.hpp"
 
 namespace gui_test {
@@ -17,7 +17,7 @@ using Box = gui::Dialogs::Box;
 
 // The widgets of one list view, by name.
 struct ListView {
-    const char* view;
+    dashboard::View view;
     const char* add_files;
     const char* add_folder;
     const char* remove;
@@ -26,10 +26,10 @@ struct ListView {
 };
 
 const ListView LIST_VIEWS[] = {
-    {"Batch", "btn_batch_add_files", "btn_batch_add_folder", "btn_batch_remove", "btn_batch_clear",
-     "batch_listbox"},
-    {"Merge", "btn_merge_add_files", "btn_merge_add_folder", "btn_merge_remove", "btn_merge_clear",
-     "merge_listbox"},
+    {dashboard::View::Batch, "btn_batch_add_files", "btn_batch_add_folder", "btn_batch_remove",
+     "btn_batch_clear", "batch_listbox"},
+    {dashboard::View::Merge, "btn_merge_add_files", "btn_merge_add_folder", "btn_merge_remove",
+     "btn_merge_clear", "merge_listbox"},
 };
 
 class ListViewTest : public DashboardTest {
@@ -92,7 +92,7 @@ TEST_F(ListViewTest, ChosenFilesAreListedOnceAndOthersRefusedByName) {
     };
     auto& app = open_window();
     for (const auto& view : LIST_VIEWS) {
-        app.select_frame(view.view);
+        app.model().window.select_view(view.view);
         for (const auto& c : cases) {
             click(view.clear);
             dialogs.boxes.clear();
@@ -106,8 +106,9 @@ TEST_F(ListViewTest, ChosenFilesAreListedOnceAndOthersRefusedByName) {
             for (const auto& name : c.listed) {
                 expected.push_back(path(name));
             }
-            EXPECT_EQ(entries(view.list), expected) << view.view << ": " << c.what;
-            EXPECT_EQ(box_texts(), c.boxes) << view.view << ": " << c.what;
+            EXPECT_EQ(entries(view.list), expected)
+                << dashboard::view_id(view.view) << ": " << c.what;
+            EXPECT_EQ(box_texts(), c.boxes) << dashboard::view_id(view.view) << ": " << c.what;
             EXPECT_EQ(dialogs.file_filters.back(), "CSV Dateien (*.csv)");
         }
         // Adding again what is listed adds nothing.
@@ -118,7 +119,7 @@ TEST_F(ListViewTest, ChosenFilesAreListedOnceAndOthersRefusedByName) {
         click(view.add_files);
         EXPECT_EQ(entries(view.list), (std::vector<std::string>{path("a.csv"), path("b.csv")}));
     }
-    EXPECT_EQ(app.current_view, "Merge");
+    EXPECT_EQ(app.model().window.current_view(), dashboard::View::Merge);
 }
 
 TEST_F(ListViewTest, FolderGivesItsVisibleCsvFilesSortedAndNothingElse) {
@@ -138,7 +139,7 @@ TEST_F(ListViewTest, FolderGivesItsVisibleCsvFilesSortedAndNothingElse) {
 
         dialogs.set_next_file_name(QString::fromStdString(path("empty")));
         click(view.add_folder);
-        EXPECT_TRUE(entries(view.list).empty()) << view.view;
+        EXPECT_TRUE(entries(view.list).empty()) << dashboard::view_id(view.view);
 
         // A file listed already keeps its place; the folder adds the others after it.
         dialogs.set_next_file_names(qpaths({path("in/b.csv")}));
@@ -147,29 +148,29 @@ TEST_F(ListViewTest, FolderGivesItsVisibleCsvFilesSortedAndNothingElse) {
         click(view.add_folder);
         EXPECT_EQ(entries(view.list),
                   (std::vector<std::string>{path("in/b.csv"), path("in/A.CSV"), path("in/c.Csv")}))
-            << view.view;
+            << dashboard::view_id(view.view);
 
         dialogs.set_next_file_name(QString::fromStdString(path("in")));
         click(view.add_folder);
-        EXPECT_EQ(entries(view.list).size(), 3u) << view.view;
-        EXPECT_TRUE(dialogs.boxes.empty()) << view.view;
+        EXPECT_EQ(entries(view.list).size(), 3u) << dashboard::view_id(view.view);
+        EXPECT_TRUE(dialogs.boxes.empty()) << dashboard::view_id(view.view);
     }
 }
 
 TEST_F(ListViewTest, RemoveDeletesTheSelectionAndClearEverything) {
-    auto& app = open_window();
+    open_window();
     for (const auto& view : LIST_VIEWS) {
         dialogs.set_next_file_names(qpaths({path("a.csv"), path("b.csv"), path("c.csv")}));
         click(view.add_files);
         auto* list = find<QListWidget>(view.list);
 
         click(view.remove);  // nothing selected
-        EXPECT_EQ(entries(view.list).size(), 3u) << view.view;
+        EXPECT_EQ(entries(view.list).size(), 3u) << dashboard::view_id(view.view);
 
         list->setCurrentRow(1);
         click(view.remove);
         EXPECT_EQ(entries(view.list), (std::vector<std::string>{path("a.csv"), path("c.csv")}))
-            << view.view;
+            << dashboard::view_id(view.view);
         // A removed file can be added again.
         dialogs.set_next_file_names(qpaths({path("b.csv")}));
         click(view.add_files);
@@ -179,12 +180,14 @@ TEST_F(ListViewTest, RemoveDeletesTheSelectionAndClearEverything) {
         click(view.remove);
         list->setCurrentRow(0);
         click(view.remove);
-        EXPECT_EQ(entries(view.list), (std::vector<std::string>{path("c.csv")})) << view.view;
+        EXPECT_EQ(entries(view.list), (std::vector<std::string>{path("c.csv")}))
+            << dashboard::view_id(view.view);
 
         click(view.clear);
-        EXPECT_TRUE(entries(view.list).empty()) << view.view;
+        EXPECT_TRUE(entries(view.list).empty()) << dashboard::view_id(view.view);
     }
-    EXPECT_EQ(app.batch_listbox->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(find<QListWidget>("batch_listbox")->selectionMode(),
+              QAbstractItemView::SingleSelection);
 }
 
 TEST_F(ListViewTest, DroppedFilesGoToTheListOfTheViewOnDisplay) {
@@ -195,49 +198,51 @@ TEST_F(ListViewTest, DroppedFilesGoToTheListOfTheViewOnDisplay) {
     test_support::write_file(base / "more" / "d.csv", "x\n");
     test_support::write_file(base / "more" / "c.csv", "x\n");
 
-    app.select_frame("Batch");
-    app._on_drop({a.string()});
-    app._on_drop({b.string(), a.string(), (base / "more").string(), (base / "gone.csv").string()});
+    app.model().window.select_view(dashboard::View::Batch);
+    app.model().receive_drop({a.string()});
+    app.model().receive_drop(
+        {b.string(), a.string(), (base / "more").string(), (base / "gone.csv").string()});
     EXPECT_EQ(
         entries("batch_listbox"),
         (std::vector<std::string>{a.string(), b.string(), path("more/c.csv"), path("more/d.csv")}));
-    EXPECT_EQ(app.current_view, "Batch");
+    EXPECT_EQ(app.model().window.current_view(), dashboard::View::Batch);
 
-    app.select_frame("Merge");
-    app._on_drop({b.string(), b.string()});
+    app.model().window.select_view(dashboard::View::Merge);
+    app.model().receive_drop({b.string(), b.string()});
     EXPECT_EQ(entries("merge_listbox"), (std::vector<std::string>{b.string()}));
-    EXPECT_EQ(app.current_view, "Merge");
+    EXPECT_EQ(app.model().window.current_view(), dashboard::View::Merge);
     EXPECT_EQ(entries("batch_listbox").size(), 4u);
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
-TEST_F(ListViewTest, BatchClearEmptiesTheBarWhileTheHiddenMergeBarIsLeftAlone) {
+TEST_F(ListViewTest, BarsShowTheirRunsAndTheBatchClearEmptiesItsBar) {
     auto& app = open_window();
-    auto& batch = app.batch_view();
-    auto& merge = app.merge_view();
-    EXPECT_EQ(batch.batch_progress->get(), 0.0);
-    EXPECT_TRUE(batch.batch_progress->isVisibleTo(&batch));
-    EXPECT_FALSE(merge.merge_progress->isVisibleTo(&merge));
-
-    batch.batch_progress->set(1.0);
-    merge.merge_progress->set(0.5);
+    auto* batch_bar = find<gui::FractionBar>("batch_progress");
+    auto* merge_bar = find<gui::FractionBar>("merge_progress");
+    EXPECT_EQ(batch_bar->get(), 0.0);
+    EXPECT_TRUE(batch_bar->isVisibleTo(&app.batch_view()));
+    EXPECT_FALSE(merge_bar->isVisibleTo(&app.merge_view()));  // hidden between merges
+    // The cancel buttons show only while a run goes on; the progress line once one started.
+    for (auto* view :
+         {static_cast<QWidget*>(&app.batch_view()), static_cast<QWidget*>(&app.merge_view())}) {
+        EXPECT_FALSE(view->findChild<QPushButton*>("btn_cancel")->isVisibleTo(view));
+    }
+    EXPECT_FALSE(find<QLabel>("label_progress")->isVisibleTo(&app.batch_view()));
     click("btn_merge_clear");
-    EXPECT_EQ(merge.merge_progress->get(), 0.5);
-    EXPECT_FALSE(merge.merge_progress->isVisibleTo(&merge));
-    EXPECT_EQ(batch.batch_progress->get(), 1.0);
+    EXPECT_FALSE(merge_bar->isVisibleTo(&app.merge_view()));
     click("btn_batch_clear");
-    EXPECT_EQ(batch.batch_progress->get(), 0.0);
+    EXPECT_EQ(batch_bar->get(), 0.0);
 }
 
 TEST_F(ListViewTest, MergeModeAndTargetFollowTheirWidgets) {
     auto& app = open_window();
-    auto& merge = app.merge_view();
-    EXPECT_EQ(merge.merge_mode_var.get(), "tabs");
+    auto& merge = app.model().merge;
+    EXPECT_EQ(merge.mode(), "tabs");
     EXPECT_TRUE(find<QRadioButton>("rb_merge_tabs")->isChecked());
     find<QRadioButton>("rb_merge_append")->click();
-    EXPECT_EQ(merge.merge_mode_var.get(), "append");
+    EXPECT_EQ(merge.mode(), "append");
     EXPECT_FALSE(find<QRadioButton>("rb_merge_tabs")->isChecked());
-    merge.merge_mode_var.set("tabs");
+    merge.set_mode("tabs");
     EXPECT_TRUE(find<QRadioButton>("rb_merge_tabs")->isChecked());
 
     auto* entry = find<QLineEdit>("entry_merge_target");
@@ -245,14 +250,14 @@ TEST_F(ListViewTest, MergeModeAndTargetFollowTheirWidgets) {
     EXPECT_TRUE(entry->placeholderText().isEmpty());
     EXPECT_EQ(entry->width(), 300);
     QTest::keyClicks(entry, "out");
-    EXPECT_EQ(merge.merge_out_var.get(), "out");
+    EXPECT_EQ(merge.target(), "out");
 
     dialogs.set_next_file_name(QString());  // cancelled: the target stays
     click("btn_merge_out_browse");
     EXPECT_EQ(entry->text(), "out");
     dialogs.set_next_file_name(QString::fromStdString(path("Gesamt.xlsx")));
     click("btn_merge_out_browse");
-    EXPECT_EQ(merge.merge_out_var.get(), path("Gesamt.xlsx"));
+    EXPECT_EQ(merge.target(), path("Gesamt.xlsx"));
     EXPECT_EQ(entry->text().toStdString(), path("Gesamt.xlsx"));
     // One filter; a name typed without extension gets ".xlsx" from the dialog.
     EXPECT_EQ(dialogs.file_filters.back(), "Excel (*.xlsx)");
@@ -263,8 +268,8 @@ TEST_F(ListViewTest, BothViewsFollowTheLanguage) {
     auto& app = open_window();
     dialogs.set_next_file_names(qpaths({path("a.csv")}));
     click("btn_merge_add_files");
-    app.merge_view().merge_out_var.set("ziel.xlsx");
-    app._on_lang_change("English");
+    app.model().merge.set_target("ziel.xlsx");
+    app.model().window.change_language("English");
     const std::pair<const char*, const char*> english[] = {
         {"lbl_batch_title", "Batch Processing"},
         {"lbl_merge_title", "Merge Files"},
@@ -285,6 +290,7 @@ TEST_F(ListViewTest, BothViewsFollowTheLanguage) {
         {"btn_merge_clear", "Clear List"},
         {"btn_merge_out_browse", "Save as..."},
         {"btn_run_merge", "Merge Files Now"},
+        {"btn_cancel", "Cancel"},
         {"rb_merge_tabs", "Into separate tabs (worksheets)"},
         {"rb_merge_append", "Append (same columns)"},
     };
@@ -292,20 +298,22 @@ TEST_F(ListViewTest, BothViewsFollowTheLanguage) {
         EXPECT_EQ(find<QAbstractButton>(name)->text(), text) << name;
     }
     EXPECT_EQ(entries("merge_listbox"), (std::vector<std::string>{path("a.csv")}));
-    EXPECT_EQ(app.merge_view().merge_out_var.get(), "ziel.xlsx");
-    EXPECT_EQ(app.merge_view().merge_mode_var.get(), "tabs");
+    EXPECT_EQ(app.model().merge.target(), "ziel.xlsx");
+    EXPECT_EQ(app.model().merge.mode(), "tabs");
 }
 
 TEST_F(ListViewTest, ListsFollowTheAppearance) {
     auto& app = open_window(R"({"appearance_mode": "Dark"})");
-    for (QListWidget* list : {app.batch_listbox, app.merge_listbox}) {
+    for (QListWidget* list :
+         {find<QListWidget>("batch_listbox"), find<QListWidget>("merge_listbox")}) {
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->palette().color(QPalette::Base), QColor("#2b2b2b"));
         EXPECT_EQ(list->palette().color(QPalette::Text), QColor("#eeeeee"));
         EXPECT_EQ(list->palette().color(QPalette::Highlight), QColor("#1f538d"));
     }
-    app.change_appearance_mode_event("Light");
-    for (QListWidget* list : {app.batch_listbox, app.merge_listbox}) {
+    app.model().window.change_appearance("Light");
+    for (QListWidget* list :
+         {find<QListWidget>("batch_listbox"), find<QListWidget>("merge_listbox")}) {
         EXPECT_EQ(list->palette().color(QPalette::Base), QColor("#ffffff"));
         EXPECT_EQ(list->palette().color(QPalette::Text), QColor("#000000"));
         EXPECT_EQ(list->palette().color(QPalette::Highlight), QColor("#1f538d"));

@@ -10,11 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "config/test_support.hpp"
-#include "gui/shell_integration.hpp"
+#include "dashboard/shell_integration.hpp"
 
 namespace gui_test {
 
-class RecordingShell : public gui::ShellIntegration {
+class RecordingShell : public dashboard::ShellIntegration {
   public:
     struct Call {
         std::string kind;

@@ -8,11 +8,12 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <QLabel>
+
 #include "app/desktop_bridge.hpp"
-#include "gui/background_runs.hpp"
-#include "gui/batch_view.hpp"
-#include "gui/fraction_bar.hpp"
-#include "gui/merge_view.hpp"
+#include "gui/views/batch_view.hpp"
+#include "gui/views/merge_view.hpp"
+#include "gui/widgets/fraction_bar.hpp"
 #include "gui_fixture.hpp"
 #include "support/recording_desktop.hpp"
 #include "support/workbook_readback.hpp"
@@ -38,7 +39,8 @@ class BarRecorder : public QObject {
             steps.push_back(std::to_string(value));
             on_window_thread = on_window_thread && std::this_thread::get_id() == window_thread_;
         });
-        bar->parentWidget()->installEventFilter(this);
+        // The bar shows and hides with the row that holds it and the cancel button.
+        bar->parentWidget()->parentWidget()->installEventFilter(this);
     }
     std::vector<std::string> steps;
     bool on_window_thread = true;
@@ -95,64 +97,81 @@ class RunTest : public DashboardTest {
     platform::ScopedDesktop quiet{files};
 };
 
-TEST_F(RunTest, EmptyBatchListIsRefusedWithoutSavingTheSettings) {
+TEST_F(RunTest, EmptyBatchListIsRefused) {
     auto& app = open_window(STRICT_CONFIG);
-    app.var_freeze.set(false);
     click("btn_run_batch");
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].kind, Box::Warning);
     EXPECT_EQ(dialogs.boxes[0].title, "Hinweis");
     EXPECT_EQ(dialogs.boxes[0].text, "Bitte Dateien hinzufügen.");
     EXPECT_TRUE(find<QPushButton>("btn_run_batch")->isEnabled());
-    EXPECT_EQ(app.runs().running(), 0);
-    EXPECT_EQ(test_support::read_file(base / "config.json").find("\"freeze_top_row\": false"),
-              std::string::npos);
+    EXPECT_EQ(running_runs(app), 0);
 }
 
-TEST_F(RunTest, BatchOfFourWithOneFailingReportsThreeOnTheWindowThread) {
+TEST_F(RunTest, BatchOfFourWithOneFailingShowsOneBoxNamingItOnTheWindowThread) {
     auto& app = open_window(STRICT_CONFIG);
     auto inputs = make_inputs("ok", 3);
     const auto broken = write_csv("kaputt.csv", LATIN1_CSV);
     inputs.insert(inputs.begin() + 1, broken.string());
-    app.batch_view().add_dropped(inputs);
-    app.var_freeze.set(false);
-    BarRecorder bar(app.batch_view().batch_progress);
+    app.model().batch.list().add_unique(inputs);
+    BarRecorder bar(find<gui::FractionBar>("batch_progress"));
 
     click("btn_run_batch");
-    // Saved before the run starts; the button waits for the run.
-    EXPECT_NE(test_support::read_file(base / "config.json").find("\"freeze_top_row\": false"),
-              std::string::npos);
+    // The button waits for the run; the cancel button shows beside the bar meanwhile.
     EXPECT_FALSE(find<QPushButton>("btn_run_batch")->isEnabled());
     EXPECT_TRUE(find<QPushButton>("btn_run_merge")->isEnabled());
+    EXPECT_TRUE(
+        app.batch_view().findChild<QPushButton*>("btn_cancel")->isVisibleTo(&app.batch_view()));
 
     const auto box = next_box();
     EXPECT_EQ(box.kind, Box::Information);
     EXPECT_EQ(box.title, "Fertig");
-    EXPECT_EQ(box.text, "3 von 4 Dateien konvertiert.");
+    EXPECT_EQ(box.text, "3 von 4 Dateien konvertiert.\n\nNicht konvertiert:\nkaputt.csv");
     EXPECT_EQ(box.thread, std::this_thread::get_id());
     EXPECT_TRUE(wait_enabled("btn_run_batch"));
+    EXPECT_FALSE(
+        app.batch_view().findChild<QPushButton*>("btn_cancel")->isVisibleTo(&app.batch_view()));
 
     // One value per finished file, failed ones included, in order; the bar stays full.
     EXPECT_EQ(bar.steps, (std::vector<std::string>{"2500", "5000", "7500", "10000"}));
     EXPECT_TRUE(bar.on_window_thread);
-    EXPECT_EQ(app.batch_view().batch_progress->get(), 1.0);
+    EXPECT_EQ(find<gui::FractionBar>("batch_progress")->get(), 1.0);
+    EXPECT_TRUE(find<QLabel>("label_progress")->text().startsWith("4 von 4 Dateien – "));
     for (const auto& input : inputs) {
         const bool converted = input != broken.string();
         EXPECT_EQ(fs::exists(fs::path(input).replace_extension(".xlsx")), converted) << input;
     }
-    const auto calls = files.calls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].kind, Kind::ErrorBox);
+    // No box per failed file.
+    EXPECT_TRUE(files.calls().empty());
     EXPECT_EQ(dialogs.boxes.size(), 1u);
 
-    // The next run starts from the full bar, which only the clear button empties.
-    app._on_lang_change("English");
+    // The next run starts its bar at 0.
+    app.model().window.change_language("English");
     click("btn_run_batch");
-    EXPECT_EQ(app.batch_view().batch_progress->get(), 1.0);
-    EXPECT_EQ(next_box().text, "Converted 3 of 4 files.");
+    EXPECT_EQ(find<gui::FractionBar>("batch_progress")->get(), 0.0);
+    EXPECT_EQ(next_box().text, "Converted 3 of 4 files.\n\nNot converted:\nkaputt.csv");
     EXPECT_TRUE(wait_enabled("btn_run_batch"));
     click("btn_batch_clear");
-    EXPECT_EQ(app.batch_view().batch_progress->get(), 0.0);
+    EXPECT_EQ(find<gui::FractionBar>("batch_progress")->get(), 0.0);
+}
+
+TEST_F(RunTest, CancelStopsTheBatchCleanlyAndKeepsTheList) {
+    auto& app = open_window(STRICT_CONFIG);
+    const auto inputs = make_inputs("gross", 8, 40000);
+    app.model().batch.list().add_unique(inputs);
+    click("btn_run_batch");
+    auto* cancel = app.batch_view().findChild<QPushButton*>("btn_cancel");
+    ASSERT_TRUE(cancel->isVisibleTo(&app.batch_view()));
+    cancel->click();
+    const auto box = next_box();
+    EXPECT_TRUE(box.text.startsWith("Angehalten: ")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.endsWith(" von 8 Dateien konvertiert.")) << box.text.toStdString();
+    EXPECT_TRUE(wait_enabled("btn_run_batch"));
+    EXPECT_EQ(find<QListWidget>("batch_listbox")->count(), 8);
+    for (const auto& name : test_support::folder_listing(base.dir())) {
+        const auto extension = fs::path(name).extension();
+        EXPECT_TRUE(extension == ".csv" || extension == ".xlsx" || name == "config.json") << name;
+    }
 }
 
 TEST_F(RunTest, MergeChecksTheCountBeforeTheTarget) {
@@ -170,9 +189,9 @@ TEST_F(RunTest, MergeChecksTheCountBeforeTheTarget) {
     auto& app = open_window(STRICT_CONFIG);
     const auto inputs = make_inputs("m", 2);
     for (const auto& c : cases) {
-        app.merge_view()._merge_clear();
-        app.merge_view().add_dropped({inputs.begin(), inputs.begin() + c.files});
-        app.merge_view().merge_out_var.set(c.target);
+        app.model().merge.list().clear();
+        app.model().merge.list().add_unique({inputs.begin(), inputs.begin() + c.files});
+        app.model().merge.set_target(c.target);
         dialogs.boxes.clear();
         click("btn_run_merge");
         ASSERT_EQ(dialogs.boxes.size(), 1u) << c.files << " " << c.target;
@@ -180,19 +199,21 @@ TEST_F(RunTest, MergeChecksTheCountBeforeTheTarget) {
         EXPECT_EQ(dialogs.boxes[0].title, "Hinweis");
         EXPECT_EQ(dialogs.boxes[0].text, c.text) << c.files << " " << c.target;
         EXPECT_TRUE(find<QPushButton>("btn_run_merge")->isEnabled());
-        EXPECT_EQ(app.runs().running(), 0);
+        EXPECT_EQ(running_runs(app), 0);
     }
 }
 
 TEST_F(RunTest, MergeBarShowsOnlyWhileAMergeRunsWhateverItsOutcome) {
     auto& app = open_window(STRICT_CONFIG);
-    auto& merge = app.merge_view();
-    EXPECT_FALSE(merge.merge_progress->isVisibleTo(&merge));
+    auto& merge = app.model().merge;
+    auto* view = &app.merge_view();
+    auto* progress = find<gui::FractionBar>("merge_progress");
+    EXPECT_FALSE(progress->isVisibleTo(view));
     const auto inputs = make_inputs("teil", 3);
-    merge.add_dropped(inputs);
+    merge.list().add_unique(inputs);
     bool bar_shown_at_result = false;
     dialogs.on_box = [&](const ScriptedDialogs::Shown&) {
-        bar_shown_at_result = merge.merge_progress->isVisibleTo(&merge);
+        bar_shown_at_result = progress->isVisibleTo(view);
     };
 
     struct Case {
@@ -219,18 +240,18 @@ TEST_F(RunTest, MergeBarShowsOnlyWhileAMergeRunsWhateverItsOutcome) {
         {"target that is a folder", "append", base / "ein Ordner.xlsx", false, {"show", "hide"}},
     };
     for (const auto& c : cases) {
-        BarRecorder bar(merge.merge_progress);
-        merge.merge_mode_var.set(c.mode);
-        merge.merge_out_var.set(c.target.string());
+        BarRecorder bar(progress);
+        merge.set_mode(c.mode);
+        merge.set_target(c.target.string());
         dialogs.boxes.clear();
         files.clear();
         click("btn_run_merge");
         EXPECT_FALSE(find<QPushButton>("btn_run_merge")->isEnabled()) << c.what;
-        EXPECT_TRUE(wait_until([&] { return app.runs().running() == 0; }, 60000));
+        EXPECT_TRUE(wait_until([&] { return running_runs(app) == 0; }, 60000));
         EXPECT_TRUE(wait_enabled("btn_run_merge")) << c.what;
         QTest::qWait(20);
 
-        EXPECT_FALSE(merge.merge_progress->isVisibleTo(&merge)) << c.what;
+        EXPECT_FALSE(progress->isVisibleTo(view)) << c.what;
         EXPECT_TRUE(bar.on_window_thread);
         EXPECT_EQ(bar.steps.front(), "show") << c.what;
         EXPECT_EQ(bar.steps.back(), "hide") << c.what;
@@ -263,13 +284,13 @@ TEST_F(RunTest, MergeTargetThatIsOneOfTheInputsIsRefused) {
     auto& app = open_window(STRICT_CONFIG);
     const auto inputs = make_inputs("quelle", 2);
     const std::string before = test_support::read_file(inputs[1]);
-    app.merge_view().add_dropped(inputs);
+    app.model().merge.list().add_unique(inputs);
     fs::create_directory(base / "sub");
     const fs::path saved_directory = fs::current_path();
     fs::current_path(base.dir());
     for (const std::string& target :
          {inputs[1], (base / "sub" / ".." / "quelle1.csv").string(), std::string("quelle1.csv")}) {
-        app.merge_view().merge_out_var.set(target);
+        app.model().merge.set_target(target);
         dialogs.boxes.clear();
         click("btn_run_merge");
         ASSERT_EQ(dialogs.boxes.size(), 1u) << target;
@@ -279,7 +300,7 @@ TEST_F(RunTest, MergeTargetThatIsOneOfTheInputsIsRefused) {
                   "Die Ziel-Datei ist eine der Dateien in der Liste und würde überschrieben:\n" +
                       inputs[1]);
         EXPECT_TRUE(find<QPushButton>("btn_run_merge")->isEnabled());
-        EXPECT_EQ(app.runs().running(), 0);
+        EXPECT_EQ(running_runs(app), 0);
     }
     fs::current_path(saved_directory);
     EXPECT_EQ(test_support::read_file(inputs[1]), before);
@@ -287,10 +308,10 @@ TEST_F(RunTest, MergeTargetThatIsOneOfTheInputsIsRefused) {
 
 TEST_F(RunTest, RelativeTargetIsResolvedWhenTheMergeStarts) {
     auto& app = open_window(STRICT_CONFIG);
-    app.merge_view().add_dropped(make_inputs("rel", 2));
+    app.model().merge.list().add_unique(make_inputs("rel", 2));
     const fs::path saved_directory = fs::current_path();
     fs::current_path(base.dir());
-    app.merge_view().merge_out_var.set("Gesamt.xlsx");
+    app.model().merge.set_target("Gesamt.xlsx");
     click("btn_run_merge");
     // The run keeps the folder it started with.
     fs::current_path(saved_directory);
@@ -303,19 +324,19 @@ TEST_F(RunTest, RelativeTargetIsResolvedWhenTheMergeStarts) {
 
 TEST_F(RunTest, BatchAndMergeRunAtTheSameTimeOnWhatTheyTookAtTheStart) {
     auto& app = open_window(STRICT_CONFIG);
-    app.batch_view().add_dropped(make_inputs("batch", 6, 2000));
-    app.merge_view().add_dropped(make_inputs("merge", 3, 2000));
-    app.merge_view().merge_out_var.set((base / "zusammen.xlsx").string());
+    app.model().batch.list().add_unique(make_inputs("batch", 6, 2000));
+    app.model().merge.list().add_unique(make_inputs("merge", 3, 2000));
+    app.model().merge.set_target((base / "zusammen.xlsx").string());
 
     click("btn_run_batch");
     click("btn_run_merge");
     EXPECT_FALSE(find<QPushButton>("btn_run_batch")->isEnabled());
     EXPECT_FALSE(find<QPushButton>("btn_run_merge")->isEnabled());
     // Changes made while the runs go on do not reach them.
-    app.merge_view().merge_mode_var.set("append");
-    app.merge_view().merge_out_var.set((base / "anders.xlsx").string());
-    app.merge_view()._merge_clear();
-    app.batch_view()._batch_clear();
+    app.model().merge.set_mode("append");
+    app.model().merge.set_target((base / "anders.xlsx").string());
+    app.model().merge.list().clear();
+    app.model().batch.clear();
 
     EXPECT_TRUE(wait_until([&] { return dialogs.boxes.size() == 2; }, 120000));
     EXPECT_TRUE(wait_enabled("btn_run_batch"));
@@ -346,14 +367,15 @@ TEST_F(RunTest, ClosingTheWindowStopsTheRunsAndLeavesNoPartialFiles) {
     fs::create_directory(base / "batch");
     const auto merge_inputs = make_inputs("merge/m", 20, 30000);
     const auto batch_inputs = make_inputs("batch/b", 12, 20000);
-    app.merge_view().add_dropped(merge_inputs);
-    app.merge_view().merge_out_var.set((base / "merge" / "ziel.xlsx").string());
-    app.batch_view().add_dropped(batch_inputs);
+    app.model().merge.list().add_unique(merge_inputs);
+    app.model().merge.set_target((base / "merge" / "ziel.xlsx").string());
+    app.model().batch.list().add_unique(batch_inputs);
 
     click("btn_run_merge");
     click("btn_run_batch");
     // Well under way: the first file of the merge is done.
-    EXPECT_TRUE(wait_until([&] { return app.merge_view().merge_progress->get() > 0; }, 120000));
+    EXPECT_TRUE(
+        wait_until([&] { return find<gui::FractionBar>("merge_progress")->get() > 0; }, 120000));
     app.close();
     window.reset();  // waits for the runs
 
@@ -370,17 +392,18 @@ TEST_F(RunTest, ClosingTheWindowStopsTheRunsAndLeavesNoPartialFiles) {
 
 TEST_F(RunTest, ClosingDoesNotWaitForARunBlockedOnAnErrorBox) {
     auto& app = open_window(STRICT_CONFIG);
-    // A window desktop whose boxes never reach the window's event loop: the failing file's worker
-    // waits for its box until the desktop is closed.
+    // A window desktop whose boxes never reach the window's event loop: the failing merge waits
+    // for its box until the desktop is closed.
     std::atomic<bool> box_waiting = false;
     app::WindowDesktop desktop(
         [](const std::string&, const std::string&) { ADD_FAILURE() << "a box was shown"; },
         [&](std::function<void()>) { box_waiting = true; }, files);
     platform::ScopedDesktop in_window(desktop);
     const auto broken = write_csv("kaputt.csv", LATIN1_CSV);
-    app.batch_view().add_dropped({broken.string()});
+    app.model().merge.list().add_unique({broken.string(), make_inputs("gut", 1).front()});
+    app.model().merge.set_target((base / "ziel.xlsx").string());
 
-    click("btn_run_batch");
+    click("btn_run_merge");
     ASSERT_TRUE(wait_until([&] { return box_waiting.load(); }, 60000));
     app.close();
     testing::internal::CaptureStderr();
@@ -388,7 +411,7 @@ TEST_F(RunTest, ClosingDoesNotWaitForARunBlockedOnAnErrorBox) {
     window.reset();
     const std::string written = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(written.starts_with("Fehler: ")) << written;
-    EXPECT_FALSE(fs::exists(base / "kaputt.xlsx"));
+    EXPECT_FALSE(fs::exists(base / "ziel.xlsx"));
 }
 
 }  // namespace

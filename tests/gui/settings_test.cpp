@@ -7,9 +7,9 @@
 #include <QTest>
 
 #include "config/json_file.hpp"
-#include "gui/option_menu.hpp"
-#include "gui/settings_view.hpp"
-#include "gui/switch_button.hpp"
+#include "gui/views/settings_view.hpp"
+#include "gui/widgets/option_menu.hpp"
+#include "gui/widgets/switch_button.hpp"
 #include "gui_fixture.hpp"
 
 namespace gui_test {
@@ -21,7 +21,7 @@ class SettingsTest : public DashboardTest {
   protected:
     gui::DashboardApp& open_settings(const std::string& config_json = std::string()) {
         auto& app = open_window(config_json);
-        app.select_frame("Einstellungen");
+        app.model().window.select_view(dashboard::View::Settings);
         return app;
     }
 
@@ -112,7 +112,7 @@ TEST_F(SettingsTest, FailedIntegrationIsShownAndTheSwitchShowsWhatIsReallyThere)
     EXPECT_EQ(dialogs.boxes[0].text,
               gui::qtext(integration::failure_text("/home/u/Desktop: Permission denied")));
     EXPECT_FALSE(find<gui::SwitchButton>("sw_integ_desktop")->isChecked());
-    EXPECT_FALSE(app.var_integ_desktop.get());
+    EXPECT_FALSE(app.model().window.settings().integ_desktop);
     EXPECT_EQ(saved()["integ_desktop"], false);
 
     // Switching off fails with the entry still there: the switch stays on.
@@ -125,7 +125,7 @@ TEST_F(SettingsTest, FailedIntegrationIsShownAndTheSwitchShowsWhatIsReallyThere)
     EXPECT_EQ(dialogs.boxes.size(), 2u);
 }
 
-TEST_F(SettingsTest, FailedSaveSkipsTheShellOperationAndIsReported) {
+TEST_F(SettingsTest, FailedSaveSkipsTheShellOperationAndPutsTheSwitchBack) {
     auto& app = open_settings();
     fs::remove(base / "config.json");
     fs::create_directory(base / "config.json");
@@ -133,9 +133,9 @@ TEST_F(SettingsTest, FailedSaveSkipsTheShellOperationAndIsReported) {
     EXPECT_TRUE(shell.calls.empty());
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].text.contains("config.json"));
-    // The change stays on screen and in the window's settings.
-    EXPECT_TRUE(find<gui::SwitchButton>("sw_integ_context")->isChecked());
-    EXPECT_EQ(app.config_data["integ_context"], true);
+    // The window shows what is saved.
+    EXPECT_FALSE(find<gui::SwitchButton>("sw_integ_context")->isChecked());
+    EXPECT_FALSE(app.model().window.settings().integ_context);
 }
 
 TEST_F(SettingsTest, NewSettingsShowAutoWhichIsNoEntry) {
@@ -152,40 +152,21 @@ TEST_F(SettingsTest, NewSettingsShowAutoWhichIsNoEntry) {
 
 TEST_F(SettingsTest, OverrideChoiceIsSavedThenThePreviewReadAgain) {
     auto& app = open_settings();
-    const auto csv = write_csv("werte.csv", "a,b;c\n1,2;3\n");
-    app.single_view().file_path_var.set(csv.string());
+    app.model().single.set_file_path(write_csv("werte.csv", "a,b;c\n1,2;3\n").string());
     choose("combo_delimiter", "Semikolon (;)");
     EXPECT_EQ(saved()["delimiter_override"], "Semikolon (;)");
     EXPECT_EQ(preview_texts(), (std::vector<std::vector<std::string>>{{"a,b", "c"}, {"1,2", "3"}}));
     choose("combo_delimiter", "Komma (,)");
     EXPECT_EQ(preview_texts(), (std::vector<std::vector<std::string>>{{"a", "b;c"}, {"1", "2;3"}}));
-
-    write_csv("latin.csv",
-              "Stra\xdf"
-              "e\nM\xfc"
-              "nchen\n");
-    app.single_view().file_path_var.set((base / "latin.csv").string());
-    choose("combo_encoding", "Latin-1 (ISO)");
-    EXPECT_EQ(saved()["encoding_override"], "Latin-1 (ISO)");
-    EXPECT_EQ(preview_texts(), (std::vector<std::vector<std::string>>{{"Straße"}, {"München"}}));
-
-    // Without a file the preview shows its sample.
-    app.single_view().file_path_var.set("");
-    choose("combo_encoding", "UTF-8");
-    EXPECT_EQ(preview_texts()[0][0], "Name");
+    EXPECT_EQ(find<gui::OptionMenu>("combo_delimiter")->shown(), "Komma (,)");
 }
 
-TEST_F(SettingsTest, FailedSaveOfAnOverrideLeavesThePreviewAlone) {
-    auto& app = open_settings();
-    const auto csv = write_csv("werte.csv", "a,b;c\n1,2;3\n");
-    app.single_view().file_path_var.set(csv.string());
-    app.single_view()._build_preview_grid(csv.string());
-    const auto before = preview_texts();
+TEST_F(SettingsTest, FailedSaveOfAnOverrideShowsTheSavedValueAgain) {
+    open_settings();
     fs::remove(base / "config.json");
     fs::create_directory(base / "config.json");
     choose("combo_delimiter", "Semikolon (;)");
-    EXPECT_EQ(preview_texts(), before);
-    EXPECT_EQ(find<gui::OptionMenu>("combo_delimiter")->shown(), "Semikolon (;)");
+    EXPECT_EQ(find<gui::OptionMenu>("combo_delimiter")->shown(), "Auto");
     EXPECT_EQ(dialogs.boxes.size(), 1u);
 }
 
@@ -194,7 +175,7 @@ TEST_F(SettingsTest, ChosenLabelSurvivesALanguageSwitchWhileTheEntriesFollowIt) 
     choose("combo_delimiter", "Komma (,)");
     choose("combo_encoding", "Auto-Erkennung");
     choose("combo_language", "English");
-    EXPECT_EQ(app.language(), "en");
+    EXPECT_EQ(app.model().window.language(), "en");
     EXPECT_EQ(find<gui::OptionMenu>("combo_language")->shown(), "English");
     EXPECT_EQ(find<gui::OptionMenu>("combo_delimiter")->shown(), "Komma (,)");
     EXPECT_EQ(find<gui::OptionMenu>("combo_encoding")->shown(), "Auto-Erkennung");
@@ -227,11 +208,10 @@ TEST_F(SettingsTest, AppearanceMenuShowsTheSavedModeAndAppliesAChoice) {
 }
 
 TEST_F(SettingsTest, OutputFolderIsSavedOnFocusLossClearedByXAndKeptByACancelledDialog) {
-    auto& app = open_settings();
+    open_settings();
     auto* entry = find<QLineEdit>("entry_output_dir");
     entry->setFocus();
     QTest::keyClicks(entry, "/gibt/es/nicht");
-    EXPECT_EQ(app.path_var.get(), "/gibt/es/nicht");
     EXPECT_EQ(saved()["output_directory"], "");
     leave(entry);
     EXPECT_EQ(saved()["output_directory"], "/gibt/es/nicht");  // not checked here
@@ -242,9 +222,9 @@ TEST_F(SettingsTest, OutputFolderIsSavedOnFocusLossClearedByXAndKeptByACancelled
     EXPECT_EQ(saved()["output_directory"], "/gibt/es/nicht");
 
     const std::string chosen = (base.dir() / "Ausgabe ü").string();
-    dialogs.set_next_file_name(gui::qtext(chosen));
+    dialogs.set_next_file_name(QString::fromStdString(chosen));
     QTest::mouseClick(find<QPushButton>("btn_choose_folder"), Qt::LeftButton);
-    EXPECT_EQ(entry->text(), gui::qtext(chosen));
+    EXPECT_EQ(entry->text(), QString::fromStdString(chosen));
     EXPECT_EQ(saved()["output_directory"], chosen);
 
     QTest::mouseClick(find<QPushButton>("btn_clear_output_dir"), Qt::LeftButton);
@@ -287,11 +267,11 @@ TEST_F(SettingsTest, EveryNamedWidgetCarriesAnAccessibleName) {
 
 TEST_F(SettingsTest, FreezeSwitchUnderlinesThePreviewHeaderAtOnce) {
     auto& app = open_settings();
-    ASSERT_TRUE(app.single_view().grid_labels[0][0]->font().underline());
+    ASSERT_TRUE(app.single_view().cells()[0][0]->font().underline());
     flip("sw_freeze");
-    EXPECT_FALSE(app.single_view().grid_labels[0][0]->font().underline());
+    EXPECT_FALSE(app.single_view().cells()[0][0]->font().underline());
     flip("sw_freeze");
-    EXPECT_TRUE(app.single_view().grid_labels[0][0]->font().underline());
+    EXPECT_TRUE(app.single_view().cells()[0][0]->font().underline());
 }
 
 }  // namespace

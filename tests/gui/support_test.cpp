@@ -6,9 +6,9 @@
 #include <QImage>
 #include <QPushButton>
 
-#include "gui/help_image.hpp"
-#include "gui/support_link.hpp"
-#include "gui/support_view.hpp"
+#include "dashboard/support_link.hpp"
+#include "gui/views/support_view.hpp"
+#include "gui/widgets/help_image.hpp"
 #include "gui_fixture.hpp"
 #include "support/recording_desktop.hpp"
 
@@ -71,10 +71,10 @@ TEST_F(SupportViewTest, IllustrationTakesTheLightPicturesSizeAndSwapsWithTheAppe
     EXPECT_EQ(picture->pixmap().deviceIndependentSize().toSize(), QSize(600, 119));
     EXPECT_EQ(shown_color(picture), QColor(Qt::white));
 
-    app.change_appearance_mode_event("Dark");
+    app.model().window.change_appearance("Dark");
     EXPECT_EQ(shown_color(picture), QColor(Qt::black));
     EXPECT_EQ(picture->pixmap().deviceIndependentSize().toSize(), QSize(600, 119));
-    app.change_appearance_mode_event("Light");
+    app.model().window.change_appearance("Light");
     EXPECT_EQ(shown_color(picture), QColor(Qt::white));
     EXPECT_TRUE(illustration_log_lines().empty());
 }
@@ -140,7 +140,7 @@ TEST_F(SupportViewTest, TextsFollowTheLanguageButTheMailLinkDoesNot) {
     EXPECT_EQ(find<QPushButton>("btn_mail")->text(), "E-Mail an Support senden");
     find<QPushButton>("btn_mail")->click();
 
-    app._on_lang_change("English");
+    app.model().window.change_language("English");
     EXPECT_EQ(find<QLabel>("lbl_support_title")->text(), "Help & Support");
     EXPECT_TRUE(
         find<QLabel>("lbl_faq")->text().startsWith("Welcome to Orvanta Premium Support!\n"));
@@ -152,7 +152,7 @@ TEST_F(SupportViewTest, TextsFollowTheLanguageButTheMailLinkDoesNot) {
     EXPECT_EQ(find<QPushButton>("btn_mail")->text(), "Send Email to Support");
     find<QPushButton>("btn_mail")->click();
 
-    const std::string link = "mailto:" + gui::support_address() + SUBJECT;
+    const std::string link = "mailto:" + dashboard::support_address() + SUBJECT;
     using Call = test_support::RecordingDesktop::Call;
     using Kind = test_support::RecordingDesktop::Kind;
     EXPECT_EQ(desktop.calls(), (std::vector<Call>{{Kind::Url, link, ""}, {Kind::Url, link, ""}}));
@@ -204,12 +204,12 @@ TEST_F(SupportViewTest, MailLinkReachesXdgOpenAsOneArgument) {
     find<QPushButton>("btn_mail")->click();
     ASSERT_TRUE(wait_until([&] { return fs::exists(record); }));
     EXPECT_EQ(test_support::read_file(record),
-              "1\nmailto:" + gui::support_address() + SUBJECT + "\n");
+              "1\nmailto:" + dashboard::support_address() + SUBJECT + "\n");
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST_F(SupportViewTest, SupportAddressIsAPlainAddress) {
-    const std::string address = gui::support_address();
+    const std::string address = dashboard::support_address();
     EXPECT_NE(address.find('@'), std::string::npos) << address;
     EXPECT_EQ(address.find_first_of(" ?&#%\"<>"), std::string::npos) << address;
 }

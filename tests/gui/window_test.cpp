@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "gui/appearance.hpp"
+#include "gui/widgets/appearance.hpp"
 #include "gui_fixture.hpp"
 
 namespace gui_test {
@@ -24,12 +24,7 @@ TEST_F(DashboardTest, OpensWithTitleSizeAndTheSingleView) {
     EXPECT_EQ(app.windowTitle(), "Orvanta Premium");
     EXPECT_EQ(app.size(), QSize(1000, 650));
     EXPECT_EQ(app.minimumSize(), QSize(980, 550));
-    EXPECT_EQ(app.current_view, "Einzeln");
-    ASSERT_EQ(app.frames.size(), 5u);
-    const char* names[] = {"Einzeln", "Batch", "Merge", "Einstellungen", "Support"};
-    for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(app.frames[i].first, names[i]);
-    }
+    EXPECT_EQ(app.model().window.current_view(), dashboard::View::Single);
     EXPECT_TRUE(find("frame_single")->isVisible());
     EXPECT_FALSE(find("frame_batch")->isVisible());
     // Without icon_pro.png the logo is the name.
@@ -54,7 +49,7 @@ TEST_F(DashboardTest, NavigationShowsTheViewAndHighlightsOnlyItsButton) {
                 << button_name << " " << other_button;
         }
     }
-    EXPECT_EQ(app.current_view, "Einzeln");
+    EXPECT_EQ(app.model().window.current_view(), dashboard::View::Single);
 }
 
 TEST_F(DashboardTest, ViewsShowTheirTitles) {
@@ -69,8 +64,8 @@ TEST_F(DashboardTest, UnknownLanguageFallsBackToGermanAndUnknownKeysShowThemselv
     auto& app = open_window(R"({"language": "fr"})");
     EXPECT_EQ(find<QPushButton>("btn_single")->accessibleName(), "Einzel-Konvertierung");
     EXPECT_EQ(find<QPushButton>("btn_convert")->text(), "Konvertieren");
-    EXPECT_EQ(app.tr("no_such_key"), "no_such_key");
-    EXPECT_EQ(app.tr("nav_merge"), "Zusammenführen");
+    EXPECT_EQ(app.model().window.tr("no_such_key"), "no_such_key");
+    EXPECT_EQ(find<QLabel>("lbl_merge_title")->text(), "Zusammenführen");
 }
 
 TEST_F(DashboardTest, AmpersandsAndMarkupAreShownLiterally) {
@@ -115,14 +110,14 @@ TEST(MessageBoxes, ShowMarkupAndAmpersandsAsTyped) {
 TEST_F(DashboardTest, LanguageSwitchRelabelsEverythingAndRebuildsThePreview) {
     auto& app = open_window();
     const auto csv = write_csv("data.csv", "a;b\n1;2\n");
-    app.single_view().file_path_var.set(csv.string());
-    app.single_view()._build_preview_grid(csv.string());
+    app.model().single.set_file_path(csv.string());
+    app.model().single.commit_file_path();
     // The file changes on disk: the rebuild must read it again.
     test_support::write_file(csv, "x;y\n3;4\n");
 
-    app._on_lang_change("English");
+    app.model().window.change_language("English");
 
-    EXPECT_EQ(app.config_data["language"], "en");
+    EXPECT_EQ(app.model().window.dictionary()["language"], "en");
     EXPECT_EQ(find<QPushButton>("btn_single")->text(), "Single Conversion");
     EXPECT_EQ(find<QPushButton>("btn_convert")->text(), "Convert");
     EXPECT_EQ(find<QPushButton>("btn_browse")->text(), "Browse");
@@ -136,7 +131,7 @@ TEST_F(DashboardTest, LanguageSwitchRelabelsEverythingAndRebuildsThePreview) {
     EXPECT_EQ(preview_texts(), (std::vector<std::vector<std::string>>{{"x", "y"}, {"3", "4"}}));
     EXPECT_EQ(app.windowTitle(), "Orvanta Premium");
 
-    app._on_lang_change("Deutsch");
+    app.model().window.change_language("Deutsch");
     EXPECT_EQ(find<QPushButton>("btn_convert")->text(), "Konvertieren");
     EXPECT_EQ(find<QComboBox>("combo_design")->currentText(), "Blau Mittel 2");
     // Saved each time.
@@ -146,32 +141,32 @@ TEST_F(DashboardTest, LanguageSwitchRelabelsEverythingAndRebuildsThePreview) {
 
 TEST_F(DashboardTest, AppearanceSwitchRecoloursWindowAndPreview) {
     auto& app = open_window(R"({"design_id": "none", "appearance_mode": "Light"})");
-    auto* row1 = app.single_view().grid_labels[1][0];
+    auto* row1 = app.single_view().cells()[1][0];
     EXPECT_EQ(row1->palette().color(QPalette::Window), QColor("#FFFFFF"));
-    EXPECT_EQ(app.effective_appearance(), "Light");
+    EXPECT_FALSE(app.dark());
 
-    app.change_appearance_mode_event("Dark");
-    EXPECT_EQ(app.effective_appearance(), "Dark");
+    app.model().window.change_appearance("Dark");
+    EXPECT_TRUE(app.dark());
     EXPECT_EQ(row1->palette().color(QPalette::Window), QColor("#2B2B2B"));
     EXPECT_EQ(row1->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_EQ(QApplication::palette().color(QPalette::Window),
               gui::dark_palette().color(QPalette::Window));
-    EXPECT_EQ(app.config_data["appearance_mode"], "Dark");
+    EXPECT_EQ(app.model().window.dictionary()["appearance_mode"], "Dark");
 
     // "System" follows the desktop's preference.
     scheme.dark = false;
-    app.change_appearance_mode_event("System");
-    EXPECT_EQ(app.effective_appearance(), "Light");
+    app.model().window.change_appearance("System");
+    EXPECT_FALSE(app.dark());
     EXPECT_EQ(row1->palette().color(QPalette::WindowText), QColor(Qt::black));
     scheme.dark = true;
-    app.change_appearance_mode_event("System");
-    EXPECT_EQ(app.effective_appearance(), "Dark");
+    app.model().window.change_appearance("System");
+    EXPECT_TRUE(app.dark());
 }
 
 TEST_F(DashboardTest, UnknownAppearanceModeActsAsSystem) {
     scheme.dark = true;
     auto& app = open_window(R"({"appearance_mode": "Sepia"})");
-    EXPECT_EQ(app.effective_appearance(), "Dark");
+    EXPECT_TRUE(app.dark());
 }
 
 }  // namespace

@@ -381,7 +381,7 @@ TEST_F(LinuxIntegration, ReadOnlyDesktopIsReportedAndNothingIsLeft) {
     EXPECT_TRUE(*checked);
 }
 
-TEST_F(LinuxIntegration, DesktopLookupFailuresWriteNothingAndLogTheLookup) {
+TEST_F(LinuxIntegration, DesktopLookupFailuresWriteNothingAndSwitchingOffSucceedsQuietly) {
     struct Case {
         const char* what;
         std::string user_dirs;
@@ -393,24 +393,27 @@ TEST_F(LinuxIntegration, DesktopLookupFailuresWriteNothingAndLogTheLookup) {
     };
     for (const auto& c : cases) {
         write_file(home_ / ".config" / "user-dirs.dirs", c.user_dirs);
-        for (bool enable : {true, false}) {
-            const Outcome outcome = set_desktop(enable);
-            EXPECT_FALSE(outcome.succeeded) << c.what;
-            EXPECT_EQ(outcome.in_place, !enable) << c.what;
-        }
+        const Outcome on = set_desktop(true);
+        EXPECT_FALSE(on.succeeded) << c.what;
+        EXPECT_FALSE(on.in_place) << c.what;
+        // Without the folder there is nothing to remove.
+        const Outcome off = set_desktop(false);
+        EXPECT_TRUE(off.succeeded) << c.what;
+        EXPECT_FALSE(off.in_place) << c.what;
+        EXPECT_EQ(off.error, "") << c.what;
         EXPECT_FALSE(fs::exists(home_ / "orvanta.desktop")) << c.what;
         EXPECT_FALSE(fs::exists(launcher())) << c.what;
     }
     const auto log = base_.log_entries();
-    ASSERT_EQ(log.size(), 4u);
+    ASSERT_EQ(log.size(), 2u);
     EXPECT_TRUE(
         log[0].starts_with("ERROR - Fehler beim Ermitteln des Pfades Desktop: kein "
                            "Desktop-Ordner eingerichtet"))
         << log[0];
     EXPECT_TRUE(
-        log[2].starts_with("ERROR - Fehler beim Ermitteln des Pfades Desktop: der "
+        log[1].starts_with("ERROR - Fehler beim Ermitteln des Pfades Desktop: der "
                            "Desktop-Ordner "))
-        << log[2];
+        << log[1];
 }
 
 TEST_F(LinuxIntegration, WithoutXdgUserDirTheUserDirsFileIsReadDirectly) {

@@ -1,0 +1,56 @@
+#include "config/stored_settings.hpp"
+
+namespace config {
+
+namespace {
+
+template <class... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+
+}  // namespace
+
+StoredSettings read_stored_settings(const Settings& settings) {
+    const StoredSettings defaults;
+    StoredSettings values;
+    for (const auto& definition : SETTING_DEFINITIONS) {
+        std::visit(Overloaded{
+                       [&](TextSetting field) {
+                           const std::string fallback =
+                               definition.unreadable == Unreadable::MatchesNothing
+                                   ? std::string()
+                                   : defaults.*field;
+                           values.*field = setting_text(settings, definition.key, fallback);
+                       },
+                       [&](SwitchSetting field) {
+                           values.*field = setting_bool(settings, definition.key, defaults.*field);
+                       },
+                   },
+                   definition.field);
+    }
+    return values;
+}
+
+void store_setting(Settings& settings, const StoredSettings& values, TextSetting field) {
+    settings[std::string(key_of(field))] = values.*field;
+}
+
+void store_setting(Settings& settings, const StoredSettings& values, SwitchSetting field) {
+    settings[std::string(key_of(field))] = values.*field;
+}
+
+void store_all_settings(Settings& settings, const StoredSettings& values) {
+    for (const auto& definition : SETTING_DEFINITIONS) {
+        std::visit([&](auto field) { settings[std::string(definition.key)] = values.*field; },
+                   definition.field);
+    }
+}
+
+Settings default_settings_dictionary() {
+    Settings defaults = Settings::object();
+    store_all_settings(defaults, StoredSettings{});
+    return defaults;
+}
+
+}  // namespace config

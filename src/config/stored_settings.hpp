@@ -1,0 +1,96 @@
+// Every setting config.json holds, typed: its key, its type and its default are written here once,
+// and the settings file's defaults, the conversion's settings and the dashboard all read them from
+// here. The dictionary (settings.hpp) stays the stored form, which carries unknown keys along;
+// this is what the program means by it.
+//
+// Reading never fails: a value of another type than its setting's reads as the default (booleans
+// also from the words setting_bool understands). Plain values; thread-safe.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "config/settings.hpp"
+
+namespace config {
+
+struct StoredSettings {
+    std::string design_id = "blue_prem";
+    std::string custom_design = "TableStyleMedium 2";
+    std::string language = "de";
+    std::string appearance_mode = "System";
+    bool auto_open_explorer = true;
+    bool header_cleaning = true;
+    bool freeze_top_row = true;
+    bool filtering = true;
+    bool auto_open_file = false;
+    std::string output_directory;
+    bool integ_context = false;
+    bool integ_desktop = false;
+    bool integ_startmenu = false;
+    std::string delimiter_override = "Auto";
+    std::string encoding_override = "Auto";
+
+    bool operator==(const StoredSettings&) const = default;
+};
+
+using TextSetting = std::string StoredSettings::*;
+using SwitchSetting = bool StoredSettings::*;
+
+// What a value that is absent or not of the setting's type reads as.
+enum class Unreadable {
+    Default,        // the setting's default
+    MatchesNothing  // "" (a design id that names no design: the catalogue takes its first)
+};
+
+struct SettingDefinition {
+    std::string_view key;
+    std::variant<TextSetting, SwitchSetting> field;
+    Unreadable unreadable = Unreadable::Default;
+};
+
+// In the order a new config.json lists them.
+inline constexpr SettingDefinition SETTING_DEFINITIONS[] = {
+    {"design_id", &StoredSettings::design_id, Unreadable::MatchesNothing},
+    {"custom_design", &StoredSettings::custom_design},
+    {"language", &StoredSettings::language},
+    {"appearance_mode", &StoredSettings::appearance_mode},
+    {"auto_open_explorer", &StoredSettings::auto_open_explorer},
+    {"header_cleaning", &StoredSettings::header_cleaning},
+    {"freeze_top_row", &StoredSettings::freeze_top_row},
+    {"filtering", &StoredSettings::filtering},
+    {"auto_open_file", &StoredSettings::auto_open_file},
+    {"output_directory", &StoredSettings::output_directory},
+    {"integ_context", &StoredSettings::integ_context},
+    {"integ_desktop", &StoredSettings::integ_desktop},
+    {"integ_startmenu", &StoredSettings::integ_startmenu},
+    {"delimiter_override", &StoredSettings::delimiter_override},
+    {"encoding_override", &StoredSettings::encoding_override},
+};
+
+// The key config.json stores a setting under.
+template <class Field>
+constexpr std::string_view key_of(Field StoredSettings::*field) {
+    for (const auto& definition : SETTING_DEFINITIONS) {
+        if (const auto* member = std::get_if<Field StoredSettings::*>(&definition.field);
+            member && *member == field) {
+            return definition.key;
+        }
+    }
+    return {};
+}
+
+// The typed reading of a settings dictionary.
+StoredSettings read_stored_settings(const Settings& settings);
+
+// Stores one setting's value (or every one's) into the dictionary under its key; other keys keep
+// their place and value.
+void store_setting(Settings& settings, const StoredSettings& values, TextSetting field);
+void store_setting(Settings& settings, const StoredSettings& values, SwitchSetting field);
+void store_all_settings(Settings& settings, const StoredSettings& values);
+
+// The defaults as a dictionary, keys in definition order.
+Settings default_settings_dictionary();
+
+}  // namespace config

@@ -1,0 +1,74 @@
+#include "dashboard/file_list.hpp"
+
+#include "config/paths.hpp"
+#include "dashboard/drop_paths.hpp"
+#include "dashboard/interaction.hpp"
+#include "dashboard/window_model.hpp"
+
+namespace dashboard {
+
+std::size_t FileListModel::add_unique(const std::vector<std::string>& paths) {
+    std::size_t added = 0;
+    for (const auto& path : paths) {
+        if (listed_.insert(path).second) {
+            entries_.push_back(path);
+            ++added;
+        }
+    }
+    if (added > 0) {
+        notify();
+    }
+    return added;
+}
+
+void FileListModel::remove_at(std::size_t index) {
+    if (index >= entries_.size()) {
+        return;
+    }
+    listed_.erase(entries_[index]);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    notify();
+}
+
+void FileListModel::clear() {
+    entries_.clear();
+    listed_.clear();
+    notify();
+}
+
+void FileListModel::add_files() {
+    const std::vector<std::string> chosen =
+        window_.interaction().pick_files({{"CSV Dateien", "*.csv"}});
+    // Kept in order: the files before a refused one are listed before its box shows.
+    std::vector<std::string> accepted;
+    for (const auto& path : chosen) {
+        if (path.empty()) {
+            continue;
+        }
+        if (has_csv_extension(path)) {
+            accepted.push_back(path);
+            continue;
+        }
+        add_unique(accepted);
+        accepted.clear();
+        const std::string name = config::path_to_utf8(config::path_from_utf8(path).filename());
+        window_.interaction().error(window_.tr("error"), window_.tr("err_not_csv", {name}));
+    }
+    add_unique(accepted);
+}
+
+void FileListModel::add_folder() {
+    const auto folder = window_.interaction().pick_folder();
+    if (!folder || folder->empty()) {
+        return;
+    }
+    add_unique(collect_csv_paths({*folder}));
+}
+
+void FileListModel::notify() {
+    for (const auto& listener : listeners_) {
+        listener();
+    }
+}
+
+}  // namespace dashboard

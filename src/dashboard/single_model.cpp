@@ -1,0 +1,246 @@
+#include "dashboard/single_model.hpp"
+
+#include <fmt/format.h>
+
+#include "config/log.hpp"
+#include "config/paths.hpp"
+#include "converter/conversion.hpp"
+#include "converter/csv_reading.hpp"
+#include "dashboard/drop_paths.hpp"
+#include "dashboard/interaction.hpp"
+#include "dashboard/window_model.hpp"
+#include "platform/files.hpp"
+#include "styles/catalogue.hpp"
+#include "styles/display_names.hpp"
+#include "styles/preview_colors.hpp"
+
+namespace dashboard {
+
+namespace {
+
+constexpr std::size_t PREVIEW_ROWS = 5;
+constexpr std::size_t PREVIEW_COLUMNS = 6;
+const char* const NOT_CSV_TEXT = "Bitte wählen Sie eine gültige CSV-Datei aus.";
+
+const std::vector<std::vector<std::string>>& sample_table() {
+    static const std::vector<std::vector<std::string>> sample = {
+        {"Name", "Datum", "Betrag", "Status", "ID"},
+        {"Jonas Feldberg", "2023-10-01", "1,250.00 €", "Bezahlt", "1001"},
+        {"Marie Kessler", "2023-10-02", "840.50 €", "Offen", "1002"},
+        {"Paul Hartmann", "2023-10-03", "2,100.00 €", "Bezahlt", "1003"},
+        {"Sofie Brandt", "2023-10-04", "450.00 €", "Storniert", "1004"},
+        {"Emil Krause", "2023-10-05", "3,400.20 €", "Bezahlt", "1005"},
+    };
+    return sample;
+}
+
+bool names_a_file(const std::string& path) {
+    return !path.empty() && !config::nothing_exists_at(config::path_from_utf8(path));
+}
+
+constexpr std::uint32_t BLACK = 0x000000;
+constexpr std::uint32_t WHITE = 0xFFFFFF;
+
+}  // namespace
+
+std::string cut_cell_text(std::string_view utf8, std::size_t limit) {
+    // Code points start at every byte that is not a continuation byte.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
+            starts.push_back(i);
+        }
+    }
+    if (starts.size() <= limit) {
+        return std::string(utf8);
+    }
+    return std::string(utf8.substr(0, starts[limit - 3])) + "...";
+}
+
+RowPaint preview_row_paint(const nlohmann::ordered_json& color_map, std::size_t row, bool dark,
+                           bool frozen) {
+    const auto mode = dark ? styles::Appearance::Dark : styles::Appearance::Light;
+    RowPaint paint;
+    if (row == 0) {
+        paint.background = styles::shown_color(color_map, "header_bg", mode).rgb;
+        paint.text = styles::shown_color(color_map, "header_fg", mode).rgb.value_or(WHITE);
+        paint.bold = true;
+        paint.underline = frozen;
+        return paint;
+    }
+    const auto background =
+        styles::shown_color(color_map, row % 2 == 1 ? "row_norm" : "row_alt", mode);
+    paint.background = background.rgb;
+    paint.text = styles::parse_color(styles::data_row_text_color(background.text, color_map, mode))
+                     .value_or(BLACK);
+    return paint;
+}
+
+SingleModel::SingleModel(WindowModel& window)
+    : window_(window), custom_design_text_(window.settings().custom_design) {
+    // What the window shows is what is saved: a custom design name put back follows here.
+    window_.on_settings_changed([this] {
+        custom_design_text_ = window_.settings().custom_design;
+        notify_changed();
+    });
+    window_.on_appearance_changed([this] { notify_changed(); });
+    window_.on_language_changed([this] {
+        build_preview();
+        notify_changed();
+    });
+    build_preview();
+}
+
+const styles::StyleRecord& SingleModel::record_in_force() const {
+    return styles::find_style_by_id(window_.catalogue(), window_.settings().design_id);
+}
+
+std::vector<std::string> SingleModel::design_names() const {
+    std::vector<std::string> names;
+    for (const auto& record : window_.catalogue()) {
+        names.push_back(styles::display_name(record, window_.language()));
+    }
+    return names;
+}
+
+std::string SingleModel::design_shown() const {
+    return styles::display_name(record_in_force(), window_.language());
+}
+
+bool SingleModel::custom_entry_visible() const {
+    return window_.settings().design_id == "custom_input";
+}
+
+void SingleModel::choose_design(const std::string& shown_name) {
+    if (const styles::StyleRecord* record = styles::find_style_by_display_name(
+            window_.catalogue(), shown_name, window_.language())) {
+        window_.change(&config::StoredSettings::design_id, record->id);
+    }
+    notify_changed();
+}
+
+void SingleModel::commit_custom_design() {
+    if (custom_design_text_ != window_.settings().custom_design) {
+        window_.change(&config::StoredSettings::custom_design, custom_design_text_);
+    }
+}
+
+bool SingleModel::save_pending_custom_design() {
+    if (custom_design_text_ == window_.settings().custom_design) {
+        return window_.save();
+    }
+    return window_.change(&config::StoredSettings::custom_design, custom_design_text_);
+}
+
+void SingleModel::clear_file() {
+    file_path_.clear();
+    build_preview();
+}
+
+void SingleModel::browse_file() {
+    const auto chosen = window_.interaction().pick_file(
+        {{"CSV Dateien", "*.csv"}, {"Alle Dateien", platform::all_files_pattern()}});
+    if (!chosen || chosen->empty()) {
+        return;
+    }
+    if (!has_csv_extension(*chosen)) {
+        window_.interaction().error("Fehler", NOT_CSV_TEXT);
+        return;
+    }
+    file_path_ = *chosen;
+    build_preview();
+}
+
+void SingleModel::receive_dropped(const std::vector<std::string>& paths) {
+    file_path_ = paths.front();
+    build_preview();
+    if (paths.size() > 1) {
+        window_.interaction().information(window_.tr("info"), window_.tr("msg_single_mode_limit"));
+    }
+}
+
+void SingleModel::read_file(const std::string& path) {
+    try {
+        converter::ReadOptions options;
+        options.row_limit = PREVIEW_ROWS;
+        const csv::Table table =
+            converter::read_csv_robust(path, window_.conversion_settings(), options)
+                .first_columns(PREVIEW_COLUMNS);
+        if (table.column_count() == 0) {
+            return;
+        }
+        std::vector<std::string> header;
+        for (std::size_t c = 0; c < table.column_count(); ++c) {
+            header.emplace_back(table.column_name(c));
+        }
+        cells_.push_back(std::move(header));
+        for (std::size_t r = 0; r < table.row_count(); ++r) {
+            std::vector<std::string> row;
+            for (std::size_t c = 0; c < table.column_count(); ++c) {
+                row.emplace_back(table.value(r, c));
+            }
+            cells_.push_back(std::move(row));
+        }
+    } catch (const std::exception& e) {
+        cells_.clear();
+        config::log_error(fmt::format("Vorschau-Fehler: {}", e.what()));
+    }
+}
+
+void SingleModel::build_preview() {
+    cells_.clear();
+    if (has_csv_extension(file_path_) && names_a_file(file_path_)) {
+        read_file(file_path_);
+    }
+    if (cells_.empty()) {
+        cells_ = sample_table();
+    }
+    for (auto& row : cells_) {
+        for (auto& cell : row) {
+            cell = cut_cell_text(cell);
+        }
+    }
+    for (const auto& listener : built_listeners_) {
+        listener();
+    }
+}
+
+std::vector<RowPaint> SingleModel::preview_paint() const {
+    const auto& color_map = styles::preview_colors_of(record_in_force());
+    std::vector<RowPaint> rows;
+    for (std::size_t r = 0; r < cells_.size(); ++r) {
+        rows.push_back(
+            preview_row_paint(color_map, r, window_.dark(), window_.settings().freeze_top_row));
+    }
+    return rows;
+}
+
+void SingleModel::convert() {
+    const std::string path = file_path_;
+    if (!names_a_file(path)) {
+        window_.interaction().warning("Hinweis",
+                                      "Bitte wählen Sie zuerst eine existierende Datei aus.");
+        return;
+    }
+    if (!has_csv_extension(path)) {
+        window_.interaction().error("Fehler", NOT_CSV_TEXT);
+        return;
+    }
+    // A custom design name typed but not yet committed counts, as the window shows it.
+    if (!save_pending_custom_design()) {
+        return;
+    }
+    const auto output = converter::run_conversion(path, window_.conversion_settings());
+    if (output) {
+        const std::string name = config::path_to_utf8(config::path_from_utf8(*output).filename());
+        window_.interaction().information("Erfolg", "Datei erfolgreich konvertiert!\n\n" + name);
+    }
+}
+
+void SingleModel::notify_changed() {
+    for (const auto& listener : changed_listeners_) {
+        listener();
+    }
+}
+
+}  // namespace dashboard

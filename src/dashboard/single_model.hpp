@@ -1,0 +1,97 @@
+// The single conversion view's rules: one CSV file named by typing, picking or dropping; the
+// design menu (names in the interface language, the design in force, the custom design entry);
+// the live preview, the file's first rows (or the sample table) with each row's colours ready to
+// paint; and converting the file with its checks and boxes.
+//
+// Front-end thread only; reading the preview and converting block that thread while they run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "nlohmann/json.hpp"
+
+namespace styles {
+struct StyleRecord;
+}
+
+namespace dashboard {
+
+class WindowModel;
+
+// One preview row as it is painted.
+struct RowPaint {
+    std::optional<std::uint32_t> background;  // 0xRRGGBB; nothing: transparent
+    std::uint32_t text = 0;
+    bool bold = false;
+    bool underline = false;
+    bool operator==(const RowPaint&) const = default;
+};
+
+// A preview cell's text: past `limit` code points, its first limit - 3 followed by "...".
+std::string cut_cell_text(std::string_view utf8, std::size_t limit = 30);
+
+// Row `row`'s colours for a design's colour map (row 0 the header; data rows alternate between
+// row_norm on odd rows and row_alt on even ones, their text black or white by brightness).
+RowPaint preview_row_paint(const nlohmann::ordered_json& color_map, std::size_t row, bool dark,
+                           bool frozen);
+
+class SingleModel {
+  public:
+    using Listener = std::function<void()>;
+
+    explicit SingleModel(WindowModel& window);
+
+    // The entry's text; typing changes it without reading anything.
+    const std::string& file_path() const { return file_path_; }
+    void set_file_path(std::string path) { file_path_ = std::move(path); }
+    // The entry lost the focus or took Return: the preview follows its text.
+    void commit_file_path() { build_preview(); }
+    void clear_file();
+    void browse_file();
+    // A non-empty list of CSV paths: the first is taken, more than one is told in a box.
+    void receive_dropped(const std::vector<std::string>& paths);
+
+    // The design menu: every design's name in the interface language, in catalogue order, and
+    // the name of the design in force.
+    std::vector<std::string> design_names() const;
+    std::string design_shown() const;
+    bool custom_entry_visible() const;
+    void choose_design(const std::string& shown_name);
+
+    // The custom design entry: typing changes the text only; committing saves it.
+    const std::string& custom_design_text() const { return custom_design_text_; }
+    void set_custom_design_text(std::string text) { custom_design_text_ = std::move(text); }
+    void commit_custom_design();
+
+    // Row 0 is the header row; texts already cut for the cells.
+    const std::vector<std::vector<std::string>>& preview_cells() const { return cells_; }
+    std::vector<RowPaint> preview_paint() const;
+    // Reads the entry's file again (a reading setting or the language changed).
+    void build_preview();
+
+    void convert();
+
+    // Preview content replaced (cells rebuilt) / anything else the view shows changed.
+    void on_preview_built(Listener listener) { built_listeners_.push_back(std::move(listener)); }
+    void on_changed(Listener listener) { changed_listeners_.push_back(std::move(listener)); }
+
+  private:
+    const styles::StyleRecord& record_in_force() const;
+    void read_file(const std::string& path);
+    bool save_pending_custom_design();
+    void notify_changed();
+
+    WindowModel& window_;
+    std::string file_path_;
+    std::string custom_design_text_;
+    std::vector<std::vector<std::string>> cells_;
+    std::vector<Listener> built_listeners_;
+    std::vector<Listener> changed_listeners_;
+};
+
+}  // namespace dashboard
