@@ -404,7 +404,7 @@ void Workbook::close_together(std::span<Workbook* const> books) {
         }
     }
     for (const auto& [path, folder] : folders)
-        platform::sync_folder(path);
+        detail::disk_sync_requests().folder(path);
     for (WorkbookState* book : prepared) {
         if (book->phase == WorkbookState::Phase::Prepared)
             book->finish_closed();
@@ -434,7 +434,7 @@ bool Workbook::publish(bool replace) {
             book.phase = WorkbookState::Phase::Closed;
             return false;
         }
-        platform::sync_folder(book.folder());
+        detail::disk_sync_requests().folder(book.folder());
         book.finish_closed();
         return true;
     } catch (const std::exception& failure) {
