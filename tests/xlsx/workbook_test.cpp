@@ -681,3 +681,53 @@ TEST(WorkbookFileTest, WorkbookWithoutSheetsGetsAnEmptyOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Number formats go into styles.xml once each, cells refer to them, and marked text ranges reach
+// the sheet; both readers see numbers, dates and their formats.
+TEST(WorkbookFormatsTest, NumberFormatsAndTextMarkingReachTheWorkbook) {
+    ScratchFolder folder;
+    const auto path = folder / "formats.xlsx";
+    xlsx::Workbook book(path);
+    const uint32_t amount = book.number_format_style("#,##0.00 \"\u20AC\"");
+    const uint32_t date = book.number_format_style("dd\\.mm\\.yyyy");
+    EXPECT_EQ(book.number_format_style("#,##0.00 \"\u20AC\""), amount);
+    EXPECT_NE(amount, date);
+    EXPECT_THAT(error_of([&] { book.number_format_style(""); }), HasSubstr("1 to 255"));
+    xlsx::Worksheet& sheet = book.add_worksheet("Sheet1");
+    EXPECT_THAT(error_of([&] { sheet.write_number(0, 0, "1", 99); }), HasSubstr("format 99"));
+    sheet.write_number(0, 0, "1234.5", amount);  // the held first row
+    sheet.write_number(0, 1, 45293.0, date);
+    sheet.write_number(1, 0, "-84.00", amount);  // a streamed row
+    sheet.write_number(1, 1, 45293.0, date);
+    sheet.write_string(1, 2, "01067", xlsx::TextSource::ValidUtf8);
+    sheet.mark_text_as_meant(1, 2, 9, 2);
+    sheet.mark_text_as_meant(1, 4, 1, 4);
+    book.close();
+
+    const std::string quoted = xlsx_test::shell_quote(path.string());
+    const std::string styles =
+        xlsx_test::run_command("unzip -p " + quoted + " xl/styles.xml").output;
+    EXPECT_THAT(styles, HasSubstr("<numFmts count=\"2\"><numFmt numFmtId=\"164\" "
+                                  "formatCode=\"#,##0.00 &quot;\u20AC&quot;\"/>"));
+    EXPECT_THAT(styles, HasSubstr("<cellXfs count=\"3\">"));
+    const std::string xml =
+        xlsx_test::run_command("unzip -p " + quoted + " xl/worksheets/sheet1.xml").output;
+    EXPECT_THAT(xml, HasSubstr("<c r=\"A2\" s=\"1\"><v>-84.00</v></c>"));
+    EXPECT_THAT(xml, HasSubstr("<ignoredErrors><ignoredError sqref=\"C2:C10 E2\" "
+                               "numberStoredAsText=\"1\"/></ignoredErrors>"));
+    for (const std::string reader : {"openpyxl", "gnumeric"}) {
+        if (!xlsx_test::reader_available(reader))
+            continue;
+        const json sheet_read = xlsx_test::read_back(reader, path)["sheets"][0];
+        EXPECT_EQ(sheet_read["cells"], json::parse(R"({
+            "A1": ["n", 1234.5], "B1": ["d", "2024-01-02 00:00:00"],
+            "A2": ["n", -84], "B2": ["d", "2024-01-02 00:00:00"], "C2": ["s", "01067"]
+        })"))
+            << reader;
+        EXPECT_EQ(sheet_read["formats"]["A2"].get<std::string>().find("#,##0.00"), 0u) << reader;
+    }
+}
+
+}  // namespace
