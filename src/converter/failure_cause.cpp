@@ -54,7 +54,7 @@ std::string failure_cause(const std::exception_ptr& failure) {
                 return *cause;
             }
         }
-        return top.what();
+        return failure_message(failure);
     } catch (...) {
         return failure_message(failure);
     }

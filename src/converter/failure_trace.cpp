@@ -11,6 +11,7 @@
 #endif
 
 #include "converter/read_failure_text.hpp"
+#include "converter/write_failure_text.hpp"
 
 namespace converter {
 
@@ -55,10 +56,13 @@ std::string unknown_type_name() {
     return "unbekannter Typ";
 }
 
-// A read failure carries facts, not words: its words are made in one place.
+// The libraries' failures carry facts, not words: their words are made in one place each.
 std::string own_message(const std::exception& failure) {
     if (const auto* read_failure = dynamic_cast<const csv::ReadError*>(&failure)) {
         return read_failure_message(*read_failure);
+    }
+    if (const auto* write_failure = dynamic_cast<const xlsx::Error*>(&failure)) {
+        return write_failure_message(*write_failure);
     }
     return failure.what();
 }
