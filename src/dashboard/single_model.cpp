@@ -6,6 +6,7 @@
 #include "config/paths.hpp"
 #include "converter/conversion.hpp"
 #include "converter/csv_reading.hpp"
+#include "converter/failure_trace.hpp"
 #include "dashboard/drop_paths.hpp"
 #include "dashboard/interaction.hpp"
 #include "dashboard/window_model.hpp"
@@ -181,9 +182,10 @@ void SingleModel::read_file(const std::string& path) {
             }
             cells_.push_back(std::move(row));
         }
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         cells_.clear();
-        config::log_error(fmt::format("Vorschau-Fehler: {}", e.what()));
+        config::log_error(fmt::format("Vorschau-Fehler: {}",
+                                      converter::failure_message(std::current_exception())));
     }
 }
 
