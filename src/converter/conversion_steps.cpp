@@ -86,23 +86,26 @@ bool stopped_on_request(const std::exception_ptr& failure, const std::stop_token
     }
 }
 
-void report_failure(const FailureReport& report, const std::exception_ptr& failure,
-                    const std::stop_token& stop) {
+std::string report_failure(const FailureReport& report, const std::exception_ptr& failure,
+                           const std::stop_token& stop) {
+    std::string cause;
     try {
         if (stopped_on_request(failure, stop)) {
             config::log_info(report.stopped_line);
-            return;
+            return cause;
         }
         std::vector<std::string> entry = report.entry_head;
         for (auto& line : failure_chain_lines(failure)) {
             entry.push_back(std::move(line));
         }
         config::log_entry_lines(config::LogLevel::Error, entry);
-        config::notify_failure(report.subject + ": " + failure_cause(failure));
+        cause = failure_cause(failure);
+        config::notify_failure(report.subject + ": " + cause);
         show_error(report.box_message);
     } catch (...) {
         // Only an allocation failure gets here; the run still returns its empty result.
     }
+    return cause;
 }
 
 }  // namespace converter

@@ -59,9 +59,10 @@ struct FailureReport {
 // The failure road: one ERROR entry of the head lines followed by the failure's chain of causes,
 // then the error box with the box message, and the terminal's line "{subject}: {cause}"
 // (config::notify_failure). A failure caused by a stop request is logged as one INFO line and
-// shows no box. Never throws.
-void report_failure(const FailureReport& report, const std::exception_ptr& failure,
-                    const std::stop_token& stop);
+// shows no box. Returns the cause as the terminal's line gives it, empty after a stop. Never
+// throws.
+std::string report_failure(const FailureReport& report, const std::exception_ptr& failure,
+                           const std::stop_token& stop);
 
 // Whether the failure is the run's own stop.
 bool stopped_on_request(const std::exception_ptr& failure, const std::stop_token& stop);
