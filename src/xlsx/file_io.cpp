@@ -16,6 +16,12 @@ constexpr std::size_t STREAM_BUFFER_BYTES = 1 << 20;
 
 }  // namespace
 
+DiskSyncRequests& disk_sync_requests() {
+    static DiskSyncRequests requests{platform::flush_to_disk, platform::sync_file_system,
+                                     platform::sync_folder};
+    return requests;
+}
+
 std::string system_message(int error_number) {
     return std::error_code(error_number, std::generic_category()).message();
 }
@@ -131,7 +137,7 @@ void File::start_writing_to_disk() {
 }
 
 bool File::sync_file_system() {
-    return std::fflush(handle_) == 0 && platform::sync_file_system(handle_);
+    return std::fflush(handle_) == 0 && disk_sync_requests().file_system(handle_);
 }
 
 void File::copy_to(File& destination, uint64_t offset, uint64_t length) {
@@ -164,7 +170,7 @@ void File::close(bool sync_to_disk) {
         return;
     errno = 0;
     const bool flushed = std::fflush(handle_) == 0 && std::ferror(handle_) == 0 &&
-                         (!sync_to_disk || platform::flush_to_disk(handle_));
+                         (!sync_to_disk || disk_sync_requests().one_file(handle_));
     const int flush_error = errno ? errno : EIO;
     std::FILE* handle = handle_;
     handle_ = nullptr;

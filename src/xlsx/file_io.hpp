@@ -106,6 +106,16 @@ class Spill {
     uint64_t written_back_ = 0;
 };
 
+// The requests that put a finished package on the disk: one file's data, all that was written to
+// a file system at once, a folder's entries after a rename. Tests put counting stand-ins here;
+// they are swapped only while no workbook is being closed.
+struct DiskSyncRequests {
+    bool (*one_file)(std::FILE* file);
+    bool (*file_system)(std::FILE* file);
+    bool (*folder)(const std::filesystem::path& folder);
+};
+DiskSyncRequests& disk_sync_requests();
+
 // The operating system's message for an error number.
 std::string system_message(int error_number);
 

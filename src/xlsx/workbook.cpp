@@ -153,7 +153,8 @@ std::optional<WorkbookState::SheetInPlace> WorkbookState::sheet_in_place() {
 
     SheetInPlace placed{*found, {}, {}, {}};
     const detail::DeflatedPart head = detail::deflate_bytes(sheet.head_xml(*found == 0), false);
-    placed.tail = detail::deflate_part(detail::sheet_tail_xml(sheet.tables.size()));
+    placed.tail =
+        detail::deflate_part(detail::sheet_tail_xml(sheet.tables.size(), sheet.text_meant_ranges));
     placed.sizes = entry_sizes(head, sheet.body, placed.tail);
 
     // The header takes up what the head leaves of the room.
@@ -229,15 +230,16 @@ void WorkbookState::write_package() {
     zip.add_entry(
         "xl/_rels/workbook.xml.rels",
         detail::deflate_part(detail::workbook_relationships_xml(entries, has_shared_strings)));
-    zip.add_entry("xl/styles.xml", detail::deflate_part(detail::styles_xml()));
+    zip.add_entry("xl/styles.xml", detail::deflate_part(detail::styles_xml(number_formats)));
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const Worksheet::Impl& sheet = *sheets[i]->impl_;
         const std::string number = std::to_string(i + 1);
         if (placed && placed->index == i) {
             zip.place_entry(sheet_entry_name(i), placed->sizes, 0);
         } else {
-            write_streamed_entry(out, zip, sheet_entry_name(i), spill, sheet.head_xml(i == 0),
-                                 sheet.body, detail::sheet_tail_xml(sheet.tables.size()));
+            write_streamed_entry(
+                out, zip, sheet_entry_name(i), spill, sheet.head_xml(i == 0), sheet.body,
+                detail::sheet_tail_xml(sheet.tables.size(), sheet.text_meant_ranges));
         }
         if (!sheet.tables.empty()) {
             zip.add_entry("xl/worksheets/_rels/sheet" + number + ".xml.rels",
@@ -345,6 +347,25 @@ Worksheet* Workbook::get_worksheet_by_name(std::string_view name) {
     return nullptr;
 }
 
+uint32_t Workbook::number_format_style(std::string_view format_code) {
+    WorkbookState& book = *state_;
+    const std::string code(format_code);
+    if (const auto found = book.number_format_styles.find(code);
+        found != book.number_format_styles.end())
+        return found->second;
+    const detail::Utf16Measure measure = detail::measure_utf16(code, 255);
+    if (code.empty() || !measure.valid || measure.units > 255) {
+        throw Error("cannot add the number format \"" + code.substr(0, 40) +
+                    "\": it must be 1 to 255 characters of valid UTF-8");
+    }
+    if (book.phase != WorkbookState::Phase::Open)
+        throw Error("cannot add a number format: the workbook is closed");
+    book.number_formats.push_back(code);
+    const auto style = static_cast<uint32_t>(book.number_formats.size());
+    book.number_format_styles.emplace(code, style);
+    return style;
+}
+
 bool Workbook::is_closed() const {
     return state_->phase == WorkbookState::Phase::Closed;
 }
@@ -418,7 +439,7 @@ void Workbook::close_together(std::span<Workbook* const> books) {
         }
     }
     for (const auto& [path, folder] : folders)
-        platform::sync_folder(path);
+        detail::disk_sync_requests().folder(path);
     for (WorkbookState* book : prepared) {
         if (book->phase == WorkbookState::Phase::Prepared)
             book->finish_closed();
@@ -450,7 +471,7 @@ bool Workbook::publish(bool replace) {
             book.phase = WorkbookState::Phase::Closed;
             return false;
         }
-        platform::sync_folder(book.folder());
+        detail::disk_sync_requests().folder(book.folder());
         book.finish_closed();
         return true;
     } catch (const std::exception& failure) {

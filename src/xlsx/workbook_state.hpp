@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "xlsx/deflate.hpp"
@@ -44,6 +45,10 @@ class WorkbookState {
     std::optional<detail::DeflateStream::Result> shared_strings_body;
     Worksheet::Impl* streaming = nullptr;  // the sheet whose cells are being written
     uint32_t next_table_id = 1;
+    // Number format codes of the cell formats beyond the default one: format k + 1 shows
+    // number_formats[k].
+    std::vector<std::string> number_formats;
+    std::unordered_map<std::string, uint32_t> number_format_styles;
     Phase phase = Phase::Open;
     // Of the package file among all this process opened, taken when it is opened and before
     // anything is written to it (close_together relies on that).
@@ -106,6 +111,7 @@ struct Worksheet::Impl {
         uint32_t column;
         bool is_number;
         std::string text;  // raw UTF-8, already cut to Excel's length
+        uint32_t style = 0;
     };
 
     WorkbookState& book;
@@ -139,13 +145,15 @@ struct Worksheet::Impl {
     std::vector<detail::TableDefinition> tables;
     std::vector<TruncatedCell> truncated;
     std::vector<RenamedColumn> renamed_columns;
+    std::string text_meant_ranges;  // sqref of <ignoredError numberStoredAsText>
 
     Impl(WorkbookState& owner, std::string sheet_name) : book(owner), name(std::move(sheet_name)) {}
 
     void write_cell(uint32_t row, uint32_t column, bool is_number, std::string_view text,
-                    TextSource source = TextSource::Unchecked);
+                    TextSource source = TextSource::Unchecked, uint32_t style = 0);
     void write_body_cell(uint32_t row, uint32_t column, bool is_number, std::string_view text,
-                         TextSource source);
+                         TextSource source, uint32_t style);
+    void check_style(uint32_t row, uint32_t column, uint32_t style) const;
     void end_stream();
     // After a failed submit to the compressor: records the failure and drops the stream and its
     // chunk, so later calls neither write into a buffer the stream took nor wait for it.

@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "xlsx/file_io.hpp"
 #include "xlsx/shared_strings.hpp"
 #include "xlsx/workbook_state.hpp"
 #include "xlsx_test_support.hpp"
@@ -584,6 +585,94 @@ INSTANTIATE_TEST_SUITE_P(BooksInAFolder, CloseTogetherTest,
                                         : std::string("SyncedAtOnce");
                          });
 
+// Counting stand-ins for the disk syncs, in place for one test's lifetime.
+class CountedDiskSyncs {
+  public:
+    explicit CountedDiskSyncs(bool file_system_sync_works) {
+        file_system_sync_works_ = file_system_sync_works;
+        one_file_ = file_system_ = folder_ = 0;
+        auto& requests = xlsx::detail::disk_sync_requests();
+        saved_ = requests;
+        requests.one_file = [](std::FILE* file) {
+            ++one_file_;
+            return std::fflush(file) == 0;
+        };
+        requests.file_system = [](std::FILE*) {
+            ++file_system_;
+            return file_system_sync_works_;
+        };
+        requests.folder = [](const std::filesystem::path&) {
+            ++folder_;
+            return true;
+        };
+    }
+    ~CountedDiskSyncs() { xlsx::detail::disk_sync_requests() = saved_; }
+    CountedDiskSyncs(const CountedDiskSyncs&) = delete;
+    CountedDiskSyncs& operator=(const CountedDiskSyncs&) = delete;
+
+    int one_file() const { return one_file_; }
+    int file_system() const { return file_system_; }
+    int folder() const { return folder_; }
+
+  private:
+    static inline bool file_system_sync_works_ = true;
+    static inline int one_file_ = 0;
+    static inline int file_system_ = 0;
+    static inline int folder_ = 0;
+    xlsx::detail::DiskSyncRequests saved_{};
+};
+
+// A folder's workbooks closed together share one sync of their file system from a few on; fewer,
+// or where the file system cannot be synced at once, each workbook is synced alone. Every
+// workbook is on the disk before its rename either way: synced alone or in its folder's sync;
+// each folder's entries are synced once after the renames.
+TEST(WorkbookFileTest, ClosedTogetherSyncOncePerFolderOrEachFileAlone) {
+    struct Case {
+        const char* what;
+        std::size_t books_in_a;
+        std::size_t books_in_b;
+        bool file_system_sync_works;
+        int file_system_syncs;
+        int one_file_syncs;
+    };
+    const std::size_t few = xlsx::MIN_BOOKS_TO_SYNC_AT_ONCE - 1;
+    const std::size_t enough = xlsx::MIN_BOOKS_TO_SYNC_AT_ONCE;
+    const Case cases[] = {
+        {"too few anywhere", few, 1, true, 0, static_cast<int>(few) + 1},
+        {"enough in one folder", enough, 1, true, 1, 1},
+        {"enough in both folders", enough, enough, true, 2, 0},
+        {"a file system that cannot be synced at once", enough, 1, false, 1,
+         static_cast<int>(enough) + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        std::vector<std::unique_ptr<xlsx::Workbook>> books;
+        for (const auto& [name, count] : {std::pair{"a", c.books_in_a}, {"b", c.books_in_b}}) {
+            std::filesystem::create_directory(folder / name);
+            for (std::size_t i = 0; i < count; ++i) {
+                books.push_back(std::make_unique<xlsx::Workbook>(folder / name /
+                                                                 (std::to_string(i) + ".xlsx")));
+                books.back()->add_worksheet("S").write_string(0, 0, "x");
+            }
+        }
+        std::vector<xlsx::Workbook*> pointers;
+        for (auto& book : books)
+            pointers.push_back(book.get());
+
+        CountedDiskSyncs syncs(c.file_system_sync_works);
+        xlsx::Workbook::close_together(pointers);
+
+        EXPECT_EQ(syncs.file_system(), c.file_system_syncs);
+        EXPECT_EQ(syncs.one_file(), c.one_file_syncs);
+        EXPECT_EQ(syncs.folder(), 2) << "each folder once, after its renames";
+        for (const auto& book : books)
+            EXPECT_TRUE(book->is_closed()) << book->path();
+        EXPECT_EQ(ScratchFolder::entries_of(folder / "a").size(), c.books_in_a);
+        EXPECT_EQ(ScratchFolder::entries_of(folder / "b").size(), c.books_in_b);
+    }
+}
+
 #ifndef _WIN32
 // Two workbooks for one file, spelled through a linked folder whose name sorts first: the one
 // opened later stays, as after one close() after the other.
@@ -631,6 +720,56 @@ TEST(WorkbookFileTest, WorkbookWithoutSheetsGetsAnEmptyOne) {
     const json read = xlsx_test::read_back("openpyxl", path);
     ASSERT_FALSE(read.is_null());
     EXPECT_EQ(read["sheets"][0]["name"], "Sheet1");
+}
+
+}  // namespace
+
+namespace {
+
+// Number formats go into styles.xml once each, cells refer to them, and marked text ranges reach
+// the sheet; both readers see numbers, dates and their formats.
+TEST(WorkbookFormatsTest, NumberFormatsAndTextMarkingReachTheWorkbook) {
+    ScratchFolder folder;
+    const auto path = folder / "formats.xlsx";
+    xlsx::Workbook book(path);
+    const uint32_t amount = book.number_format_style("#,##0.00 \"\u20AC\"");
+    const uint32_t date = book.number_format_style("dd\\.mm\\.yyyy");
+    EXPECT_EQ(book.number_format_style("#,##0.00 \"\u20AC\""), amount);
+    EXPECT_NE(amount, date);
+    EXPECT_THAT(error_of([&] { book.number_format_style(""); }), HasSubstr("1 to 255"));
+    xlsx::Worksheet& sheet = book.add_worksheet("Sheet1");
+    EXPECT_THAT(error_of([&] { sheet.write_number(0, 0, "1", 99); }), HasSubstr("format 99"));
+    sheet.write_number(0, 0, "1234.5", amount);  // the held first row
+    sheet.write_number(0, 1, 45293.0, date);
+    sheet.write_number(1, 0, "-84.00", amount);  // a streamed row
+    sheet.write_number(1, 1, 45293.0, date);
+    sheet.write_string(1, 2, "01067", xlsx::TextSource::ValidUtf8);
+    sheet.mark_text_as_meant(1, 2, 9, 2);
+    sheet.mark_text_as_meant(1, 4, 1, 4);
+    book.close();
+
+    const std::string quoted = xlsx_test::shell_quote(path.string());
+    const std::string styles =
+        xlsx_test::run_command("unzip -p " + quoted + " xl/styles.xml").output;
+    EXPECT_THAT(styles, HasSubstr("<numFmts count=\"2\"><numFmt numFmtId=\"164\" "
+                                  "formatCode=\"#,##0.00 &quot;\u20AC&quot;\"/>"));
+    EXPECT_THAT(styles, HasSubstr("<cellXfs count=\"3\">"));
+    const std::string xml =
+        xlsx_test::run_command("unzip -p " + quoted + " xl/worksheets/sheet1.xml").output;
+    EXPECT_THAT(xml, HasSubstr("<c r=\"A2\" s=\"1\"><v>-84.00</v></c>"));
+    EXPECT_THAT(xml, HasSubstr("<ignoredErrors><ignoredError sqref=\"C2:C10 E2\" "
+                               "numberStoredAsText=\"1\"/></ignoredErrors>"));
+    for (const std::string reader : {"openpyxl", "gnumeric"}) {
+        if (!xlsx_test::reader_available(reader))
+            continue;
+        const json sheet_read = xlsx_test::read_back(reader, path)["sheets"][0];
+        EXPECT_EQ(sheet_read["cells"], json::parse(R"({
+            "A1": ["n", 1234.5], "B1": ["d", "2024-01-02 00:00:00"],
+            "A2": ["n", -84], "B2": ["d", "2024-01-02 00:00:00"], "C2": ["s", "01067"]
+        })"))
+            << reader;
+        EXPECT_EQ(sheet_read["formats"]["A2"].get<std::string>().find("#,##0.00"), 0u) << reader;
+    }
 }
 
 }  // namespace
