@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "xlsx/error.hpp"
+
 namespace xlsx::detail {
 
 class File {
@@ -51,7 +53,8 @@ class File {
     void remove_name() noexcept;
 
   private:
-    [[noreturn]] void fail(std::string_view action, int error_number) const;
+    // Kind::CannotWrite or Kind::CannotRead, naming this file and the system's words.
+    [[noreturn]] void fail(Error::Kind kind, int error_number) const;
     std::FILE* handle_ = nullptr;
     std::filesystem::path path_;
     bool named_ = true;  // false once the name is gone

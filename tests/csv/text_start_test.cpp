@@ -149,7 +149,8 @@ TEST(ReadCsv, BrokenUtf16FailsNamingTheOffset) {
         csv::read_csv(source, {';', Encoding::Utf16Le, std::nullopt, {}});
         ADD_FAILURE() << "no error";
     } catch (const csv::ReadError& error) {
-        EXPECT_EQ(error.kind(), csv::ReadError::Kind::Decoding);
+        EXPECT_EQ(error.kind(), csv::ReadError::Kind::InvalidBytes);
+        EXPECT_EQ(error.details().encoding, Encoding::Utf16Le);
         EXPECT_EQ(error.byte_offset(), 6u);
     }
 }
