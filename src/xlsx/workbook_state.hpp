@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "xlsx/deflate.hpp"
+#include "xlsx/error.hpp"
 #include "xlsx/file_io.hpp"
 #include "xlsx/shared_strings.hpp"
 #include "xlsx/sheet_parts.hpp"
@@ -53,8 +54,8 @@ class WorkbookState {
     // anything is written to it (close_together relies on that).
     uint64_t opened_order = 0;
     void note_package_opened();
-    std::string failure;  // message of the failed close
-    std::string broken;   // an I/O failure while streaming: the package cannot be completed
+    std::optional<Error> failure;  // of the failed close
+    std::optional<Error> broken;  // an I/O failure while streaming: the package cannot be completed
 
     // Throws the I/O failure that lost streamed data, if there was one: nothing written after
     // it could reach the file.
@@ -85,8 +86,8 @@ class WorkbookState {
     std::filesystem::path folder() const;
     // What a prepared workbook no longer needs: its compressors and the shared-strings table.
     void release_memory();
-    void finish_closed();                     // removes the spills; the workbook is closed
-    void fail(std::string message) noexcept;  // removes every file; the close failed
+    void finish_closed();               // removes the spills; the workbook is closed
+    void fail(Error failure) noexcept;  // removes every file; the close failed
 };
 
 // close_together syncs a folder's workbooks with one request for their file system from this
@@ -156,7 +157,7 @@ struct Worksheet::Impl {
     void end_stream();
     // After a failed submit to the compressor: records the failure and drops the stream and its
     // chunk, so later calls neither write into a buffer the stream took nor wait for it.
-    void abandon_stream(const std::string& failure);
+    void abandon_stream(const Error& failure);
     std::string held_row_xml() const;
     // Everything of the sheet's XML before its streamed rows: the head and the held rows.
     std::string head_xml(bool selected) const;
@@ -165,6 +166,7 @@ struct Worksheet::Impl {
     std::size_t head_bound() const;
     detail::SheetLayout layout(bool selected) const;
     std::string cell_name(uint32_t row, uint32_t column) const;
+    Error invalid_text(uint32_t row, uint32_t column) const;
 };
 
 }  // namespace xlsx

@@ -44,18 +44,28 @@ void Worksheet::Impl::check_style(uint32_t row, uint32_t column, uint32_t style)
     }
 }
 
+Error Worksheet::Impl::invalid_text(uint32_t row, uint32_t column) const {
+    return Error(Error::Kind::InvalidText,
+                 "cannot write " + cell_name(row, column) + ": text is not valid UTF-8",
+                 Error::Details::cell(name, row, column));
+}
+
 void Worksheet::Impl::write_cell(uint32_t row, uint32_t column, bool is_number,
                                  std::string_view text, TextSource source, uint32_t style) {
     if (book.phase != WorkbookState::Phase::Open) {
         throw Error("cannot write " + cell_name(row, column) + ": the workbook is closed");
     }
     if (row >= MAX_ROWS) {
-        throw Error("cannot write " + cell_name(row, column) +
-                    ": Excel sheets hold at most 1,048,576 rows");
+        throw Error(
+            Error::Kind::TooManyRows,
+            "cannot write " + cell_name(row, column) + ": Excel sheets hold at most 1,048,576 rows",
+            Error::Details::cell(name, row, column));
     }
     if (column >= MAX_COLUMNS) {
-        throw Error("cannot write " + cell_name(row, column) +
-                    ": Excel sheets hold at most 16,384 columns");
+        throw Error(
+            Error::Kind::TooManyColumns,
+            "cannot write " + cell_name(row, column) + ": Excel sheets hold at most 16,384 columns",
+            Error::Details::cell(name, row, column));
     }
     if (stream_ended) {
         throw Error("cannot write " + cell_name(row, column) +
@@ -73,7 +83,7 @@ void Worksheet::Impl::write_cell(uint32_t row, uint32_t column, bool is_number,
     if (!is_number && text.size() > MAX_CELL_CHARACTERS) {
         const detail::Utf16Measure measure = detail::measure_utf16(text, MAX_CELL_CHARACTERS);
         if (!measure.valid)
-            throw Error("cannot write " + cell_name(row, column) + ": text is not valid UTF-8");
+            throw invalid_text(row, column);
         if (measure.units > MAX_CELL_CHARACTERS) {
             cut = TruncatedCell{row, column, measure.units};
             text = text.substr(0, measure.cut_bytes);
@@ -82,7 +92,7 @@ void Worksheet::Impl::write_cell(uint32_t row, uint32_t column, bool is_number,
 
     if (!has_cells || row == first_row) {
         if (!is_number && !detail::measure_utf16(text, MAX_CELL_CHARACTERS).valid) {
-            throw Error("cannot write " + cell_name(row, column) + ": text is not valid UTF-8");
+            throw invalid_text(row, column);
         }
         held.push_back({column, is_number, std::string(text), style});
         if (!has_cells)
@@ -117,7 +127,7 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
         } catch (const Error& error) {
             // The chunk went to the failed stream (a moved-from chunk keeps its capacity but not
             // its buffer): drop the whole stream so no later call writes into it.
-            abandon_stream(error.what());
+            abandon_stream(error);
             throw;
         }
     }
@@ -152,9 +162,7 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
     } else {
         // Nothing of a refused cell is kept: the chunk's fill level and the row stay as they
         // were.
-        const auto invalid = [&] {
-            return Error("cannot write " + cell_name(row, column) + ": text is not valid UTF-8");
-        };
+        const auto invalid = [&] { return invalid_text(row, column); };
         if (text.size() <= detail::MAX_SHARED_TEXT_BYTES) {
             // Completed on the compressor thread (see SharedStringCells); checked here so that
             // a bad text fails this call.
@@ -184,7 +192,7 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
     body_row_open = true;
 }
 
-void Worksheet::Impl::abandon_stream(const std::string& failure) {
+void Worksheet::Impl::abandon_stream(const Error& failure) {
     book.broken = failure;
     deflate.reset();
     text_cells.reset();
@@ -210,7 +218,7 @@ void Worksheet::Impl::end_stream() {
         deflate->submit(std::move(chunk));
         body = deflate->finish();
     } catch (const Error& error) {
-        abandon_stream(error.what());
+        abandon_stream(error);
         return;
     }
     deflate.reset();
