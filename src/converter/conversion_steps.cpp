@@ -51,11 +51,12 @@ csv::Table read_and_clean(const std::string& input, const config::ConversionSett
 }
 
 void write_styled_sheet(xlsx::Workbook& writer, const std::string& sheet_name,
-                        const csv::Table& table, const config::ConversionSettings& settings,
-                        const std::string& source, Step& step, const std::stop_token& stop) {
+                        const csv::Table& table, const TableTyping& typing,
+                        const config::ConversionSettings& settings, const std::string& source,
+                        Step& step, const std::stop_token& stop) {
     step = Step::WriteTable;
     xlsx::Worksheet& worksheet = writer.add_worksheet(sheet_name);
-    write_table_to_sheet(worksheet, table, source, stop);
+    write_table_to_sheet(writer, worksheet, table, typing, source, stop);
     step = Step::Style;
     apply_excel_style(worksheet, table, settings);
     log_table_renames(worksheet, source);
