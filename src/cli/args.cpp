@@ -37,6 +37,9 @@ ParsedArgs _parse_args(const std::vector<std::string>& argv) {
                 config::key_of(&config::StoredSettings::auto_open_explorer))] = false;
             parsed.overrides[std::string(config::key_of(&config::StoredSettings::auto_open_file))] =
                 false;
+        } else if (token == "--as-text") {
+            parsed.overrides[std::string(config::key_of(&config::StoredSettings::detect_values))] =
+                false;
         } else if (token == "--batch") {
             parsed.mode = MODE_BATCH;
         } else if (token == "--merge-tabs") {

@@ -11,6 +11,7 @@ ConversionSettings conversion_settings(const StoredSettings& stored) {
     typed.header_cleaning = stored.header_cleaning;
     typed.freeze_top_row = stored.freeze_top_row;
     typed.filtering = stored.filtering;
+    typed.detect_values = stored.detect_values;
     typed.auto_open_explorer = stored.auto_open_explorer;
     typed.auto_open_file = stored.auto_open_file;
     typed.output_directory = stored.output_directory;

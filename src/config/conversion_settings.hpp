@@ -22,6 +22,8 @@ struct ConversionSettings {
     bool header_cleaning = StoredSettings{}.header_cleaning;
     bool freeze_top_row = StoredSettings{}.freeze_top_row;
     bool filtering = StoredSettings{}.filtering;
+    // `detect_values`: numbers and dates become number and date cells.
+    bool detect_values = StoredSettings{}.detect_values;
     bool auto_open_explorer = StoredSettings{}.auto_open_explorer;
     bool auto_open_file = StoredSettings{}.auto_open_file;
     // "" writes each workbook beside its input.

@@ -40,16 +40,15 @@ void store_setting(Settings& settings, const StoredSettings& values, SwitchSetti
     settings[std::string(key_of(field))] = values.*field;
 }
 
-void store_all_settings(Settings& settings, const StoredSettings& values) {
-    for (const auto& definition : SETTING_DEFINITIONS) {
-        std::visit([&](auto field) { settings[std::string(definition.key)] = values.*field; },
-                   definition.field);
-    }
-}
-
 Settings default_settings_dictionary() {
+    const StoredSettings values;
     Settings defaults = Settings::object();
-    store_all_settings(defaults, StoredSettings{});
+    for (const auto& definition : SETTING_DEFINITIONS) {
+        if (definition.in_new_file == InNewFile::Yes) {
+            std::visit([&](auto field) { defaults[std::string(definition.key)] = values.*field; },
+                       definition.field);
+        }
+    }
     return defaults;
 }
 

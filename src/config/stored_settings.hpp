@@ -31,6 +31,8 @@ struct StoredSettings {
     bool integ_startmenu = false;
     std::string delimiter_override = "Auto";
     std::string encoding_override = "Auto";
+    // Numbers and dates become number and date cells; off, every value stays text as in the file.
+    bool detect_values = true;
 
     bool operator==(const StoredSettings&) const = default;
 };
@@ -44,13 +46,21 @@ enum class Unreadable {
     MatchesNothing  // "" (a design id that names no design: the catalogue takes its first)
 };
 
+// Whether a new config.json is written with the setting.
+enum class InNewFile {
+    Yes,
+    // Absent reads as the default; the key is written only once the user changes the setting.
+    No
+};
+
 struct SettingDefinition {
     std::string_view key;
     std::variant<TextSetting, SwitchSetting> field;
     Unreadable unreadable = Unreadable::Default;
+    InNewFile in_new_file = InNewFile::Yes;
 };
 
-// In the order a new config.json lists them.
+// In the order a new config.json lists them, then those it does not list.
 inline constexpr SettingDefinition SETTING_DEFINITIONS[] = {
     {"design_id", &StoredSettings::design_id, Unreadable::MatchesNothing},
     {"custom_design", &StoredSettings::custom_design},
@@ -67,6 +77,7 @@ inline constexpr SettingDefinition SETTING_DEFINITIONS[] = {
     {"integ_startmenu", &StoredSettings::integ_startmenu},
     {"delimiter_override", &StoredSettings::delimiter_override},
     {"encoding_override", &StoredSettings::encoding_override},
+    {"detect_values", &StoredSettings::detect_values, Unreadable::Default, InNewFile::No},
 };
 
 // The key config.json stores a setting under.
@@ -88,9 +99,8 @@ StoredSettings read_stored_settings(const Settings& settings);
 // their place and value.
 void store_setting(Settings& settings, const StoredSettings& values, TextSetting field);
 void store_setting(Settings& settings, const StoredSettings& values, SwitchSetting field);
-void store_all_settings(Settings& settings, const StoredSettings& values);
 
-// The defaults as a dictionary, keys in definition order.
+// The defaults a new config.json is written with, as a dictionary, keys in definition order.
 Settings default_settings_dictionary();
 
 }  // namespace config

@@ -51,6 +51,9 @@ class ConversionRun {
     xlsx::Workbook& workbook();  // only after prepare() returned true
     // The output path, or nothing when the workbook could not be written.
     std::optional<std::string> finish();
+    // Why the run made no workbook, as the terminal's line about it says (without the file's
+    // name); empty while it has not failed and after a stop request.
+    const std::string& failure_cause() const { return failure_cause_; }
 
   private:
     bool write_workbook();
@@ -63,6 +66,7 @@ class ConversionRun {
     std::string output_file_;
     Step step_ = Step::Read;
     std::unique_ptr<xlsx::Workbook> writer_;
+    std::string failure_cause_;
 };
 
 }  // namespace converter

@@ -51,11 +51,12 @@ csv::Table read_and_clean(const std::string& input, const config::ConversionSett
 }
 
 void write_styled_sheet(xlsx::Workbook& writer, const std::string& sheet_name,
-                        const csv::Table& table, const config::ConversionSettings& settings,
-                        const std::string& source, Step& step, const std::stop_token& stop) {
+                        const csv::Table& table, const TableTyping& typing,
+                        const config::ConversionSettings& settings, const std::string& source,
+                        Step& step, const std::stop_token& stop) {
     step = Step::WriteTable;
     xlsx::Worksheet& worksheet = writer.add_worksheet(sheet_name);
-    write_table_to_sheet(worksheet, table, source, stop);
+    write_table_to_sheet(writer, worksheet, table, typing, source, stop);
     step = Step::Style;
     apply_excel_style(worksheet, table, settings);
     log_table_renames(worksheet, source);
@@ -86,19 +87,21 @@ bool stopped_on_request(const std::exception_ptr& failure, const std::stop_token
     }
 }
 
-void report_failure(const FailureReport& report, const std::exception_ptr& failure,
-                    const std::stop_token& stop) {
+std::string report_failure(const FailureReport& report, const std::exception_ptr& failure,
+                           const std::stop_token& stop) {
+    std::string cause;
     try {
         if (stopped_on_request(failure, stop)) {
             config::log_info(report.stopped_line);
-            return;
+            return cause;
         }
         std::vector<std::string> entry = report.entry_head;
         for (auto& line : failure_chain_lines(failure)) {
             entry.push_back(std::move(line));
         }
         config::log_entry_lines(config::LogLevel::Error, entry);
-        config::notify_failure(report.subject + ": " + failure_cause(failure));
+        cause = failure_cause(failure);
+        config::notify_failure(report.subject + ": " + cause);
         if (report.show_box) {
             show_error(report.box_message);
         } else {
@@ -107,6 +110,7 @@ void report_failure(const FailureReport& report, const std::exception_ptr& failu
     } catch (...) {
         // Only an allocation failure gets here; the run still returns its empty result.
     }
+    return cause;
 }
 
 }  // namespace converter

@@ -19,19 +19,6 @@ std::string cell_reference(size_t row, size_t column) {
     return letters + std::to_string(row + 1);
 }
 
-void write_row(xlsx::Worksheet& worksheet, size_t row, std::span<const std::string_view> values) {
-    const auto sheet_row = static_cast<uint32_t>(row + 1);
-    for (size_t column = 0; column < values.size(); ++column) {
-        const std::string_view value = values[column];
-        if (value.empty()) {
-            continue;
-        }
-        // The reader hands out only valid UTF-8 (checked, or decoded from another encoding).
-        worksheet.write_value(sheet_row, static_cast<uint16_t>(column), value,
-                              xlsx::TextSource::ValidUtf8);
-    }
-}
-
 void check_table_fits(size_t rows, size_t columns, const std::string& source_file) {
     if (rows + 1 > xlsx::MAX_ROWS) {
         throw std::runtime_error(fmt::format(
@@ -63,33 +50,48 @@ namespace {
 // cost nothing.
 constexpr size_t ROWS_PER_STOP_CHECK = 16384;
 
-void write_cells(xlsx::Worksheet& worksheet, const csv::Table& table, const std::stop_token& stop) {
+void write_cells(xlsx::Workbook& book, xlsx::Worksheet& worksheet, const csv::Table& table,
+                 const TableTyping& typing, const std::stop_token& stop) {
     const size_t rows = table.row_count();
     const size_t columns = table.column_count();
     for (size_t column = 0; column < columns; ++column) {
         worksheet.write_string(0, static_cast<uint16_t>(column), table.column_name(column));
     }
+    TypedRowWriter writer(book, worksheet, typing.detect);
     std::vector<std::string_view> values;
+    size_t block = 0;
+    size_t block_start = 0;
+    const auto end_block = [&](size_t end_row) {
+        writer.mark_text_columns(block_start, end_row, columns);
+    };
     for (size_t row = 0; row < rows; ++row) {
         if (row % ROWS_PER_STOP_CHECK == 0) {
             throw_if_stopped(stop);
         }
+        // An input without rows has a block of its own that starts where the next one does.
+        while (block < typing.blocks.size() && typing.blocks[block].first_row == row) {
+            end_block(row);
+            block_start = row;
+            writer.use_rules(typing.blocks[block++].rules);
+        }
         table.row_values(row, values);
-        write_row(worksheet, row, values);
+        writer.write_row(row, values);
     }
+    end_block(rows);
 }
 
 }  // namespace
 
-void write_table_to_sheet(xlsx::Worksheet& worksheet, const csv::Table& table,
-                          const std::string& source_file, const std::stop_token& stop) {
+void write_table_to_sheet(xlsx::Workbook& book, xlsx::Worksheet& worksheet, const csv::Table& table,
+                          const TableTyping& typing, const std::string& source_file,
+                          const std::stop_token& stop) {
     // Checked before writing so a table that cannot fit fails at once instead of after a million
     // rows, and with a message that says why.
     check_table_fits(table.row_count(), table.column_count(), source_file);
     // Only the cells cut by this call: the sheet may hold earlier writes.
     const size_t cuts_before = worksheet.truncated_cells().size();
     try {
-        write_cells(worksheet, table, stop);
+        write_cells(book, worksheet, table, typing, stop);
     } catch (...) {
         // What was cut before the failure stays in the workbook that the failure road still
         // closes, so it is reported as well.

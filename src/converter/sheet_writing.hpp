@@ -2,19 +2,20 @@
 // data rows below in file order, starting in column 0, no index column. The styler relies on
 // exactly this placement.
 //
-// Cells: a value that xlsx::is_exact_number accepts becomes a number cell, an empty value an
-// empty cell, everything else a text cell holding exactly the value (never a formula). Header
-// cells are always text.
+// Cells: values become numbers and dates by their column's rule (converter/value_typing.hpp), an
+// empty value an empty cell, everything else a text cell holding exactly the value (never a
+// formula). Header cells are always text.
 //
 // Thread-safe as far as its arguments are: one thread per worksheet.
 #pragma once
 
-#include <span>
 #include <stop_token>
 #include <string>
 #include <string_view>
 
+#include "converter/value_typing.hpp"
 #include "csv/table.hpp"
+#include "xlsx/workbook.hpp"
 #include "xlsx/worksheet.hpp"
 
 namespace converter {
@@ -24,12 +25,10 @@ namespace converter {
 // worksheet holds (nothing is written then); xlsx::Error from the writer passes through.
 // Logs a WARNING naming source_file, the cell and the original length for every cell the writer
 // had to cut to Excel's 32,767 characters.
-void write_table_to_sheet(xlsx::Worksheet& worksheet, const csv::Table& table,
-                          const std::string& source_file, const std::stop_token& stop = {});
-
-// Writes one data row of the reader's values (valid UTF-8; `row` 0 is the sheet's row 1) by the
-// cell rules above.
-void write_row(xlsx::Worksheet& worksheet, size_t row, std::span<const std::string_view> values);
+// `worksheet` belongs to `book`; `typing` says how each block of rows is written.
+void write_table_to_sheet(xlsx::Workbook& book, xlsx::Worksheet& worksheet, const csv::Table& table,
+                          const TableTyping& typing, const std::string& source_file,
+                          const std::stop_token& stop = {});
 
 // Throws std::runtime_error naming source_file when a table of `rows` data rows and `columns`
 // columns does not fit a worksheet.

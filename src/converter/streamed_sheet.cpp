@@ -11,6 +11,7 @@
 #include "converter/sheet_writing.hpp"
 #include "converter/styling.hpp"
 #include "converter/table_rename_log.hpp"
+#include "converter/value_typing.hpp"
 #include "csv/reader.hpp"
 #include "csv/row_consumer.hpp"
 #include "xlsx/cell_rules.hpp"
@@ -28,14 +29,16 @@ struct SheetWriteFailed {
 class SheetStreamer final : public csv::RowConsumer {
   public:
     SheetStreamer(const std::string& output_file, const std::string& sheet_name, bool clean_names,
-                  Step& step)
+                  Step& step, const TableTyping& typing)
         : output_file_(output_file),
           sheet_name_(sheet_name),
           clean_names_(clean_names),
-          step_(step) {}
+          step_(step),
+          typing_(typing) {}
 
     void begin_read() override {
         worksheet_ = nullptr;
+        row_writer_.reset();
         writer_.reset();
         rows_ = 0;
         header_cells_ = 0;
@@ -67,15 +70,18 @@ class SheetStreamer final : public csv::RowConsumer {
                 lengths_.note(column, cells[column]);
         }
         guarded([&] {
-            write_row(*worksheet_, row,
-                      cells.first(std::min<size_t>(cells.size(), xlsx::MAX_COLUMNS)));
+            row_writer_->write_row(row,
+                                   cells.first(std::min<size_t>(cells.size(), xlsx::MAX_COLUMNS)));
         });
     }
 
     // The workbook with its sheet; created now for a file without any record.
-    std::unique_ptr<xlsx::Workbook> release_workbook() {
+    // `columns` is the table's final width.
+    std::unique_ptr<xlsx::Workbook> release_workbook(size_t columns) {
         if (!writer_)
             open_sheet();
+        row_writer_->mark_text_columns(0, rows_, columns);
+        row_writer_.reset();
         worksheet_ = nullptr;
         return std::move(writer_);
     }
@@ -103,14 +109,19 @@ class SheetStreamer final : public csv::RowConsumer {
         writer_ = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file_));
         step_ = Step::WriteTable;
         worksheet_ = &writer_->add_worksheet(sheet_name_);
+        row_writer_ = std::make_unique<TypedRowWriter>(*writer_, *worksheet_, typing_.detect);
+        if (!typing_.blocks.empty())
+            row_writer_->use_rules(typing_.blocks.front().rules);
     }
 
     const std::string& output_file_;
     const std::string& sheet_name_;
     const bool clean_names_;
     Step& step_;
+    const TableTyping& typing_;
     std::unique_ptr<xlsx::Workbook> writer_;
     xlsx::Worksheet* worksheet_ = nullptr;
+    std::unique_ptr<TypedRowWriter> row_writer_;
     size_t rows_ = 0;
     size_t header_cells_ = 0;
     SampledLengths lengths_;
@@ -128,10 +139,42 @@ CsvRead read_into(SheetStreamer& streamer, const std::string& input_file,
     }
 }
 
+// The second pass over a file whose encoding and delimiter the first one found.
+CsvRead read_again_into(SheetStreamer& streamer, const std::string& input_file,
+                        const CsvRead& first, const std::stop_token& stop) {
+    const csv::ReadSpec spec{first.delimiter, *csv::encoding_from_name(first.encoding),
+                             std::nullopt, stop, &streamer};
+    CsvRead read{{}, first.encoding, first.delimiter, {}};
+    try {
+        read.table = csv::read_csv(input_file, spec, read.report);
+    } catch (const SheetWriteFailed& failed) {
+        std::rethrow_exception(failed.failure);
+    }
+    return read;
+}
+
+// The first pass: the column rules from every value, the rows themselves dropped. Logs what the
+// read decided and what each column became.
+CsvRead decide_column_rules(const std::string& input_file,
+                            const config::ConversionSettings& settings, const std::stop_token& stop,
+                            TableTyping& typing) {
+    ColumnFactsGatherer gatherer;
+    ReadOptions options;
+    options.stop = stop;
+    options.consumer = &gatherer;
+    CsvRead read = read_csv_detailed(input_file, settings, options);
+    typing.blocks.push_back({0, gatherer.rules()});
+    if (settings.header_cleaning)
+        clean_headers(read.table);
+    log_column_rules(typing.blocks.back().rules, read.table, input_file);
+    return read;
+}
+
 // The whole-table road, for what the streamed sheet cannot give (see the header).
 void write_again_whole(std::unique_ptr<xlsx::Workbook>& writer, const std::string& input_file,
                        const std::string& output_file, const std::string& sheet_name,
-                       const CsvRead& read, const config::ConversionSettings& settings, Step& step,
+                       const CsvRead& read, const TableTyping& typing,
+                       const config::ConversionSettings& settings, Step& step,
                        const std::stop_token& stop) {
     writer.reset();
     step = Step::Read;
@@ -142,7 +185,7 @@ void write_again_whole(std::unique_ptr<xlsx::Workbook>& writer, const std::strin
         clean_headers(table);
     step = Step::CreateWriter;
     writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
-    write_styled_sheet(*writer, sheet_name, table, settings, input_file, step, stop);
+    write_styled_sheet(*writer, sheet_name, table, typing, settings, input_file, step, stop);
 }
 
 }  // namespace
@@ -152,18 +195,25 @@ void write_sheet_while_reading(std::unique_ptr<xlsx::Workbook>& writer,
                                const std::string& sheet_name,
                                const config::ConversionSettings& settings, Step& step,
                                const std::stop_token& stop) {
-    SheetStreamer streamer(output_file, sheet_name, settings.header_cleaning, step);
+    TableTyping typing;
+    typing.detect = settings.detect_values;
     step = Step::Read;
-    CsvRead read = read_into(streamer, input_file, settings, stop);
+    std::optional<CsvRead> first;
+    if (typing.detect)
+        first = decide_column_rules(input_file, settings, stop, typing);
+    SheetStreamer streamer(output_file, sheet_name, settings.header_cleaning, step, typing);
+    CsvRead read = first ? read_again_into(streamer, input_file, *first, stop)
+                         : read_into(streamer, input_file, settings, stop);
     csv::Table& names = read.table;
     if (settings.header_cleaning)
         clean_headers(names);
-    writer = streamer.release_workbook();
+    writer = streamer.release_workbook(names.column_count());
     step = Step::WriteTable;
     xlsx::Worksheet& worksheet = *writer->get_worksheet_by_name(sheet_name);
     if (!chosen_table_style(settings) && names.column_count() > streamer.header_cells()) {
         // That road checks the size and reports cut cells itself.
-        write_again_whole(writer, input_file, output_file, sheet_name, read, settings, step, stop);
+        write_again_whole(writer, input_file, output_file, sheet_name, read, typing, settings, step,
+                          stop);
         return;
     }
     log_cut_cells(worksheet, 0, input_file);

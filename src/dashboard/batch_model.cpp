@@ -27,9 +27,10 @@ batch::BatchResult convert(const std::vector<std::string>& inputs,
     return batch::convert_batch_reporting_files(inputs, settings, on_file_finished, stop);
 }
 
-// Why a file was not converted, as far as the result tells.
-std::string cause_of(const batch::FileResult&) {
-    return std::string();
+// Why a file was not converted, as the terminal's line about it says; empty for a file the
+// run stopped before.
+std::string cause_of(const batch::FileResult& file) {
+    return file.cause;
 }
 
 }  // namespace

@@ -85,13 +85,24 @@ struct SwitchCase {
 
 TEST(ConversionSettings, SwitchesReadSensiblyAndFallBackToTheirDefaults) {
     const SwitchCase cases[] = {
-        {"header_cleaning", false, false},    {"header_cleaning", "nein", false},
-        {"header_cleaning", nullptr, true},   {"header_cleaning", ABSENT, true},
-        {"freeze_top_row", 0, false},         {"freeze_top_row", 5, true},
-        {"filtering", "false", false},        {"filtering", Settings::object(), true},
-        {"auto_open_explorer", ABSENT, true}, {"auto_open_explorer", "0", false},
-        {"auto_open_file", ABSENT, false},    {"auto_open_file", "ja", true},
+        {"header_cleaning", false, false},
+        {"header_cleaning", "nein", false},
+        {"header_cleaning", nullptr, true},
+        {"header_cleaning", ABSENT, true},
+        {"freeze_top_row", 0, false},
+        {"freeze_top_row", 5, true},
+        {"filtering", "false", false},
+        {"filtering", Settings::object(), true},
+        {"auto_open_explorer", ABSENT, true},
+        {"auto_open_explorer", "0", false},
+        {"auto_open_file", ABSENT, false},
+        {"auto_open_file", "ja", true},
         {"auto_open_file", nullptr, false},
+        // Not written into a new config.json: absent means on.
+        {"detect_values", ABSENT, true},
+        {"detect_values", false, false},
+        {"detect_values", "false", false},
+        {"detect_values", nullptr, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.stored.dump());
@@ -101,6 +112,7 @@ TEST(ConversionSettings, SwitchesReadSensiblyAndFallBackToTheirDefaults) {
                            : key == "freeze_top_row"     ? typed.freeze_top_row
                            : key == "filtering"          ? typed.filtering
                            : key == "auto_open_explorer" ? typed.auto_open_explorer
+                           : key == "detect_values"      ? typed.detect_values
                                                          : typed.auto_open_file;
         EXPECT_EQ(value, c.expected);
     }

@@ -77,10 +77,14 @@ TEST_F(RunsTest, FolderGivesItsVisibleCsvFilesSorted) {
     EXPECT_TRUE(interaction.boxes.empty());
 }
 
+const std::string NO_CAUSE;
+
+// The first `failing` files fail, each for a cause that names it ("Grund 0", ...).
 batch::BatchResult results_of(const std::vector<std::string>& inputs, int failing) {
     batch::BatchResult results;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        results.push_back({inputs[i], static_cast<int>(i) >= failing});
+        const bool succeeded = static_cast<int>(i) >= failing;
+        results.push_back({inputs[i], succeeded, succeeded ? "" : "Grund " + std::to_string(i)});
     }
     return results;
 }
@@ -93,15 +97,18 @@ TEST_F(RunsTest, BatchEndBoxListsAtMostTenFailedFilesAndCountsTheRest) {
     };
     const Case cases[] = {
         {4, 0, {}},
-        {4, 1, {"", "Nicht konvertiert:", "f0.csv"}},
+        {4, 1, {"", "Nicht konvertiert:", "f0.csv: Grund 0"}},
         {10,
          10,
-         {"", "Nicht konvertiert:", "f0.csv", "f1.csv", "f2.csv", "f3.csv", "f4.csv", "f5.csv",
-          "f6.csv", "f7.csv", "f8.csv", "f9.csv"}},
+         {"", "Nicht konvertiert:", "f0.csv: Grund 0", "f1.csv: Grund 1", "f2.csv: Grund 2",
+          "f3.csv: Grund 3", "f4.csv: Grund 4", "f5.csv: Grund 5", "f6.csv: Grund 6",
+          "f7.csv: Grund 7", "f8.csv: Grund 8", "f9.csv: Grund 9"}},
         {12,
          12,
-         {"", "Nicht konvertiert:", "f0.csv", "f1.csv", "f2.csv", "f3.csv", "f4.csv", "f5.csv",
-          "f6.csv", "f7.csv", "f8.csv", "f9.csv", "… und 2 weitere (siehe Orvanta.log)"}},
+         {"", "Nicht konvertiert:", "f0.csv: Grund 0", "f1.csv: Grund 1", "f2.csv: Grund 2",
+          "f3.csv: Grund 3", "f4.csv: Grund 4", "f5.csv: Grund 5", "f6.csv: Grund 6",
+          "f7.csv: Grund 7", "f8.csv: Grund 8", "f9.csv: Grund 9",
+          "… und 2 weitere (siehe Orvanta.log)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.failing) + " of " + std::to_string(c.files));
@@ -135,7 +142,7 @@ TEST_F(RunsTest, BatchReportsProgressNamingTheFileUnderWayAndStartsEachRunAtZero
                     const batch::FileFinishedCallback& finished, const std::stop_token&) {
             given = s;
             for (int i = 0; i < 3; ++i) {
-                finished({i + 1, 3, inputs[static_cast<std::size_t>(i)], true});
+                finished({i + 1, 3, inputs[static_cast<std::size_t>(i)], true, NO_CAUSE});
             }
             return results_of(inputs, 0);
         });
@@ -191,7 +198,7 @@ TEST_F(RunsTest, CancelStopsTheBatchAndKeepsTheList) {
     dashboard::BatchModel model(
         window, [&](const std::vector<std::string>& inputs, const config::ConversionSettings&,
                     const batch::FileFinishedCallback& finished, const std::stop_token& stop) {
-            finished({1, 3, inputs[0], true});
+            finished({1, 3, inputs[0], true, NO_CAUSE});
             started.count_down();
             while (!stop.stop_requested()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));

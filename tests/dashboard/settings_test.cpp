@@ -22,6 +22,7 @@ TEST_F(DashboardModelTest, EverySwitchSavesItsNewState) {
         {&StoredSettings::header_cleaning, "header_cleaning"},
         {&StoredSettings::freeze_top_row, "freeze_top_row"},
         {&StoredSettings::filtering, "filtering"},
+        {&StoredSettings::detect_values, "detect_values"},
     };
     auto& dashboard = open();
     for (const auto& c : cases) {

@@ -31,14 +31,19 @@ constexpr const char* LATIN1_CSV =
     "Stra\xdf"
     "e;Ort\nA;B\n";
 
-// What a progress bar went through, as the window's thread saw it.
+// What a progress bar went through, and whether every change was made on the window's thread.
+// The connection is direct, so the check runs on the thread that changed the bar (a queued one
+// would move it to the window's thread and hide a change made elsewhere).
 class BarRecorder : public QObject {
   public:
     explicit BarRecorder(gui::FractionBar* bar) : bar_(bar) {
-        QObject::connect(bar, &QProgressBar::valueChanged, this, [this](int value) {
-            steps.push_back(std::to_string(value));
-            on_window_thread = on_window_thread && std::this_thread::get_id() == window_thread_;
-        });
+        QObject::connect(
+            bar, &QProgressBar::valueChanged, this,
+            [this](int value) {
+                steps.push_back(std::to_string(value));
+                on_window_thread = on_window_thread && std::this_thread::get_id() == window_thread_;
+            },
+            Qt::DirectConnection);
         // The bar shows and hides with the row that holds it and the cancel button.
         bar->parentWidget()->parentWidget()->installEventFilter(this);
     }
@@ -108,6 +113,34 @@ TEST_F(RunTest, EmptyBatchListIsRefused) {
     EXPECT_EQ(running_runs(app), 0);
 }
 
+// A run takes the settings as saved; when they cannot be saved (a folder stands where
+// config.json belongs) the user is told and nothing starts.
+TEST_F(RunTest, BatchAndMergeDoNotStartWhenTheSettingsCannotBeSaved) {
+    auto& app = open_window(STRICT_CONFIG);
+    const auto inputs = make_inputs("teil", 2);
+    app.model().batch.list().add_unique(inputs);
+    app.model().merge.list().add_unique(inputs);
+    app.model().merge.set_target((base / "merged.xlsx").string());
+    fs::remove(base / "config.json");
+    fs::create_directory(base / "config.json");
+
+    for (const char* button : {"btn_run_batch", "btn_run_merge"}) {
+        SCOPED_TRACE(button);
+        dialogs.boxes.clear();
+        click(button);
+        EXPECT_TRUE(find<QPushButton>(button)->isEnabled());
+        EXPECT_EQ(running_runs(app), 0);
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].kind, Box::Error);
+        EXPECT_TRUE(dialogs.boxes[0].text.contains("config.json"))
+            << dialogs.boxes[0].text.toStdString();
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(dialogs.boxes.size(), 1u) << "no run reports anything later";
+    EXPECT_EQ(test_support::folder_listing(base.dir()),
+              (std::vector<std::string>{"config.json", "teil0.csv", "teil1.csv"}));
+}
+
 TEST_F(RunTest, BatchOfFourWithOneFailingShowsOneBoxNamingItOnTheWindowThread) {
     auto& app = open_window(STRICT_CONFIG);
     auto inputs = make_inputs("ok", 3);
@@ -126,7 +159,10 @@ TEST_F(RunTest, BatchOfFourWithOneFailingShowsOneBoxNamingItOnTheWindowThread) {
     const auto box = next_box();
     EXPECT_EQ(box.kind, Box::Information);
     EXPECT_EQ(box.title, "Fertig");
-    EXPECT_EQ(box.text, "3 von 4 Dateien konvertiert.\n\nNicht konvertiert:\nkaputt.csv");
+    // The failed file's line names it and its cause.
+    EXPECT_TRUE(
+        box.text.startsWith("3 von 4 Dateien konvertiert.\n\nNicht konvertiert:\nkaputt.csv: "))
+        << box.text.toStdString();
     EXPECT_EQ(box.thread, std::this_thread::get_id());
     EXPECT_TRUE(wait_enabled("btn_run_batch"));
     EXPECT_FALSE(
@@ -149,7 +185,9 @@ TEST_F(RunTest, BatchOfFourWithOneFailingShowsOneBoxNamingItOnTheWindowThread) {
     app.model().window.change_language("English");
     click("btn_run_batch");
     EXPECT_EQ(find<gui::FractionBar>("batch_progress")->get(), 0.0);
-    EXPECT_EQ(next_box().text, "Converted 3 of 4 files.\n\nNot converted:\nkaputt.csv");
+    const auto english = next_box().text;
+    EXPECT_TRUE(english.startsWith("Converted 3 of 4 files.\n\nNot converted:\nkaputt.csv: "))
+        << english.toStdString();
     EXPECT_TRUE(wait_enabled("btn_run_batch"));
     click("btn_batch_clear");
     EXPECT_EQ(find<gui::FractionBar>("batch_progress")->get(), 0.0);
