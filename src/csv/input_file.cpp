@@ -89,6 +89,17 @@ size_t InputFile::read(char* buffer, size_t size) {
                                 "Lesefehler (" + system_message(cause) + ").",
                                 "Prüfen, ob die Datei vollständig und zugänglich ist.");
             }
+            // The end came before the size the file had when it was opened: someone cut it
+            // short meanwhile, and what was read is not the whole file.
+            if (size_hint_ > 0 && position_ + total < size_hint_) {
+                throw ReadError(path_, 0, position_ + total,
+                                "Die Datei wurde während des Lesens gekürzt (" +
+                                    std::to_string(size_hint_) + " Bytes beim Öffnen, " +
+                                    std::to_string(position_ + total) + " gelesen).",
+                                "Warten, bis das schreibende Programm fertig ist, und erneut "
+                                "konvertieren.",
+                                ReadError::Kind::Changed);
+            }
             break;
         }
     }

@@ -17,6 +17,7 @@ class ReadError : public std::runtime_error {
         Decoding,    // a byte sequence is not valid in the encoding
         NotText,     // the file is evidently no text (NUL bytes without a UTF-16 mark)
         NotRegular,  // a pipe, a device or a socket: it may never end, and no trial helps
+        Changed,     // the file got shorter while it was read: no trial reads it whole
     };
 
     ReadError(std::string file, uint64_t line, uint64_t byte_offset, std::string problem,
