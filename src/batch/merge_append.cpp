@@ -10,6 +10,7 @@
 #include "config/paths.hpp"
 #include "converter/conversion_steps.hpp"
 #include "converter/failure_trace.hpp"
+#include "xlsx/utf8.hpp"
 #include "xlsx/workbook.hpp"
 
 namespace batch {
@@ -68,7 +69,9 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         }
         current_input.clear();
         step = Step::Combine;
-        const csv::Table combined = csv::stack_tables(std::move(tables));
+        // As the Excel table compares its column names: "Name" and "name" are one column.
+        const csv::Table combined = csv::stack_tables(
+            std::move(tables), [](std::string_view name) { return xlsx::detail::fold_case(name); });
 
         step = Step::CreateWriter;
         converter::throw_if_stopped(stop);
