@@ -48,6 +48,7 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
     try {
         const config::ConversionSettings settings = config::conversion_settings(config);
         refuse_target_among_inputs(file_list, output_file);
+        refuse_target_that_is_no_workbook(output_file);
         step = Step::Read;
         const size_t total = file_list.size();
         std::vector<csv::Table> tables;
