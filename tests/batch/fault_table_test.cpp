@@ -505,6 +505,41 @@ TEST(FaultTable, ClosedStderrPipeDoesNotStopABatch) {
     EXPECT_EQ(temporary_files_under(work), std::vector<fs::path>{});
 }
 
+// Each workbook's reveal was waited for (up to 10 s) before the next file converted, so an
+// unresponsive file manager made 3 tiny files take 30 s; and the helpers' complaints reached our
+// stderr once per file.
+TEST(FaultTable, HangingFileManagerNeitherHoldsUpTheRunNorTalksOnStderr) {
+    test_support::ProgramCopy program;
+    const fs::path work = program.work_dir();
+    const fs::path helpers = work / "helpers";
+    fs::create_directory(helpers);
+    const std::string started = (work / "started").string();
+    for (const char* name : {"gdbus", "dbus-send", "xdg-open"}) {
+        write_file(helpers / name, "#!/bin/sh\necho " + std::string(name) + " >> '" + started +
+                                       "'\necho 'helper complains' >&2\nexec sleep 15\n");
+        fs::permissions(helpers / name, fs::perms::owner_all);
+    }
+    write_file(program.app_dir() / "config.json",
+               R"({"auto_open_explorer": true, "auto_open_file": true})");
+    for (const char* name : {"a.csv", "b.csv", "c.csv"}) {
+        write_file(work / name, "x;y\n1;2\n");
+    }
+    program.environment = {"DISPLAY=:99", "PATH=" + helpers.string() + ":/usr/bin:/bin"};
+
+    const auto outcome =
+        program.wait(program.start({"a.csv", "b.csv", "c.csv"}), std::chrono::seconds(20));
+
+    ASSERT_FALSE(outcome.timed_out) << "the run waited for the file manager";
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+    EXPECT_EQ(outcome.err.find("helper complains"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out.find("helper complains"), std::string::npos) << outcome.out;
+    for (const char* name : {"a.xlsx", "b.xlsx", "c.xlsx"}) {
+        EXPECT_TRUE(fs::exists(work / name)) << name;
+    }
+    // The helpers were asked (the opening for each file at least); the test does not wait for them.
+    EXPECT_NE(read_file(work / "started").find("xdg-open"), std::string::npos);
+}
+
 // In the default mode two inputs that end in one workbook silently replaced each other, and a
 // file named by several spellings was converted once per spelling.
 TEST(FaultTable, DefaultModeWarnsAboutASharedWorkbookAndConvertsAFileOnce) {
