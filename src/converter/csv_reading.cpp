@@ -69,13 +69,8 @@ csv::TextStart inspect_start(const std::string& input_file) {
     }
     if (start.kind == csv::TextStart::Kind::Binary) {
         throw csv::ReadError(
-            input_file, line, start.nul_offset,
-            start.utf32_mark
-                ? "Die Datei ist UTF-32-kodiert; diese Kodierung wird nicht gelesen."
-                : "Die Datei ist keine Textdatei: an Byte " + std::to_string(start.nul_offset) +
-                      " steht ein Nullbyte (ein Bild, ein Archiv oder UTF-16 ohne "
-                      "Bytereihenfolge-Marke?).",
-            "Die Datei als CSV-Text (UTF-8) exportieren.", csv::ReadError::Kind::NotText);
+            start.utf32_mark ? csv::ReadError::Kind::Utf32 : csv::ReadError::Kind::NulBytes,
+            input_file, line, start.nul_offset);
     }
     return start;
 }
@@ -143,7 +138,7 @@ CsvRead read_csv_detailed(const std::string& input_file, const config::Conversio
             if (error.kind() == csv::ReadError::Kind::NotRegular ||
                 error.kind() == csv::ReadError::Kind::Changed)
                 throw;
-            if (trial == "utf-8-sig" && error.kind() == csv::ReadError::Kind::Decoding) {
+            if (trial == "utf-8-sig" && error.about_decoding()) {
                 utf8_failure = error;
             }
             failures = chain_failure(error, failures);

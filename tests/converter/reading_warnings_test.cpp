@@ -8,6 +8,7 @@
 
 #include "config/test_support.hpp"
 #include "converter/csv_reading.hpp"
+#include "converter/read_failure_text.hpp"
 #include "converter/read_report_log.hpp"
 #include "csv/read_error.hpp"
 
@@ -114,14 +115,16 @@ TEST_F(ReadingWarnings, BinaryFilesAreRefusedNamingTheFile) {
     struct Case {
         const char* what;
         std::string bytes;
+        csv::ReadError::Kind kind;
         std::string problem;
     };
     const Case cases[] = {
         {"a PNG renamed", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
+         csv::ReadError::Kind::NulBytes,
          "Die Datei ist keine Textdatei: an Byte 8 steht ein Nullbyte"},
-        {"UTF-16 without its mark", std::string("a\0;\0b\0\n\0", 8),
+        {"UTF-16 without its mark", std::string("a\0;\0b\0\n\0", 8), csv::ReadError::Kind::NulBytes,
          "Die Datei ist keine Textdatei: an Byte 1 steht ein Nullbyte"},
-        {"UTF-32 with its mark", std::string("\xFF\xFE\0\0a\0\0\0", 8),
+        {"UTF-32 with its mark", std::string("\xFF\xFE\0\0a\0\0\0", 8), csv::ReadError::Kind::Utf32,
          "Die Datei ist UTF-32-kodiert"},
     };
     for (const auto& c : cases) {
@@ -132,8 +135,8 @@ TEST_F(ReadingWarnings, BinaryFilesAreRefusedNamingTheFile) {
                 converter::read_csv_robust(path, &settings);
                 ADD_FAILURE() << c.what << ": no error";
             } catch (const csv::ReadError& error) {
-                EXPECT_EQ(error.kind(), csv::ReadError::Kind::NotText) << c.what;
-                const std::string message = error.what();
+                EXPECT_EQ(error.kind(), c.kind) << c.what;
+                const std::string message = converter::read_failure_message(error);
                 EXPECT_EQ(message.rfind(path, 0), 0u) << message;
                 EXPECT_NE(message.find(c.problem), std::string::npos) << message;
             }
