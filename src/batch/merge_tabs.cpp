@@ -31,6 +31,7 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
     try {
         const config::ConversionSettings settings = config::conversion_settings(config);
         refuse_target_among_inputs(file_list, output_file);
+        refuse_target_that_is_no_workbook(output_file);
         writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
         SheetNamer sheet_names;
         for (size_t index = 0; index < total; ++index) {

@@ -133,8 +133,11 @@ CsvRead read_csv_detailed(const std::string& input_file, const config::Conversio
         } catch (const csv::ReadStopped&) {
             throw;
         } catch (const csv::ReadError& error) {
-            if (error.kind() == csv::ReadError::Kind::NotRegular)
-                throw;  // no encoding makes a pipe or a device a file: refused at once
+            // No encoding makes a pipe or a device a file, nor a shortened file whole: refused at
+            // once instead of a next trial reading what is left.
+            if (error.kind() == csv::ReadError::Kind::NotRegular ||
+                error.kind() == csv::ReadError::Kind::Changed)
+                throw;
             if (trial == "utf-8-sig" && error.about_decoding()) {
                 utf8_failure = error;
             }

@@ -79,6 +79,11 @@ ReadFailureText read_failure_text(const csv::ReadError& error) {
         case Kind::CannotRead:
             return {fmt::format("Lesefehler ({}).", details.system_error.message()),
                     "Prüfen, ob die Datei vollständig und zugänglich ist."};
+        case Kind::Changed:
+            return {fmt::format("Die Datei wurde während des Lesens gekürzt (sie endet nun nach "
+                                "{} Bytes).",
+                                error.byte_offset()),
+                    "Warten, bis das schreibende Programm fertig ist, und erneut konvertieren."};
         case Kind::UnreadableStart:
             return {fmt::format("Der Textanfang ist nicht als {} lesbar (Byte {}).",
                                 csv::encoding_name(details.encoding), hex(details.byte)),

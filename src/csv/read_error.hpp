@@ -36,6 +36,8 @@ class ReadError : public std::runtime_error {
         NotRegular,       // a pipe, a device or a socket: it may never end, and no trial helps
         CannotOpen,       // opening failed; details().system_error says why
         CannotRead,       // reading failed part-way; details().system_error says why
+        Changed,          // the file got shorter while it was read (at byte_offset()): no trial
+                          // reads it whole
         UnreadableStart,  // the sample's bytes are not text in details().encoding
         InvalidBytes,     // a byte sequence is not valid in details().encoding
         Utf32,            // a UTF-32 byte-order mark: an encoding that is not read

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -82,10 +83,12 @@ Table make_table(const std::vector<std::string>& column_names,
                  const std::vector<std::vector<std::string>>& rows);
 
 // Stacks tables row-wise, in order, for the append merge. Columns line up by name: the result has
-// the union of the names in first-seen order, where a name occurring k times in one input lines up
-// with the k-th occurrence of that name in the others. A row gets empty values in the columns its
-// input lacks. Inputs that all have the same columns give exactly those columns.
-// No inputs give an empty table.
-Table stack_tables(std::vector<Table> tables);
+// the union of the names in first-seen order (in their first spelling), where a name occurring k
+// times in one input lines up with the k-th occurrence of that name in the others. Names are
+// compared by `name_key` (the caller's idea of equal names, such as ignoring letter case); by
+// default exactly. A row gets empty values in the columns its input lacks. Inputs that all have
+// the same columns give exactly those columns. No inputs give an empty table.
+Table stack_tables(std::vector<Table> tables,
+                   const std::function<std::string(std::string_view)>& name_key = {});
 
 }  // namespace csv

@@ -407,9 +407,20 @@ void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_
     }
     std::vector<std::string> unique_names = detail::make_unique_column_names(names);
     std::vector<RenamedColumn> renamed;
+    // A header cell keeps its full text when its name was only cut to Excel's length for the
+    // table; an empty or repeated name's cell shows the name the table gave it.
+    std::vector<std::string> header_texts(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (unique_names[i] != names[i])
-            renamed.push_back({static_cast<uint32_t>(first_col + i), names[i], unique_names[i]});
+        const detail::Utf16Measure measure =
+            detail::measure_utf16(names[i], detail::MAX_COLUMN_NAME_UNITS);
+        const bool shortened = measure.units > detail::MAX_COLUMN_NAME_UNITS;
+        const bool only_cut =
+            unique_names[i] == std::string_view(names[i]).substr(0, measure.cut_bytes);
+        header_texts[i] = only_cut ? names[i] : unique_names[i];
+        if (unique_names[i] != names[i]) {
+            renamed.push_back(
+                {static_cast<uint32_t>(first_col + i), names[i], unique_names[i], shortened});
+        }
     }
     names = std::move(unique_names);
     sheet.renamed_columns.reserve(sheet.renamed_columns.size() + renamed.size());
@@ -437,7 +448,7 @@ void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_
 
     if (header_is_empty_and_above) {
         for (std::size_t i = 0; i < names.size(); ++i)
-            sheet.leading.push_back({static_cast<uint32_t>(first_col + i), false, names[i]});
+            sheet.leading.push_back({static_cast<uint32_t>(first_col + i), false, header_texts[i]});
         sheet.leading_row = first_row;
     } else {
         std::vector<Impl::HeldCell> header;
@@ -446,7 +457,7 @@ void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_
                 header.push_back(std::move(cell));
         }
         for (std::size_t i = 0; i < names.size(); ++i) {
-            header.push_back({static_cast<uint32_t>(first_col + i), false, names[i]});
+            header.push_back({static_cast<uint32_t>(first_col + i), false, header_texts[i]});
         }
         for (Impl::HeldCell& cell : sheet.held) {
             if (cell.column > last_col)

@@ -48,9 +48,10 @@ struct TruncatedCell {
 
 // A table column whose name add_table had to change (see make_unique_column_names).
 struct RenamedColumn {
-    uint32_t column;      // zero-based sheet column
-    std::string given;    // the name asked for, possibly empty
-    std::string written;  // the name the table and its header cell got
+    uint32_t column;         // zero-based sheet column
+    std::string given;       // the name asked for, possibly empty
+    std::string written;     // the name the table got (its header cell too, unless only cut)
+    bool shortened = false;  // `given` was longer than a table column name may be
     bool operator==(const RenamedColumn&) const = default;
 };
 

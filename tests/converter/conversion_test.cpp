@@ -212,6 +212,27 @@ TEST_F(ConversionTest, HeaderLineOfDelimitersOnlyGetsGeneratedNames) {
                                        path("ohne_namen.csv")});
 }
 
+// A header longer than 255 UTF-16 units became a table column name the Open XML SDK rejects.
+// The table's name is cut (not inside the emoji's surrogate pair) and kept unique; the header
+// cell keeps the full text, and the log names the rename.
+TEST_F(ConversionTest, HeaderOverTheColumnNameLimitIsCutForTheTableOnly) {
+    const std::string emoji = "\U0001F600";
+    const std::string long_name = std::string(254, 'n') + emoji + "ende";
+    write_file(work_ / "kopf.csv", long_name + ";" + long_name + "\n1;2\n");
+    ASSERT_TRUE(converter::run_conversion(path("kopf.csv"), &NO_OPENING));
+
+    const json sheet = test_support::read_with_openpyxl(work_ / "kopf.xlsx")["sheets"][0];
+    EXPECT_EQ(sheet["cells"][0][0][0], long_name);
+    EXPECT_EQ(sheet["tables"][0]["columns"],
+              json::array({std::string(254, 'n'), std::string(254, 'n') + "2"}));
+    EXPECT_EQ(warnings_and_errors(),
+              std::vector<std::string>{
+                  "WARNING - Spaltennamen der Excel-Tabelle umbenannt, weil sie leer, doppelt oder "
+                  "länger als 255 Zeichen waren: Spalte A \"" +
+                  long_name + "\" \u2192 \"" + std::string(254, 'n') + "\", Spalte B \"" +
+                  long_name + "\" \u2192 \"" + std::string(254, 'n') + "2\": " + path("kopf.csv")});
+}
+
 TEST_F(ConversionTest, LongCellIsCutWithAWarning) {
     write_file(work_ / "lang.csv", "kurz;lang\nx;" + std::string(40000, 'y') + "\n");
     ASSERT_TRUE(converter::run_conversion(path("lang.csv"), &NO_OPENING));

@@ -65,6 +65,10 @@ TEST(ReadFailureText, EveryKindInWords) {
          {Kind::CannotRead, "r.csv", 0, 65536, Details::of_system_error(system_error(EIO))},
          "r.csv: Lesefehler (Input/output error). Hinweis: Prüfen, ob die Datei vollständig und "
          "zugänglich ist."},
+        {"file cut short while read",
+         {Kind::Changed, "k.csv", 0, 50000},
+         "k.csv: Die Datei wurde während des Lesens gekürzt (sie endet nun nach 50000 Bytes). "
+         "Hinweis: Warten, bis das schreibende Programm fertig ist, und erneut konvertieren."},
         {"start of the text",
          {Kind::UnreadableStart, "a.csv", 2, 8, Details::of_byte(Encoding::Utf8Sig, 0xFC)},
          "a.csv, Zeile 2, Byte 8: Der Textanfang ist nicht als utf-8-sig lesbar (Byte 0xFC). "
