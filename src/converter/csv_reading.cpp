@@ -54,29 +54,64 @@ CsvRead read_trial(const std::string& input_file, std::string_view encoding_name
     return read;
 }
 
+const char* signature_label(csv::Signature signature) {
+    switch (signature) {
+        case csv::Signature::Png:
+            return "ein PNG-Bild";
+        case csv::Signature::Jpeg:
+            return "ein JPEG-Bild";
+        case csv::Signature::Gif:
+            return "ein GIF-Bild";
+        case csv::Signature::Pdf:
+            return "ein PDF-Dokument";
+        case csv::Signature::Zip:
+            return "ein ZIP-Archiv";
+        case csv::Signature::Gzip:
+            return "ein gzip-Archiv";
+        case csv::Signature::Executable:
+            return "ein ausführbares Programm";
+        case csv::Signature::OleCompound:
+            return "eine alte Office-Datei";
+        case csv::Signature::Utf32:
+        case csv::Signature::None:
+            break;
+    }
+    return "keine Textdatei";
+}
+
+[[noreturn]] void refuse_start(const std::string& input_file, const csv::TextStart& start) {
+    if (start.kind == csv::TextStart::Kind::Workbook) {
+        throw csv::ReadError(input_file, 0, 0,
+                             "Die Datei ist eine Excel-Arbeitsmappe, keine CSV-Datei.",
+                             "Die Arbeitsmappe direkt in Excel öffnen oder dort als CSV speichern.",
+                             csv::ReadError::Kind::Workbook);
+    }
+    std::string problem;
+    if (start.signature == csv::Signature::Utf32) {
+        problem = "Die Datei ist UTF-32-kodiert; diese Kodierung wird nicht gelesen.";
+    } else if (start.signature != csv::Signature::None) {
+        problem = std::string("Die Datei ist keine Textdatei, sondern ") +
+                  signature_label(start.signature) + ".";
+    } else {
+        problem = "Die Datei ist keine Textdatei: " + std::to_string(start.nul_bytes) + " der " +
+                  std::to_string(start.bytes_looked_at) + " Bytes am Dateianfang sind Nullbytes.";
+    }
+    throw csv::ReadError(input_file, 0, 0, problem, "Die Datei als CSV-Text (UTF-8) exportieren.",
+                         csv::ReadError::Kind::NotText);
+}
+
 // What the file's first bytes decide before any trial. A file that cannot be opened gets no
 // verdict here: the trials fail on it and report why.
 csv::TextStart inspect_start(const std::string& input_file) {
     csv::TextStart start;
-    uint64_t line = 0;
     try {
         csv::InputFile file(input_file);
         start = csv::inspect_text_start(file);
-        if (start.kind == csv::TextStart::Kind::Binary)
-            line = file.line_at(start.nul_offset);
     } catch (const csv::ReadError&) {
         return {};
     }
-    if (start.kind == csv::TextStart::Kind::Binary) {
-        throw csv::ReadError(
-            input_file, line, start.nul_offset,
-            start.utf32_mark
-                ? "Die Datei ist UTF-32-kodiert; diese Kodierung wird nicht gelesen."
-                : "Die Datei ist keine Textdatei: an Byte " + std::to_string(start.nul_offset) +
-                      " steht ein Nullbyte (ein Bild, ein Archiv oder UTF-16 ohne "
-                      "Bytereihenfolge-Marke?).",
-            "Die Datei als CSV-Text (UTF-8) exportieren.", csv::ReadError::Kind::NotText);
-    }
+    if (start.kind == csv::TextStart::Kind::Binary || start.kind == csv::TextStart::Kind::Workbook)
+        refuse_start(input_file, start);
     return start;
 }
 

@@ -1,5 +1,6 @@
 #include "converter/sheet_writing.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -19,8 +20,9 @@ std::string cell_reference(size_t row, size_t column) {
     return letters + std::to_string(row + 1);
 }
 
-void write_row(xlsx::Worksheet& worksheet, size_t row, std::span<const std::string_view> values) {
-    const auto sheet_row = static_cast<uint32_t>(row + 1);
+void write_row(xlsx::Worksheet& worksheet, size_t row, std::span<const std::string_view> values,
+               uint32_t header_row) {
+    const auto sheet_row = static_cast<uint32_t>(header_row + 1 + row);
     for (size_t column = 0; column < values.size(); ++column) {
         const std::string_view value = values[column];
         if (value.empty()) {
@@ -32,13 +34,7 @@ void write_row(xlsx::Worksheet& worksheet, size_t row, std::span<const std::stri
     }
 }
 
-void check_table_fits(size_t rows, size_t columns, const std::string& source_file) {
-    if (rows + 1 > xlsx::MAX_ROWS) {
-        throw std::runtime_error(fmt::format(
-            "Die Tabelle hat {} Datenzeilen; ein Excel-Blatt fasst höchstens {} unter der "
-            "Kopfzeile: {}",
-            rows, xlsx::MAX_ROWS - 1, source_file));
-    }
+void check_table_fits(size_t columns, const std::string& source_file) {
     if (columns > xlsx::MAX_COLUMNS) {
         throw std::runtime_error(
             fmt::format("Die Tabelle hat {} Spalten; ein Excel-Blatt fasst höchstens {}: {}",
@@ -63,33 +59,37 @@ namespace {
 // cost nothing.
 constexpr size_t ROWS_PER_STOP_CHECK = 16384;
 
-void write_cells(xlsx::Worksheet& worksheet, const csv::Table& table, const std::stop_token& stop) {
-    const size_t rows = table.row_count();
+void write_cells(xlsx::Worksheet& worksheet, const csv::Table& table, size_t first_row,
+                 size_t end_row, uint32_t header_row, const std::stop_token& stop) {
     const size_t columns = table.column_count();
     for (size_t column = 0; column < columns; ++column) {
-        worksheet.write_string(0, static_cast<uint16_t>(column), table.column_name(column));
+        worksheet.write_string(header_row, static_cast<uint16_t>(column),
+                               table.column_name(column));
     }
     std::vector<std::string_view> values;
-    for (size_t row = 0; row < rows; ++row) {
-        if (row % ROWS_PER_STOP_CHECK == 0) {
+    for (size_t row = first_row; row < end_row; ++row) {
+        if ((row - first_row) % ROWS_PER_STOP_CHECK == 0) {
             throw_if_stopped(stop);
         }
         table.row_values(row, values);
-        write_row(worksheet, row, values);
+        write_row(worksheet, row - first_row, values, header_row);
     }
 }
 
 }  // namespace
 
 void write_table_to_sheet(xlsx::Worksheet& worksheet, const csv::Table& table,
-                          const std::string& source_file, const std::stop_token& stop) {
-    // Checked before writing so a table that cannot fit fails at once instead of after a million
-    // rows, and with a message that says why.
-    check_table_fits(table.row_count(), table.column_count(), source_file);
+                          const std::string& source_file, const std::stop_token& stop,
+                          size_t first_row, size_t row_count, uint32_t header_row) {
+    // Checked before writing so a table that cannot fit fails at once, with a message that says
+    // why.
+    check_table_fits(table.column_count(), source_file);
+    const size_t begin = std::min(first_row, table.row_count());
+    const size_t end = begin + std::min(row_count, table.row_count() - begin);
     // Only the cells cut by this call: the sheet may hold earlier writes.
     const size_t cuts_before = worksheet.truncated_cells().size();
     try {
-        write_cells(worksheet, table, stop);
+        write_cells(worksheet, table, begin, end, header_row, stop);
     } catch (...) {
         // What was cut before the failure stays in the workbook that the failure road still
         // closes, so it is reported as well.

@@ -15,7 +15,8 @@ class ReadError : public std::runtime_error {
     enum class Kind {
         Access,      // the file cannot be opened or read
         Decoding,    // a byte sequence is not valid in the encoding
-        NotText,     // the file is evidently no text (NUL bytes without a UTF-16 mark)
+        NotText,     // the file is evidently no text (a binary signature, many NUL bytes)
+        Workbook,    // the file is an Excel workbook (.xlsx or .xls) with another name
         NotRegular,  // a pipe, a device or a socket: it may never end, and no trial helps
     };
 

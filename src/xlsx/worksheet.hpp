@@ -76,6 +76,14 @@ class Worksheet {
     // `value` must be finite (else Error).
     void write_number(uint32_t row, uint16_t column, double value);
 
+    // Rows of text above everything else (lines about the data before a table), in rows 0 to
+    // rows.size() - 1, one text per column; empty texts are empty cells. Only on a sheet without
+    // cells; the rows written next must lie below them. They are held in memory with the first
+    // row written after them, which a table can still take as its header row. Text is cut and
+    // listed in truncated_cells() as write_string does; invalid UTF-8, more than 16,384 columns
+    // or a sheet with cells throw Error and change nothing.
+    void write_rows_above(const std::vector<std::vector<std::string>>& rows);
+
     // Excel table over the inclusive range; the first row is the header row and at least one data
     // row must follow. Column names are made unique and non-empty the way Excel does it, and the
     // header cells are rewritten to hold exactly those names; renamed_table_columns() lists every
