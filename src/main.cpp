@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "app/dashboard_loader.hpp"
 #include "app/startup.hpp"
 #include "cli/args.hpp"
-#include "cli/dashboard_start.hpp"
 #include "cli/run.hpp"
 #include "platform/command_line.hpp"
 #include "platform/console.hpp"
@@ -20,7 +20,7 @@ int run_program(const std::vector<std::string>& arguments) {
         app::start_up();
         return cli::run_modes(args);
     }
-    return cli::start_dashboard(arguments);
+    return app::start_dashboard(arguments, cli::report_dashboard_unavailable);
 }
 
 }  // namespace

@@ -90,12 +90,18 @@ class CompletionQueue {
 };
 
 // Closes the written workbooks among `completions` together, then finishes their conversions.
-void close_and_finish(std::vector<Completion>& completions, const std::stop_token& stop) {
+void close_and_finish(std::vector<Completion>& completions, const std::stop_token& stop,
+                      const BatchStages& stages) {
     std::vector<xlsx::Workbook*> books;
+    std::vector<std::string> inputs;
     for (const auto& completion : completions) {
-        if (completion.prepared)
+        if (completion.prepared) {
             books.push_back(&completion.prepared->workbook());
+            inputs.push_back(completion.input);
+        }
     }
+    if (!books.empty() && stages.closing)
+        stages.closing(inputs);
     // Once stopped, the workbooks not yet at their paths never appear (finish removes them).
     if (!books.empty() && !stop.stop_requested())
         xlsx::Workbook::close_together(books);
@@ -142,7 +148,8 @@ config::ConversionSettings batch_settings_from(const config::Settings& config) {
 BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_list,
                                           const config::Settings& config,
                                           const FileFinishedCallback& on_file_finished,
-                                          const std::stop_token& stop, size_t thread_count) {
+                                          const std::stop_token& stop, size_t thread_count,
+                                          const BatchStages& stages) {
     const config::ConversionSettings settings = batch_settings_from(config);
     auto chains = plan_conversion_chains(file_list, settings);
     warn_about_shared_workbooks(chains, settings);
@@ -168,7 +175,7 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
         ~Unblock() { queue.stop_waiting(); }
     } unblock{completions};
     for (auto& chain : chains) {
-        pool.submit([&completions, &settings, &stop, chain = std::move(chain)] {
+        pool.submit([&completions, &settings, &stop, &stages, chain = std::move(chain)] {
             for (const auto& input : chain) {
                 Completion completion;
                 completion.input = input;
@@ -184,6 +191,8 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
                 } catch (...) {
                     completion.failure = std::current_exception();
                 }
+                if (stages.written)
+                    stages.written(input);
                 completions.push(std::move(completion));
             }
         });
@@ -194,7 +203,7 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
         const auto prepared = static_cast<std::size_t>(
             std::count_if(arrived.begin(), arrived.end(),
                           [](const Completion& c) { return c.prepared != nullptr; }));
-        close_and_finish(arrived, stop);
+        close_and_finish(arrived, stop, stages);
         completions.release(prepared);
         for (auto& completion : arrived) {
             ++completed;

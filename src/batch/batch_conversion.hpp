@@ -50,12 +50,23 @@ struct FinishedFile {
 };
 using FileFinishedCallback = std::function<void(const FinishedFile&)>;
 
+// Two moments of a batch where a caller can act, such as asking for a stop exactly between a
+// workbook being written and its close, which timing alone cannot place.
+struct BatchStages {
+    // On the worker, when an input's workbook is written but not yet at its path (or its
+    // conversion failed), before the calling thread learns of it.
+    std::function<void(const std::string& input)> written;
+    // On the calling thread, with the inputs whose written workbooks are about to be closed
+    // together.
+    std::function<void(const std::vector<std::string>& inputs)> closing;
+};
+
 // convert_batch with a report naming each file as it finishes. thread_count 0 takes one thread
 // per core.
 BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_list,
                                           const config::Settings& config,
                                           const FileFinishedCallback& on_file_finished,
-                                          const std::stop_token& stop = {},
-                                          size_t thread_count = 0);
+                                          const std::stop_token& stop = {}, size_t thread_count = 0,
+                                          const BatchStages& stages = {});
 
 }  // namespace batch

@@ -54,50 +54,16 @@ CsvRead read_trial(const std::string& input_file, std::string_view encoding_name
     return read;
 }
 
-const char* signature_label(csv::Signature signature) {
-    switch (signature) {
-        case csv::Signature::Png:
-            return "ein PNG-Bild";
-        case csv::Signature::Jpeg:
-            return "ein JPEG-Bild";
-        case csv::Signature::Gif:
-            return "ein GIF-Bild";
-        case csv::Signature::Pdf:
-            return "ein PDF-Dokument";
-        case csv::Signature::Zip:
-            return "ein ZIP-Archiv";
-        case csv::Signature::Gzip:
-            return "ein gzip-Archiv";
-        case csv::Signature::Executable:
-            return "ein ausführbares Programm";
-        case csv::Signature::OleCompound:
-            return "eine alte Office-Datei";
-        case csv::Signature::Utf32:
-        case csv::Signature::None:
-            break;
-    }
-    return "keine Textdatei";
-}
-
 [[noreturn]] void refuse_start(const std::string& input_file, const csv::TextStart& start) {
-    if (start.kind == csv::TextStart::Kind::Workbook) {
-        throw csv::ReadError(input_file, 0, 0,
-                             "Die Datei ist eine Excel-Arbeitsmappe, keine CSV-Datei.",
-                             "Die Arbeitsmappe direkt in Excel öffnen oder dort als CSV speichern.",
-                             csv::ReadError::Kind::Workbook);
-    }
-    std::string problem;
-    if (start.signature == csv::Signature::Utf32) {
-        problem = "Die Datei ist UTF-32-kodiert; diese Kodierung wird nicht gelesen.";
-    } else if (start.signature != csv::Signature::None) {
-        problem = std::string("Die Datei ist keine Textdatei, sondern ") +
-                  signature_label(start.signature) + ".";
-    } else {
-        problem = "Die Datei ist keine Textdatei: " + std::to_string(start.nul_bytes) + " der " +
-                  std::to_string(start.bytes_looked_at) + " Bytes am Dateianfang sind Nullbytes.";
-    }
-    throw csv::ReadError(input_file, 0, 0, problem, "Die Datei als CSV-Text (UTF-8) exportieren.",
-                         csv::ReadError::Kind::NotText);
+    csv::ReadError::Details details;
+    details.signature = start.signature;
+    details.nul_bytes = start.nul_bytes;
+    details.bytes_looked_at = start.bytes_looked_at;
+    if (start.kind == csv::TextStart::Kind::Workbook)
+        throw csv::ReadError(csv::ReadError::Kind::Workbook, input_file, 0, 0, details);
+    if (start.signature == csv::Signature::Utf32)
+        throw csv::ReadError(csv::ReadError::Kind::Utf32, input_file);
+    throw csv::ReadError(csv::ReadError::Kind::NotText, input_file, 0, 0, details);
 }
 
 // What the file's first bytes decide before any trial. A file that cannot be opened gets no
@@ -175,7 +141,7 @@ CsvRead read_csv_detailed(const std::string& input_file, const config::Conversio
         } catch (const csv::ReadError& error) {
             if (error.kind() == csv::ReadError::Kind::NotRegular)
                 throw;  // no encoding makes a pipe or a device a file: refused at once
-            if (trial == "utf-8-sig" && error.kind() == csv::ReadError::Kind::Decoding) {
+            if (trial == "utf-8-sig" && error.about_decoding()) {
                 utf8_failure = error;
             }
             failures = chain_failure(error, failures);

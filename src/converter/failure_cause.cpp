@@ -5,6 +5,7 @@
 
 #include "converter/csv_reading.hpp"
 #include "converter/failure_trace.hpp"
+#include "converter/read_failure_text.hpp"
 #include "csv/read_error.hpp"
 
 namespace converter {
@@ -23,10 +24,10 @@ std::optional<std::string> common_access_failure(const std::exception& top) {
         try {
             std::rethrow_exception(next);
         } catch (const csv::ReadError& error) {
-            if (error.kind() != csv::ReadError::Kind::Access) {
+            if (!error.about_access()) {
                 return std::nullopt;
             }
-            cause = error.hint().empty() ? error.problem() : error.problem() + " " + error.hint();
+            cause = read_failure_cause(error);
             const auto* nested = dynamic_cast<const std::nested_exception*>(&error);
             next = nested ? nested->nested_ptr() : nullptr;
         } catch (...) {
@@ -46,14 +47,14 @@ std::string failure_cause(const std::exception_ptr& failure) {
         std::rethrow_exception(failure);
     } catch (const csv::ReadError& error) {
         // The summary names the file already.
-        return error.hint().empty() ? error.problem() : error.problem() + " " + error.hint();
+        return read_failure_cause(error);
     } catch (const std::exception& top) {
         if (std::string_view(top.what()) == ENCODING_FAILURE_MESSAGE) {
             if (auto cause = common_access_failure(top)) {
                 return *cause;
             }
         }
-        return top.what();
+        return failure_message(failure);
     } catch (...) {
         return failure_message(failure);
     }

@@ -10,6 +10,9 @@
 #include <memory>
 #endif
 
+#include "converter/read_failure_text.hpp"
+#include "converter/write_failure_text.hpp"
+
 namespace converter {
 
 namespace {
@@ -53,6 +56,17 @@ std::string unknown_type_name() {
     return "unbekannter Typ";
 }
 
+// The libraries' failures carry facts, not words: their words are made in one place each.
+std::string own_message(const std::exception& failure) {
+    if (const auto* read_failure = dynamic_cast<const csv::ReadError*>(&failure)) {
+        return read_failure_message(*read_failure);
+    }
+    if (const auto* write_failure = dynamic_cast<const xlsx::Error*>(&failure)) {
+        return write_failure_message(*write_failure);
+    }
+    return failure.what();
+}
+
 void describe(const std::exception_ptr& failure, std::vector<std::string>& lines) {
     if (!failure) {
         return;
@@ -63,7 +77,7 @@ void describe(const std::exception_ptr& failure, std::vector<std::string>& lines
     } catch (const std::exception& e) {
         line += readable_type_name(typeid(e));
         line += ": ";
-        line += e.what();
+        line += own_message(e);
         lines.push_back(std::move(line));
         if (const auto* nested = dynamic_cast<const std::nested_exception*>(&e)) {
             describe(nested->nested_ptr(), lines);
@@ -84,7 +98,7 @@ std::string failure_message(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        return e.what();
+        return own_message(e);
     } catch (...) {
         return "Unbekannter Fehler";
     }

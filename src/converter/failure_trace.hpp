@@ -9,8 +9,9 @@
 
 namespace converter {
 
-// The failure's own message (what()); "Unbekannter Fehler" for something not derived from
-// std::exception.
+// The failure's own message: what(), or for a failure of the CSV reader or the XLSX writer its
+// words (read_failure_text.hpp, write_failure_text.hpp); "Unbekannter Fehler" for something not
+// derived from std::exception.
 std::string failure_message(const std::exception_ptr& failure);
 
 // "type: message" for the failure, then one indented "verursacht durch type: message" line per

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -17,22 +16,22 @@ std::filesystem::path native_path(const std::string& utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-std::string system_message(int error) {
-    return std::generic_category().message(error);
-}
-
-const char* kind_of_special_file(std::filesystem::file_type type) {
+SpecialFile special_file(std::filesystem::file_type type) {
     switch (type) {
         case std::filesystem::file_type::fifo:
-            return "eine Pipe (FIFO)";
+            return SpecialFile::Pipe;
         case std::filesystem::file_type::character:
         case std::filesystem::file_type::block:
-            return "ein Gerät";
+            return SpecialFile::Device;
         case std::filesystem::file_type::socket:
-            return "ein Socket";
+            return SpecialFile::Socket;
         default:
-            return "keine gewöhnliche Datei";
+            return SpecialFile::Other;
     }
+}
+
+std::error_code system_error(int cause) {
+    return {cause, std::generic_category()};
 }
 
 }  // namespace
@@ -43,29 +42,17 @@ InputFile::InputFile(const std::string& path) : path_(path) {
     // Follows links: what counts is what would be read.
     const auto status = std::filesystem::status(native, error);
     if (std::filesystem::is_directory(status)) {
-        throw ReadError(path, 0, 0, "Der Pfad ist ein Ordner, keine Datei.",
-                        "Eine CSV-Datei angeben.");
+        throw ReadError(ReadError::Kind::Folder, path);
     }
     // Opening a pipe waits for a writer and a device may never end: neither is opened.
     if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        throw ReadError(
-            path, 0, 0,
-            std::string("Der Pfad ist ") + kind_of_special_file(status.type()) +
-                ", keine gewöhnliche Datei.",
-            "Nur Dateien werden gelesen; den Inhalt zuerst in eine CSV-Datei schreiben.",
-            ReadError::Kind::NotRegular);
+        throw ReadError(ReadError::Kind::NotRegular, path, 0, 0,
+                        ReadErrorDetails::of_special_file(special_file(status.type())));
     }
     file_ = platform::open_file(native, "rb");
     if (file_ == nullptr) {
-        const int cause = errno;
-        const char* hint = cause == ENOENT ? "Pfad und Dateinamen prüfen."
-                           : cause == EACCES
-                               ? "Leserechte der Datei prüfen oder die Datei schließen, falls ein "
-                                 "anderes Programm sie sperrt."
-                               : "";
-        throw ReadError(path, 0, 0,
-                        "Die Datei kann nicht geöffnet werden (" + system_message(cause) + ").",
-                        hint);
+        throw ReadError(ReadError::Kind::CannotOpen, path, 0, 0,
+                        ReadErrorDetails::of_system_error(system_error(errno)));
     }
     std::setvbuf(file_, nullptr, _IONBF, 0);  // reads go straight into the caller's buffer
     const uintmax_t size = std::filesystem::file_size(native, error);
@@ -84,10 +71,8 @@ size_t InputFile::read(char* buffer, size_t size) {
         total += got;
         if (got == 0) {
             if (std::ferror(file_)) {
-                const int cause = errno;
-                throw ReadError(path_, 0, position_ + total,
-                                "Lesefehler (" + system_message(cause) + ").",
-                                "Prüfen, ob die Datei vollständig und zugänglich ist.");
+                throw ReadError(ReadError::Kind::CannotRead, path_, 0, position_ + total,
+                                ReadErrorDetails::of_system_error(system_error(errno)));
             }
             break;
         }

@@ -6,28 +6,41 @@ namespace csv {
 
 namespace {
 
-std::string compose(const std::string& file, uint64_t line, uint64_t byte_offset,
-                    const std::string& problem, const std::string& hint) {
+std::string describe(const std::string& file, uint64_t line, uint64_t byte_offset) {
     std::string text = file;
-    if (line > 0) {
-        text += ", Zeile " + std::to_string(line) + ", Byte " + std::to_string(byte_offset);
-    }
-    text += ": " + problem;
-    if (!hint.empty())
-        text += " Hinweis: " + hint;
-    return text;
+    if (line > 0)
+        text += ", line " + std::to_string(line) + ", byte " + std::to_string(byte_offset);
+    return text + ": cannot be read as CSV";
 }
 
 }  // namespace
 
-ReadError::ReadError(std::string file, uint64_t line, uint64_t byte_offset, std::string problem,
-                     std::string hint, Kind kind)
-    : std::runtime_error(compose(file, line, byte_offset, problem, hint)),
+ReadErrorDetails ReadErrorDetails::of_system_error(std::error_code error) {
+    ReadErrorDetails details;
+    details.system_error = error;
+    return details;
+}
+
+ReadErrorDetails ReadErrorDetails::of_byte(Encoding encoding, unsigned char byte) {
+    ReadErrorDetails details;
+    details.encoding = encoding;
+    details.byte = byte;
+    return details;
+}
+
+ReadErrorDetails ReadErrorDetails::of_special_file(SpecialFile file) {
+    ReadErrorDetails details;
+    details.special_file = file;
+    return details;
+}
+
+ReadError::ReadError(Kind kind, std::string file, uint64_t line, uint64_t byte_offset,
+                     Details details)
+    : std::runtime_error(describe(file, line, byte_offset)),
+      kind_(kind),
       file_(std::move(file)),
       line_(line),
       byte_offset_(byte_offset),
-      problem_(std::move(problem)),
-      hint_(std::move(hint)),
-      kind_(kind) {}
+      details_(std::move(details)) {}
 
 }  // namespace csv

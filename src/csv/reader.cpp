@@ -33,43 +33,10 @@ bool is_utf16(Encoding encoding) {
     return encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
 }
 
-std::string hex_byte(char byte) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X",
-                  static_cast<unsigned>(static_cast<unsigned char>(byte)));
-    return text;
-}
-
 [[noreturn]] void throw_decoding_error(const ByteSource& source, Encoding encoding, uint64_t offset,
                                        char byte, bool utf8_text_around = false) {
-    std::string problem;
-    std::string hint;
-    switch (encoding) {
-        case Encoding::Utf8Sig:
-        case Encoding::Utf8:
-            problem = "Ungültige UTF-8-Bytefolge ab Byte " + hex_byte(byte) + ".";
-            hint = "Die Datei ist nicht UTF-8-kodiert; eine Kodierung wie Windows-1252 wählen.";
-            break;
-        case Encoding::Utf16Le:
-        case Encoding::Utf16Be:
-            problem =
-                "Ungültige UTF-16-Folge (einzelnes Surrogat oder unvollständiges Zeichen am "
-                "Dateiende) ab Byte " +
-                hex_byte(byte) + ".";
-            hint = "Die Datei ist beschädigt; sie erneut als Unicode-Text oder UTF-8 exportieren.";
-            break;
-        case Encoding::Cp1252:
-            problem = "Das Byte " + hex_byte(byte) + " ist in Windows-1252 nicht belegt.";
-            hint = "Die Datei ist nicht Windows-1252-kodiert; ISO-8859-1 (Latin-1) wählen.";
-            break;
-        default:
-            problem = "Das Byte " + hex_byte(byte) + " ist in " +
-                      std::string(encoding_name(encoding)) + " nicht belegt.";
-            hint = "Eine andere Kodierung wählen.";
-            break;
-    }
-    ReadError error(source.name(), source.line_at(offset), offset, problem, hint,
-                    ReadError::Kind::Decoding);
+    ReadError error(ReadError::Kind::InvalidBytes, source.name(), source.line_at(offset), offset,
+                    ReadErrorDetails::of_byte(encoding, static_cast<unsigned char>(byte)));
     error.set_utf8_text_around(utf8_text_around);
     throw error;
 }

@@ -101,13 +101,10 @@ Sample read_sample(ByteSource& source, Encoding encoding, size_t max_characters)
     const size_t used = take_characters(decoded, max_characters, sample.text);
     const size_t taken = count_characters(sample.text);
     if (failed && taken < max_characters) {
-        const unsigned byte = static_cast<unsigned char>(raw[failure_offset]);
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "0x%02X", byte);
-        throw ReadError(source.name(), source.line_at(failure_offset), failure_offset,
-                        std::string("Der Textanfang ist nicht als ") +
-                            std::string(encoding_name(encoding)) + " lesbar (Byte " + hex + ").",
-                        "Eine andere Kodierung wählen.", ReadError::Kind::Decoding);
+        throw ReadError(
+            ReadError::Kind::UnreadableStart, source.name(), source.line_at(failure_offset),
+            failure_offset,
+            ReadErrorDetails::of_byte(encoding, static_cast<unsigned char>(raw[failure_offset])));
     }
     sample.truncated = used < decoded.size() || failed || !at_end;
     return sample;

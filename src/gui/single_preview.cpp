@@ -9,6 +9,7 @@
 #include "config/log.hpp"
 #include "config/paths.hpp"
 #include "converter/csv_reading.hpp"
+#include "converter/failure_trace.hpp"
 #include "gui/dashboard.hpp"
 #include "gui/drop_paths.hpp"
 #include "gui/plain_text.hpp"
@@ -60,9 +61,10 @@ void SingleView::read_preview_file(const std::string& file_path) {
             }
             mock_data.push_back(std::move(row));
         }
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         mock_data.clear();
-        config::log_error(fmt::format("Vorschau-Fehler: {}", e.what()));
+        config::log_error(fmt::format("Vorschau-Fehler: {}",
+                                      converter::failure_message(std::current_exception())));
     }
 }
 

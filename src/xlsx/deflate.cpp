@@ -80,7 +80,7 @@ struct IgzipCompressor final : Compressor {
         if (isal_deflate_set_dict(&stream,
                                   reinterpret_cast<uint8_t*>(const_cast<char*>(history.data())),
                                   static_cast<uint32_t>(history.size())) != COMP_OK)
-            throw Error("deflate failed");
+            throw Error(Error::Kind::Compression, "deflate failed", {});
     }
 
     void feed(const char* data, std::size_t length, bool last, const Sink& sink) override {
@@ -97,7 +97,7 @@ struct IgzipCompressor final : Compressor {
             stream.next_out = output.get();
             stream.avail_out = static_cast<uint32_t>(output_bytes);
             if (isal_deflate(&stream) != COMP_OK)
-                throw Error("deflate failed");
+                throw Error(Error::Kind::Compression, "deflate failed", {});
             const std::size_t produced = output_bytes - stream.avail_out;
             if (produced > 0)
                 sink(output.get(), produced);

@@ -63,7 +63,7 @@ struct ZlibCompressor final : Compressor {
     explicit ZlibCompressor(bool final_block_at_end) : final_block(final_block_at_end) {
         if (deflateInit2(&stream, ZLIB_LEVEL, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
             Z_OK)
-            throw Error("deflate failed: cannot start zlib");
+            throw Error(Error::Kind::Compression, "deflate failed: cannot start zlib", {});
         output.resize(OUTPUT_BYTES);
     }
     ~ZlibCompressor() override { deflateEnd(&stream); }
@@ -72,13 +72,13 @@ struct ZlibCompressor final : Compressor {
 
     void restart(std::string_view history, int) override {
         if (deflateReset(&stream) != Z_OK)
-            throw Error("deflate failed");
+            throw Error(Error::Kind::Compression, "deflate failed", {});
         if (history.size() > (1u << MAX_WBITS))
             history = history.substr(history.size() - (1u << MAX_WBITS));
         if (!history.empty() &&
             deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(history.data()),
                                  static_cast<uInt>(history.size())) != Z_OK)
-            throw Error("deflate failed");
+            throw Error(Error::Kind::Compression, "deflate failed", {});
     }
 
     // Feeds `length` bytes (or, with `last`, flushes); hands every piece of output to `sink`.
@@ -95,7 +95,7 @@ struct ZlibCompressor final : Compressor {
                 stream.avail_out = static_cast<uInt>(output.size());
                 const int status = deflate(&stream, flush);
                 if (status == Z_STREAM_ERROR)
-                    throw Error("deflate failed");
+                    throw Error(Error::Kind::Compression, "deflate failed", {});
                 const std::size_t produced = output.size() - stream.avail_out;
                 if (produced > 0)
                     sink(output.data(), produced);

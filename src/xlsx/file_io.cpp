@@ -16,6 +16,12 @@ constexpr std::size_t STREAM_BUFFER_BYTES = 1 << 20;
 
 }  // namespace
 
+DiskSyncRequests& disk_sync_requests() {
+    static DiskSyncRequests requests{platform::flush_to_disk, platform::sync_file_system,
+                                     platform::sync_folder};
+    return requests;
+}
+
 std::string system_message(int error_number) {
     return std::error_code(error_number, std::generic_category()).message();
 }
@@ -42,8 +48,10 @@ File File::create_beside(const std::filesystem::path& target, std::string_view s
         if (handle == nullptr) {
             if (errno == EEXIST)
                 continue;
-            throw Error("cannot create a file in the folder of " + quoted(target) + ": " +
-                        system_message(errno));
+            const std::string reason = system_message(errno);
+            throw Error(Error::Kind::CannotCreate,
+                        "cannot create a file in the folder of " + quoted(target) + ": " + reason,
+                        Error::Details::file(target, reason));
         }
         std::setvbuf(handle, nullptr, _IOFBF, STREAM_BUFFER_BYTES);
         File file;
@@ -51,7 +59,9 @@ File File::create_beside(const std::filesystem::path& target, std::string_view s
         file.path_ = std::move(candidate);
         return file;
     }
-    throw Error("cannot create a temporary file beside " + quoted(target));
+    throw Error(Error::Kind::CannotCreate,
+                "cannot create a temporary file beside " + quoted(target),
+                Error::Details::file(target));
 }
 
 File::File(File&& other) noexcept
@@ -82,9 +92,11 @@ File::~File() {
         std::fclose(handle_);
 }
 
-void File::fail(std::string_view action, int error_number) const {
-    throw Error("cannot " + std::string(action) + " " + quoted(path_) + ": " +
-                system_message(error_number));
+void File::fail(Error::Kind kind, int error_number) const {
+    const std::string reason = system_message(error_number);
+    const char* action = kind == Error::Kind::CannotRead ? "read" : "write";
+    throw Error(kind, "cannot " + std::string(action) + " " + quoted(path_) + ": " + reason,
+                Error::Details::file(path_, reason));
 }
 
 void File::write(const void* data, std::size_t length) {
@@ -92,7 +104,7 @@ void File::write(const void* data, std::size_t length) {
         return;
     errno = 0;  // so a short write without an error number reports EIO, not a stale one
     if (std::fwrite(data, 1, length, handle_) != length)
-        fail("write", errno ? errno : EIO);
+        fail(Error::Kind::CannotWrite, errno ? errno : EIO);
     written_ += length;
 }
 
@@ -100,9 +112,9 @@ void File::skip_to(uint64_t offset) {
     if (offset < written_)
         throw Error("cannot move back the end of " + quoted(path_));
     if (std::fflush(handle_) != 0)
-        fail("write", errno ? errno : EIO);
+        fail(Error::Kind::CannotWrite, errno ? errno : EIO);
     if (!platform::seek_to(handle_, offset))
-        fail("write", errno ? errno : EIO);
+        fail(Error::Kind::CannotWrite, errno ? errno : EIO);
     written_ = offset;
 }
 
@@ -111,43 +123,43 @@ void File::write_at(uint64_t offset, const void* data, std::size_t length) {
         throw Error("cannot write past the end of " + quoted(path_));
     errno = 0;
     if (std::fflush(handle_) != 0 || !platform::seek_to(handle_, offset))
-        fail("write", errno ? errno : EIO);
+        fail(Error::Kind::CannotWrite, errno ? errno : EIO);
     if (std::fwrite(data, 1, length, handle_) != length)
-        fail("write", errno ? errno : EIO);
+        fail(Error::Kind::CannotWrite, errno ? errno : EIO);
     if (std::fflush(handle_) != 0 || !platform::seek_to(handle_, written_))
-        fail("write", errno ? errno : EIO);
+        fail(Error::Kind::CannotWrite, errno ? errno : EIO);
 }
 
 void File::start_writing_to_disk() {
     errno = 0;
     if (!platform::start_writing_to_disk(handle_))
-        fail("write", errno ? errno : EIO);
+        fail(Error::Kind::CannotWrite, errno ? errno : EIO);
 }
 
 bool File::sync_file_system() {
-    return std::fflush(handle_) == 0 && platform::sync_file_system(handle_);
+    return std::fflush(handle_) == 0 && disk_sync_requests().file_system(handle_);
 }
 
 void File::copy_to(File& destination, uint64_t offset, uint64_t length) {
     if (std::fflush(handle_) != 0)
-        fail("write", errno ? errno : EIO);
+        fail(Error::Kind::CannotWrite, errno ? errno : EIO);
     if (std::fflush(destination.handle_) != 0)
-        destination.fail("write", errno ? errno : EIO);
+        destination.fail(Error::Kind::CannotWrite, errno ? errno : EIO);
     const int copy_error = platform::append_file_part(handle_, offset, destination.handle_, length);
     if (copy_error == 0) {
         destination.written_ += length;
         return;
     }
     if (copy_error != ENOTSUP)
-        destination.fail("write", copy_error);
+        destination.fail(Error::Kind::CannotWrite, copy_error);
     if (!platform::seek_to(handle_, offset))
-        fail("read", errno ? errno : EIO);
+        fail(Error::Kind::CannotRead, errno ? errno : EIO);
     std::vector<char> buffer(std::min<uint64_t>(length, STREAM_BUFFER_BYTES));
     while (length > 0) {
         const std::size_t chunk =
             static_cast<std::size_t>(std::min<uint64_t>(length, buffer.size()));
         if (std::fread(buffer.data(), 1, chunk, handle_) != chunk)
-            fail("read", errno ? errno : EIO);
+            fail(Error::Kind::CannotRead, errno ? errno : EIO);
         destination.write(buffer.data(), chunk);
         length -= chunk;
     }
@@ -158,15 +170,15 @@ void File::close(bool sync_to_disk) {
         return;
     errno = 0;
     const bool flushed = std::fflush(handle_) == 0 && std::ferror(handle_) == 0 &&
-                         (!sync_to_disk || platform::flush_to_disk(handle_));
+                         (!sync_to_disk || disk_sync_requests().one_file(handle_));
     const int flush_error = errno ? errno : EIO;
     std::FILE* handle = handle_;
     handle_ = nullptr;
     const bool closed = std::fclose(handle) == 0;
     if (!flushed)
-        fail("write", flush_error);
+        fail(Error::Kind::CannotWrite, flush_error);
     if (!closed)
-        fail("write", errno ? errno : EIO);
+        fail(Error::Kind::CannotWrite, errno ? errno : EIO);
 }
 
 void File::close_and_remove() noexcept {

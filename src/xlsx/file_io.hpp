@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "xlsx/error.hpp"
+
 namespace xlsx::detail {
 
 class File {
@@ -51,7 +53,8 @@ class File {
     void remove_name() noexcept;
 
   private:
-    [[noreturn]] void fail(std::string_view action, int error_number) const;
+    // Kind::CannotWrite or Kind::CannotRead, naming this file and the system's words.
+    [[noreturn]] void fail(Error::Kind kind, int error_number) const;
     std::FILE* handle_ = nullptr;
     std::filesystem::path path_;
     bool named_ = true;  // false once the name is gone
@@ -102,6 +105,16 @@ class Spill {
     bool in_package_ = false;
     uint64_t written_back_ = 0;
 };
+
+// The requests that put a finished package on the disk: one file's data, all that was written to
+// a file system at once, a folder's entries after a rename. Tests put counting stand-ins here;
+// they are swapped only while no workbook is being closed.
+struct DiskSyncRequests {
+    bool (*one_file)(std::FILE* file);
+    bool (*file_system)(std::FILE* file);
+    bool (*folder)(const std::filesystem::path& folder);
+};
+DiskSyncRequests& disk_sync_requests();
 
 // The operating system's message for an error number.
 std::string system_message(int error_number);

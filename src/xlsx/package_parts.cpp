@@ -88,9 +88,30 @@ std::string workbook_relationships_xml(const std::vector<SheetEntry>& sheets, bo
     return xml;
 }
 
-std::string styles_xml() {
+std::string styles_xml(const std::vector<std::string>& number_formats) {
+    // Custom number formats are numbered from 164 on; lower ids are Excel's built-in ones.
+    constexpr std::size_t FIRST_CUSTOM_FORMAT = 164;
+    std::string formats;
+    std::string cell_formats =
+        "<cellXfs count=\"" + std::to_string(number_formats.size() + 1) +
+        "\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
+    if (!number_formats.empty()) {
+        formats = "<numFmts count=\"" + std::to_string(number_formats.size()) + "\">";
+        for (std::size_t k = 0; k < number_formats.size(); ++k) {
+            const std::string id = std::to_string(FIRST_CUSTOM_FORMAT + k);
+            formats += "<numFmt numFmtId=\"" + id + "\" formatCode=\"";
+            append_escaped_attribute(formats, number_formats[k]);
+            formats += "\"/>";
+            cell_formats += "<xf numFmtId=\"" + id +
+                            "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+                            "applyNumberFormat=\"1\"/>";
+        }
+        formats += "</numFmts>";
+    }
+    cell_formats += "</cellXfs>";
     return std::string(DECLARATION) +
-           "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+           "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+           formats +
            "<fonts count=\"1\"><font><sz val=\"11\"/><color rgb=\"FF000000\"/>"
            "<name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
            "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
@@ -98,9 +119,8 @@ std::string styles_xml() {
            "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border>"
            "</borders>"
            "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
-           "</cellStyleXfs>"
-           "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
-           "xfId=\"0\"/></cellXfs>"
+           "</cellStyleXfs>" +
+           cell_formats +
            "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>"
            "</cellStyles><dxfs count=\"0\"/>"
            "<tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium2\" "

@@ -19,7 +19,8 @@ std::string content_types_xml(const std::vector<SheetEntry>& sheets, bool shared
 std::string root_relationships_xml();
 std::string workbook_xml(const std::vector<SheetEntry>& sheets);
 std::string workbook_relationships_xml(const std::vector<SheetEntry>& sheets, bool shared_strings);
-std::string styles_xml();
+// Cell format k + 1 shows number_formats[k] (custom number formats 164 onwards).
+std::string styles_xml(const std::vector<std::string>& number_formats = {});
 // Relationships of sheet part `sheet`: rId<k> is its k-th table. Empty when it has no tables.
 std::string sheet_relationships_xml(const SheetEntry& sheet);
 

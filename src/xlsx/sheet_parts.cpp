@@ -106,10 +106,14 @@ std::string sheet_head_xml(const SheetLayout& layout) {
            "<sheetFormatPr defaultRowHeight=\"15\"/>" + cols_xml(layout) + "<sheetData>";
 }
 
-std::string sheet_tail_xml(std::size_t table_count) {
+std::string sheet_tail_xml(std::size_t table_count, const std::string& text_meant_ranges) {
     std::string xml =
         "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
         "header=\"0.3\" footer=\"0.3\"/>";
+    if (!text_meant_ranges.empty()) {
+        xml += "<ignoredErrors><ignoredError sqref=\"" + text_meant_ranges +
+               "\" numberStoredAsText=\"1\"/></ignoredErrors>";
+    }
     if (table_count > 0) {
         xml += "<tableParts count=\"" + std::to_string(table_count) + "\">";
         for (std::size_t k = 1; k <= table_count; ++k) {

@@ -30,6 +30,7 @@ std::string cols_xml(const SheetLayout& layout);
 // Everything before the first row of <sheetData>.
 std::string sheet_head_xml(const SheetLayout& layout);
 // Everything after the last row; `table_count` table parts are referenced as rId1..rIdN.
-std::string sheet_tail_xml(std::size_t table_count);
+// `text_meant_ranges` (a space-separated list of ranges) gets no "number stored as text" warning.
+std::string sheet_tail_xml(std::size_t table_count, const std::string& text_meant_ranges = {});
 
 }  // namespace xlsx::detail

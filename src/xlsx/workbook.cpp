@@ -25,18 +25,30 @@ void check_target(const std::filesystem::path& path) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (std::filesystem::is_directory(status)) {
-        throw Error("cannot write " + detail::quoted(path) + ": it is a folder");
+        throw Error(Error::Kind::TargetIsFolder,
+                    "cannot write " + detail::quoted(path) + ": it is a folder",
+                    Error::Details::file(path));
     }
     if (std::filesystem::exists(status) && !platform::is_writable(path)) {
-        throw Error("cannot write " + detail::quoted(path) + ": " + detail::system_message(EACCES));
+        throw Error(Error::Kind::TargetReadOnly,
+                    "cannot write " + detail::quoted(path) + ": " + detail::system_message(EACCES),
+                    Error::Details::file(path));
     }
+}
+
+// A failure of the close as the writer's own: an Error keeps its kind, anything else (an
+// allocation failure) is an internal one.
+Error as_error(const std::exception& failure) {
+    if (const auto* error = dynamic_cast<const Error*>(&failure))
+        return *error;
+    return Error(failure.what());
 }
 
 }  // namespace
 
 void WorkbookState::throw_if_broken() const {
-    if (!broken.empty())
-        throw Error(broken);
+    if (broken)
+        throw *broken;
 }
 
 void WorkbookState::end_streaming() {
@@ -141,7 +153,8 @@ std::optional<WorkbookState::SheetInPlace> WorkbookState::sheet_in_place() {
 
     SheetInPlace placed{*found, {}, {}, {}};
     const detail::DeflatedPart head = detail::deflate_bytes(sheet.head_xml(*found == 0), false);
-    placed.tail = detail::deflate_part(detail::sheet_tail_xml(sheet.tables.size()));
+    placed.tail =
+        detail::deflate_part(detail::sheet_tail_xml(sheet.tables.size(), sheet.text_meant_ranges));
     placed.sizes = entry_sizes(head, sheet.body, placed.tail);
 
     // The header takes up what the head leaves of the room.
@@ -217,15 +230,16 @@ void WorkbookState::write_package() {
     zip.add_entry(
         "xl/_rels/workbook.xml.rels",
         detail::deflate_part(detail::workbook_relationships_xml(entries, has_shared_strings)));
-    zip.add_entry("xl/styles.xml", detail::deflate_part(detail::styles_xml()));
+    zip.add_entry("xl/styles.xml", detail::deflate_part(detail::styles_xml(number_formats)));
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const Worksheet::Impl& sheet = *sheets[i]->impl_;
         const std::string number = std::to_string(i + 1);
         if (placed && placed->index == i) {
             zip.place_entry(sheet_entry_name(i), placed->sizes, 0);
         } else {
-            write_streamed_entry(out, zip, sheet_entry_name(i), spill, sheet.head_xml(i == 0),
-                                 sheet.body, detail::sheet_tail_xml(sheet.tables.size()));
+            write_streamed_entry(
+                out, zip, sheet_entry_name(i), spill, sheet.head_xml(i == 0), sheet.body,
+                detail::sheet_tail_xml(sheet.tables.size(), sheet.text_meant_ranges));
         }
         if (!sheet.tables.empty()) {
             zip.add_entry("xl/worksheets/_rels/sheet" + number + ".xml.rels",
@@ -281,8 +295,10 @@ Workbook::Workbook(std::filesystem::path path, WorkbookOptions options)
         folder = ".";
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
-        throw Error("cannot write " + detail::quoted(state_->path) + ": the folder " +
-                    detail::quoted(folder) + " does not exist");
+        throw Error(Error::Kind::FolderMissing,
+                    "cannot write " + detail::quoted(state_->path) + ": the folder " +
+                        detail::quoted(folder) + " does not exist",
+                    Error::Details::file(state_->path));
     }
     check_target(state_->path);
     state_->package = detail::File::create_beside(state_->path, ".part");
@@ -331,6 +347,25 @@ Worksheet* Workbook::get_worksheet_by_name(std::string_view name) {
     return nullptr;
 }
 
+uint32_t Workbook::number_format_style(std::string_view format_code) {
+    WorkbookState& book = *state_;
+    const std::string code(format_code);
+    if (const auto found = book.number_format_styles.find(code);
+        found != book.number_format_styles.end())
+        return found->second;
+    const detail::Utf16Measure measure = detail::measure_utf16(code, 255);
+    if (code.empty() || !measure.valid || measure.units > 255) {
+        throw Error("cannot add the number format \"" + code.substr(0, 40) +
+                    "\": it must be 1 to 255 characters of valid UTF-8");
+    }
+    if (book.phase != WorkbookState::Phase::Open)
+        throw Error("cannot add a number format: the workbook is closed");
+    book.number_formats.push_back(code);
+    const auto style = static_cast<uint32_t>(book.number_formats.size());
+    book.number_format_styles.emplace(code, style);
+    return style;
+}
+
 bool Workbook::is_closed() const {
     return state_->phase == WorkbookState::Phase::Closed;
 }
@@ -357,7 +392,7 @@ void Workbook::prepare_close() {
         book.release_memory();
         book.phase = WorkbookState::Phase::Prepared;
     } catch (const std::exception& failure) {
-        book.fail(failure.what());
+        book.fail(as_error(failure));
     }
 }
 
@@ -400,11 +435,11 @@ void Workbook::close_together(std::span<Workbook* const> books) {
             prepared[i]->package.close(!folder_of[i]->synced_at_once);
             prepared[i]->rename_over_target();
         } catch (const std::exception& failure) {
-            prepared[i]->fail(failure.what());
+            prepared[i]->fail(as_error(failure));
         }
     }
     for (const auto& [path, folder] : folders)
-        platform::sync_folder(path);
+        detail::disk_sync_requests().folder(path);
     for (WorkbookState* book : prepared) {
         if (book->phase == WorkbookState::Phase::Prepared)
             book->finish_closed();
@@ -416,7 +451,7 @@ bool Workbook::publish(bool replace) {
     if (book.phase == WorkbookState::Phase::Closed)
         return true;
     if (book.phase == WorkbookState::Phase::Failed)
-        throw Error(book.failure);
+        throw *book.failure;
     try {
         if (book.phase == WorkbookState::Phase::Open)
             write_whole_package();
@@ -428,18 +463,20 @@ bool Workbook::publish(bool replace) {
         } else if (const std::error_code error =
                        platform::move_file_if_absent(book.package.path(), book.path)) {
             if (error != std::errc::file_exists) {
-                throw Error("cannot write " + detail::quoted(book.path) + ": " + error.message());
+                throw Error(Error::Kind::CannotWrite,
+                            "cannot write " + detail::quoted(book.path) + ": " + error.message(),
+                            Error::Details::file(book.path, error.message()));
             }
             book.discard_files();
             book.phase = WorkbookState::Phase::Closed;
             return false;
         }
-        platform::sync_folder(book.folder());
+        detail::disk_sync_requests().folder(book.folder());
         book.finish_closed();
         return true;
     } catch (const std::exception& failure) {
-        book.fail(failure.what());
-        throw Error(book.failure);
+        book.fail(as_error(failure));
+        throw *book.failure;
     }
 }
 
@@ -455,8 +492,11 @@ void Workbook::write_whole_package() {
 
 void WorkbookState::rename_over_target() {
     check_target(path);
-    if (const auto failure = platform::replace_file(package.path(), path))
-        throw Error("cannot write " + detail::quoted(path) + ": " + *failure);
+    if (const auto failure = platform::replace_file(package.path(), path)) {
+        throw Error(Error::Kind::CannotWrite,
+                    "cannot write " + detail::quoted(path) + ": " + *failure,
+                    Error::Details::file(path, *failure));
+    }
 }
 
 std::filesystem::path WorkbookState::folder() const {
@@ -476,10 +516,10 @@ void WorkbookState::finish_closed() {
     phase = Phase::Closed;
 }
 
-void WorkbookState::fail(std::string message) noexcept {
+void WorkbookState::fail(Error error) noexcept {
     discard_files();
     phase = Phase::Failed;
-    failure = std::move(message);
+    failure = std::move(error);
 }
 
 }  // namespace xlsx

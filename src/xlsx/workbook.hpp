@@ -56,6 +56,11 @@ class Workbook {
     Worksheet& add_worksheet(std::string_view name);
     Worksheet* get_worksheet_by_name(std::string_view name);
 
+    // The cell format that shows numbers in the Excel number format `format_code` ("#,##0.00",
+    // "dd\.mm\.yyyy"), for Worksheet::write_number; asking twice gives the same format. Throws
+    // Error for an empty code, one longer than 255 characters or one that is not valid UTF-8.
+    uint32_t number_format_style(std::string_view format_code);
+
     void close();
     // Like close(), but the workbook appears only where nothing is at the path yet: an existing
     // file is kept (the check and the rename are one step) and false is returned, with the

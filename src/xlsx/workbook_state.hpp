@@ -12,9 +12,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "xlsx/deflate.hpp"
+#include "xlsx/error.hpp"
 #include "xlsx/file_io.hpp"
 #include "xlsx/shared_strings.hpp"
 #include "xlsx/sheet_parts.hpp"
@@ -43,13 +45,17 @@ class WorkbookState {
     std::optional<detail::DeflateStream::Result> shared_strings_body;
     Worksheet::Impl* streaming = nullptr;  // the sheet whose cells are being written
     uint32_t next_table_id = 1;
+    // Number format codes of the cell formats beyond the default one: format k + 1 shows
+    // number_formats[k].
+    std::vector<std::string> number_formats;
+    std::unordered_map<std::string, uint32_t> number_format_styles;
     Phase phase = Phase::Open;
     // Of the package file among all this process opened, taken when it is opened and before
     // anything is written to it (close_together relies on that).
     uint64_t opened_order = 0;
     void note_package_opened();
-    std::string failure;  // message of the failed close
-    std::string broken;   // an I/O failure while streaming: the package cannot be completed
+    std::optional<Error> failure;  // of the failed close
+    std::optional<Error> broken;  // an I/O failure while streaming: the package cannot be completed
 
     // Throws the I/O failure that lost streamed data, if there was one: nothing written after
     // it could reach the file.
@@ -80,8 +86,8 @@ class WorkbookState {
     std::filesystem::path folder() const;
     // What a prepared workbook no longer needs: its compressors and the shared-strings table.
     void release_memory();
-    void finish_closed();                     // removes the spills; the workbook is closed
-    void fail(std::string message) noexcept;  // removes every file; the close failed
+    void finish_closed();               // removes the spills; the workbook is closed
+    void fail(Error failure) noexcept;  // removes every file; the close failed
 };
 
 // close_together syncs a folder's workbooks with one request for their file system from this
@@ -105,6 +111,7 @@ struct Worksheet::Impl {
         uint32_t column;
         bool is_number;
         std::string text;  // raw UTF-8, already cut to Excel's length
+        uint32_t style = 0;
     };
 
     WorkbookState& book;
@@ -140,17 +147,19 @@ struct Worksheet::Impl {
     std::vector<detail::TableDefinition> tables;
     std::vector<TruncatedCell> truncated;
     std::vector<RenamedColumn> renamed_columns;
+    std::string text_meant_ranges;  // sqref of <ignoredError numberStoredAsText>
 
     Impl(WorkbookState& owner, std::string sheet_name) : book(owner), name(std::move(sheet_name)) {}
 
     void write_cell(uint32_t row, uint32_t column, bool is_number, std::string_view text,
-                    TextSource source = TextSource::Unchecked);
+                    TextSource source = TextSource::Unchecked, uint32_t style = 0);
     void write_body_cell(uint32_t row, uint32_t column, bool is_number, std::string_view text,
-                         TextSource source);
+                         TextSource source, uint32_t style);
+    void check_style(uint32_t row, uint32_t column, uint32_t style) const;
     void end_stream();
     // After a failed submit to the compressor: records the failure and drops the stream and its
     // chunk, so later calls neither write into a buffer the stream took nor wait for it.
-    void abandon_stream(const std::string& failure);
+    void abandon_stream(const Error& failure);
     std::string held_row_xml() const;
     // Everything of the sheet's XML before its streamed rows: the head and the held rows.
     std::string head_xml(bool selected) const;
@@ -159,6 +168,7 @@ struct Worksheet::Impl {
     std::size_t head_bound() const;
     detail::SheetLayout layout(bool selected) const;
     std::string cell_name(uint32_t row, uint32_t column) const;
+    Error invalid_text(uint32_t row, uint32_t column) const;
 };
 
 }  // namespace xlsx

@@ -37,18 +37,35 @@ std::string Worksheet::Impl::cell_name(uint32_t row, uint32_t column) const {
     return where + " of sheet \"" + name + "\"";
 }
 
+void Worksheet::Impl::check_style(uint32_t row, uint32_t column, uint32_t style) const {
+    if (style > book.number_formats.size()) {
+        throw Error("cannot write " + cell_name(row, column) + ": cell format " +
+                    std::to_string(style) + " does not exist in this workbook");
+    }
+}
+
+Error Worksheet::Impl::invalid_text(uint32_t row, uint32_t column) const {
+    return Error(Error::Kind::InvalidText,
+                 "cannot write " + cell_name(row, column) + ": text is not valid UTF-8",
+                 Error::Details::cell(name, row, column));
+}
+
 void Worksheet::Impl::write_cell(uint32_t row, uint32_t column, bool is_number,
-                                 std::string_view text, TextSource source) {
+                                 std::string_view text, TextSource source, uint32_t style) {
     if (book.phase != WorkbookState::Phase::Open) {
         throw Error("cannot write " + cell_name(row, column) + ": the workbook is closed");
     }
     if (row >= MAX_ROWS) {
-        throw Error("cannot write " + cell_name(row, column) +
-                    ": Excel sheets hold at most 1,048,576 rows");
+        throw Error(
+            Error::Kind::TooManyRows,
+            "cannot write " + cell_name(row, column) + ": Excel sheets hold at most 1,048,576 rows",
+            Error::Details::cell(name, row, column));
     }
     if (column >= MAX_COLUMNS) {
-        throw Error("cannot write " + cell_name(row, column) +
-                    ": Excel sheets hold at most 16,384 columns");
+        throw Error(
+            Error::Kind::TooManyColumns,
+            "cannot write " + cell_name(row, column) + ": Excel sheets hold at most 16,384 columns",
+            Error::Details::cell(name, row, column));
     }
     if (stream_ended) {
         throw Error("cannot write " + cell_name(row, column) +
@@ -70,7 +87,7 @@ void Worksheet::Impl::write_cell(uint32_t row, uint32_t column, bool is_number,
     if (!is_number && text.size() > MAX_CELL_CHARACTERS) {
         const detail::Utf16Measure measure = detail::measure_utf16(text, MAX_CELL_CHARACTERS);
         if (!measure.valid)
-            throw Error("cannot write " + cell_name(row, column) + ": text is not valid UTF-8");
+            throw invalid_text(row, column);
         if (measure.units > MAX_CELL_CHARACTERS) {
             cut = TruncatedCell{row, column, measure.units};
             text = text.substr(0, measure.cut_bytes);
@@ -79,14 +96,14 @@ void Worksheet::Impl::write_cell(uint32_t row, uint32_t column, bool is_number,
 
     if (!has_cells || row == first_row) {
         if (!is_number && !detail::measure_utf16(text, MAX_CELL_CHARACTERS).valid) {
-            throw Error("cannot write " + cell_name(row, column) + ": text is not valid UTF-8");
+            throw invalid_text(row, column);
         }
-        held.push_back({column, is_number, std::string(text)});
+        held.push_back({column, is_number, std::string(text), style});
         if (!has_cells)
             first_row = row;
         has_cells = true;
     } else {
-        write_body_cell(row, column, is_number, text, source);
+        write_body_cell(row, column, is_number, text, source, style);
     }
     last_row = row;
     last_col = column;
@@ -98,7 +115,7 @@ void Worksheet::Impl::write_cell(uint32_t row, uint32_t column, bool is_number,
 }
 
 void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_number,
-                                      std::string_view text, TextSource source) {
+                                      std::string_view text, TextSource source, uint32_t style) {
     const std::size_t needed = detail::escaped_bound(text.size()) + CELL_MARKUP_BYTES;
     if (!deflate) {
         book.offer_package_room(*this);
@@ -114,7 +131,7 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
         } catch (const Error& error) {
             // The chunk went to the failed stream (a moved-from chunk keeps its capacity but not
             // its buffer): drop the whole stream so no later call writes into it.
-            abandon_stream(error.what());
+            abandon_stream(error);
             throw;
         }
     }
@@ -139,15 +156,17 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
     };
     if (is_number) {
         out = put_reference(put(out, "<c r=\""));
+        if (style != 0) {
+            out = put(out, "\" s=\"");
+            out = detail::write_decimal(out, style);
+        }
         out = put(out, "\"><v>");
         out = put(out, text.data(), text.size());
         out = put(out, "</v></c>");
     } else {
         // Nothing of a refused cell is kept: the chunk's fill level and the row stay as they
         // were.
-        const auto invalid = [&] {
-            return Error("cannot write " + cell_name(row, column) + ": text is not valid UTF-8");
-        };
+        const auto invalid = [&] { return invalid_text(row, column); };
         if (text.size() <= detail::MAX_SHARED_TEXT_BYTES) {
             // Completed on the compressor thread (see SharedStringCells); checked here so that
             // a bad text fails this call.
@@ -177,7 +196,7 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
     body_row_open = true;
 }
 
-void Worksheet::Impl::abandon_stream(const std::string& failure) {
+void Worksheet::Impl::abandon_stream(const Error& failure) {
     book.broken = failure;
     deflate.reset();
     text_cells.reset();
@@ -203,7 +222,7 @@ void Worksheet::Impl::end_stream() {
         deflate->submit(std::move(chunk));
         body = deflate->finish();
     } catch (const Error& error) {
-        abandon_stream(error.what());
+        abandon_stream(error);
         return;
     }
     deflate.reset();
@@ -219,6 +238,8 @@ std::string Worksheet::Impl::held_row_xml() const {
         for (const HeldCell& cell : cells) {
             xml += "<c r=\"" + detail::cell_reference(row, cell.column) + "\"";
             if (cell.is_number) {
+                if (cell.style != 0)
+                    xml += " s=\"" + std::to_string(cell.style) + "\"";
                 xml += "><v>" + cell.text + "</v></c>";
             } else {
                 xml += detail::needs_space_preserve(cell.text)
@@ -277,10 +298,11 @@ detail::SheetLayout Worksheet::Impl::layout(bool selected) const {
 Worksheet::Worksheet(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Worksheet::~Worksheet() = default;
 
-void Worksheet::write_string(uint32_t row, uint16_t column, std::string_view utf8_text) {
+void Worksheet::write_string(uint32_t row, uint16_t column, std::string_view utf8_text,
+                             TextSource source) {
     if (utf8_text.empty())
         return;
-    impl_->write_cell(row, column, false, utf8_text);
+    impl_->write_cell(row, column, false, utf8_text, source);
 }
 
 void Worksheet::write_value(uint32_t row, uint16_t column, std::string_view text,
@@ -298,7 +320,22 @@ void Worksheet::write_number(uint32_t row, uint16_t column, std::string_view num
     impl_->write_cell(row, column, true, number_text);
 }
 
+void Worksheet::write_number(uint32_t row, uint16_t column, std::string_view number_text,
+                             uint32_t style) {
+    impl_->check_style(row, column, style);
+    if (!is_exact_number(number_text)) {
+        throw Error("cannot write " + impl_->cell_name(row, column) + ": \"" +
+                    std::string(number_text.substr(0, 40)) + "\" is not a plain decimal number");
+    }
+    impl_->write_cell(row, column, true, number_text, TextSource::Unchecked, style);
+}
+
 void Worksheet::write_number(uint32_t row, uint16_t column, double value) {
+    write_number(row, column, value, 0);
+}
+
+void Worksheet::write_number(uint32_t row, uint16_t column, double value, uint32_t style) {
+    impl_->check_style(row, column, style);
     if (!std::isfinite(value)) {
         throw Error("cannot write " + impl_->cell_name(row, column) +
                     ": Excel cannot store infinite or undefined numbers");
@@ -309,7 +346,24 @@ void Worksheet::write_number(uint32_t row, uint16_t column, double value) {
         std::abs(value) < 1e15 && value == std::trunc(value)
             ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<int64_t>(value))
             : std::to_chars(buffer, buffer + sizeof buffer, value);
-    impl_->write_cell(row, column, true, std::string_view(buffer, result.ptr - buffer));
+    impl_->write_cell(row, column, true, std::string_view(buffer, result.ptr - buffer),
+                      TextSource::Unchecked, style);
+}
+
+void Worksheet::mark_text_as_meant(uint32_t first_row, uint16_t first_col, uint32_t last_row,
+                                   uint16_t last_col) {
+    const std::string what = "cannot mark text cells on sheet \"" + impl_->name + "\"";
+    if (impl_->book.phase != WorkbookState::Phase::Open)
+        throw Error(what + ": the workbook is closed");
+    if (first_row > last_row || first_col > last_col || last_row >= MAX_ROWS ||
+        last_col >= MAX_COLUMNS)
+        throw Error(what + ": bad cell range");
+    std::string& ranges = impl_->text_meant_ranges;
+    if (!ranges.empty())
+        ranges += ' ';
+    ranges += detail::cell_reference(first_row, first_col);
+    if (first_row != last_row || first_col != last_col)
+        ranges += ':' + detail::cell_reference(last_row, last_col);
 }
 
 void Worksheet::write_rows_above(const std::vector<std::vector<std::string>>& rows) {

@@ -66,7 +66,8 @@ class Worksheet {
     Worksheet& operator=(const Worksheet&) = delete;
 
     // `utf8_text` empty writes nothing (an empty cell).
-    void write_string(uint32_t row, uint16_t column, std::string_view utf8_text);
+    void write_string(uint32_t row, uint16_t column, std::string_view utf8_text,
+                      TextSource source = TextSource::Unchecked);
     // `number_text` must pass is_exact_number() (else Error); written verbatim as the value.
     void write_number(uint32_t row, uint16_t column, std::string_view number_text);
     // A number cell when is_exact_number() accepts `text`, else what write_string writes: the
@@ -75,6 +76,15 @@ class Worksheet {
                      TextSource source = TextSource::Unchecked);
     // `value` must be finite (else Error).
     void write_number(uint32_t row, uint16_t column, double value);
+    // The same, shown in cell format `style` (from Workbook::number_format_style; 0 is the
+    // default format). A style the workbook does not have throws Error.
+    void write_number(uint32_t row, uint16_t column, std::string_view number_text, uint32_t style);
+    void write_number(uint32_t row, uint16_t column, double value, uint32_t style);
+
+    // Text cells of the range are meant as text, whatever they look like: Excel shows no
+    // "number stored as text" warning on them. Ranges add up.
+    void mark_text_as_meant(uint32_t first_row, uint16_t first_col, uint32_t last_row,
+                            uint16_t last_col);
 
     // Rows of text above everything else (lines about the data before a table), in rows 0 to
     // rows.size() - 1, one text per column; empty texts are empty cells. Only on a sheet without

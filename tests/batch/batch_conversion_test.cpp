@@ -128,7 +128,8 @@ TEST_F(BatchModuleTest, InputsSharingAnOutputPathRunInListOrder) {
 // Symbolic links and names that differ only in letter case: Linux only.
 #ifndef _WIN32
 TEST_F(BatchModuleTest, ChainsGroupInputsByTheirWorkbookPath) {
-    for (const char* name : {"d1/data.csv", "d2/data.csv", "d1/other.csv", "d1/data.CSV"}) {
+    for (const char* name :
+         {"d1/data.csv", "d2/data.csv", "d1/other.csv", "d1/data.CSV", "d1/fresh.csv"}) {
         write_csv(name, "a\n1\n");
     }
     fs::create_directory(files_ / "out");
@@ -167,6 +168,10 @@ TEST_F(BatchModuleTest, ChainsGroupInputsByTheirWorkbookPath) {
          "",
          {p("d1/data.csv"), p("d2/../d1/./data.csv"), p("link/data.csv"), p("d1/data.CSV")},
          {{p("d1/data.csv"), p("d2/../d1/./data.csv"), p("link/data.csv"), p("d1/data.CSV")}}},
+        {"a workbook not yet written, reached through a linked folder",
+         "",
+         {p("d1/fresh.csv"), p("link/fresh.csv"), p("d2/../link/fresh.csv")},
+         {{p("d1/fresh.csv"), p("link/fresh.csv"), p("d2/../link/fresh.csv")}}},
         {"a workbook linked to another's place, and a link to nothing",
          "",
          {p("d1/data.csv"), p("d3/data.csv"), p("d4/data.csv")},
@@ -185,6 +190,36 @@ TEST_F(BatchModuleTest, ChainsGroupInputsByTheirWorkbookPath) {
     }
 }
 #endif
+
+// Inputs that all write one workbook are named together in one warning, whatever their number;
+// inputs with workbooks of their own get none.
+TEST_F(BatchModuleTest, InputsSharingAWorkbookAreNamedInOneWarning) {
+    fs::create_directory(files_ / "out");
+    std::vector<std::string> three;
+    for (const char* name : {"d1/data.csv", "d2/data.csv", "d3/data.csv"})
+        three.push_back(write_csv(name, "a\n1\n").string());
+    const auto two_a = write_csv("d1/pair.csv", "a\n1\n").string();
+    const auto two_b = write_csv("d2/pair.csv", "a\n1\n").string();
+    const auto alone = write_csv("d1/alone.csv", "a\n1\n").string();
+    config::Settings config = config::Settings::object();
+    config["output_directory"] = (files_ / "out").string();
+    const std::string prefix =
+        "WARNING - Mehrere Eingaben ergeben dieselbe Arbeitsmappe; sie werden nacheinander "
+        "konvertiert und jede ersetzt die vorige: ";
+
+    batch::convert_batch({three[0], two_a, alone, three[1], two_b, three[2], alone}, config);
+
+    std::vector<std::string> warnings;
+    for (const auto& entry : base_.log_entries()) {
+        if (entry.rfind("WARNING", 0) == 0)
+            warnings.push_back(entry);
+    }
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{prefix + three[0] + ", " + three[1] + ", " + three[2] +
+                                            " -> " + (files_ / "out" / "data.xlsx").string(),
+                                        prefix + two_a + ", " + two_b + " -> " +
+                                            (files_ / "out" / "pair.xlsx").string()}));
+}
 
 // Root reads any file, so the check runs in a child that has dropped its privileges.
 TEST_F(BatchModuleTest, UnreadableInputFailsAloneAndTheOthersAreConverted) {

@@ -17,6 +17,8 @@ TEST(SettingBool, ReadsUnexpectedTypesWithoutThrowing) {
         {R"({"k": "false"})", true, false},
         {R"({"k": " Yes "})", false, true},
         {R"({"k": "nein"})", true, false},
+        {R"({"k": "1"})", false, true},
+        {R"({"k": " 0 "})", true, false},
         {R"({"k": ""})", true, false},
         {R"({"k": "vielleicht"})", true, true},
         {R"({"k": 0})", true, false},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/paths.hpp"
+#include "converter/read_failure_text.hpp"
 #include "csv/read_error.hpp"
 #include "support/temp_folder.hpp"
 
@@ -39,9 +40,12 @@ std::vector<std::string> names(const csv::Table& table) {
     return result;
 }
 
-// The messages of the failure and of everything nested below it, outermost first.
+// The messages of the failure and of everything nested below it, outermost first, as the log
+// words them.
 std::vector<std::string> failure_chain(const std::exception& error) {
-    std::vector<std::string> chain{error.what()};
+    const auto* read_error = dynamic_cast<const csv::ReadError*>(&error);
+    std::vector<std::string> chain{read_error ? converter::read_failure_message(*read_error)
+                                              : error.what()};
     try {
         std::rethrow_if_nested(error);
     } catch (const std::exception& inner) {

@@ -8,6 +8,7 @@
 
 #include "config/test_support.hpp"
 #include "converter/csv_reading.hpp"
+#include "converter/read_failure_text.hpp"
 #include "converter/read_report_log.hpp"
 #include "csv/read_error.hpp"
 
@@ -128,7 +129,7 @@ TEST_F(ReadingWarnings, EvidentlyBinaryFilesAndWorkbooksAreRefusedNamingTheFile)
          "Die Datei ist keine Textdatei, sondern ein PDF-Dokument."},
         {"many NUL bytes", nul_heavy, Kind::NotText,
          "Die Datei ist keine Textdatei: 100 der 400 Bytes am Dateianfang sind Nullbytes."},
-        {"UTF-32 with its mark", std::string("\xFF\xFE\0\0a\0\0\0", 8), Kind::NotText,
+        {"UTF-32 with its mark", std::string("\xFF\xFE\0\0a\0\0\0", 8), Kind::Utf32,
          "Die Datei ist UTF-32-kodiert"},
         {"an .xlsx renamed", std::string("PK\x03\x04\x14\0\x06\0[Content_Types].xml", 27),
          Kind::Workbook, "Die Datei ist eine Excel-Arbeitsmappe, keine CSV-Datei."},
@@ -144,7 +145,7 @@ TEST_F(ReadingWarnings, EvidentlyBinaryFilesAndWorkbooksAreRefusedNamingTheFile)
                 ADD_FAILURE() << c.what << ": no error";
             } catch (const csv::ReadError& error) {
                 EXPECT_EQ(error.kind(), c.kind) << c.what;
-                const std::string message = error.what();
+                const std::string message = converter::read_failure_message(error);
                 EXPECT_EQ(message.rfind(path + ": " + c.problem, 0), 0u) << message;
             }
         }

@@ -161,6 +161,9 @@ TEST(Parser, StrayQuoteInsideAQuotedFieldIsTextWhenTheFieldClosesLaterOnTheLine)
             {"CR LF after the closing quote",
              "a,b\r\n\"5\" Zoll\",1\r\n2,3\r\n",
              {{"a", "b"}, {{"5\" Zoll", "1"}, {"2", "3"}}}},
+            {"a doubled quote right before the closing one, after a stray quote",
+             "a,b\n\"x\"y\"\"\",2\n3,4\n",
+             {{"a", "b"}, {{"x\"y\"", "2"}, {"3", "4"}}}},
         },
         {',', false});
 }
@@ -187,6 +190,9 @@ TEST(Parser, StrayQuoteWithoutALaterClosingQuoteOnItsLineKeepsTheOldRule) {
             {"a later quote with blanks before the delimiter comes first",
              "a,b\n\"x\"y\" ,z\"\n",
              {{"a", "b"}, {{"xy\" ", "z\""}}}},
+            {"a doubled quote before a delimiter closes nothing",
+             "a,b\n\"x\"y\"\",z\n1,2\n",
+             {{"a", "b"}, {{"xy\"\"", "z"}, {"1", "2"}}}},
             {"several fields with stray quotes on one line",
              "a,b,c\n\"1\"x,\"2\"y,\"3\"z\n",
              {{"a", "b", "c"}, {{"1x", "2y", "3z"}}}},

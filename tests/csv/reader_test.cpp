@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "csv/read_error.hpp"
@@ -68,14 +69,15 @@ TEST(ReadCsv, InvalidBytesFailNamingFileLineAndOffset) {
         Encoding encoding;
         uint64_t line;
         uint64_t offset;
+        unsigned char byte;
     };
     const FailCase cases[] = {
-        {"cp1252 byte in UTF-8", "a;b\r\n1;M\xFCller\n", Encoding::Utf8Sig, 2, 8},
-        {"invalid UTF-8 at the very end", "a\n1\n\xC3", Encoding::Utf8, 3, 4},
-        {"surrogate inside a quoted field", "a\n\"x\n\xED\xA0\x80\"", Encoding::Utf8, 3, 5},
-        {"undefined cp1252 byte", "a\r1\r\x81", Encoding::Cp1252, 3, 4},
+        {"cp1252 byte in UTF-8", "a;b\r\n1;M\xFCller\n", Encoding::Utf8Sig, 2, 8, 0xFC},
+        {"invalid UTF-8 at the very end", "a\n1\n\xC3", Encoding::Utf8, 3, 4, 0xC3},
+        {"surrogate inside a quoted field", "a\n\"x\n\xED\xA0\x80\"", Encoding::Utf8, 3, 5, 0xED},
+        {"undefined cp1252 byte", "a\r1\r\x81", Encoding::Cp1252, 3, 4, 0x81},
         {"undefined byte after a long ASCII run", std::string(100, 'x') + "\x9D", Encoding::Cp1252,
-         1, 100},
+         1, 100, 0x9D},
     };
     for (const auto& c : cases) {
         csv::MemorySource source(c.bytes, "daten.csv");
@@ -83,14 +85,13 @@ TEST(ReadCsv, InvalidBytesFailNamingFileLineAndOffset) {
             csv::read_csv(source, {';', c.encoding, std::nullopt, {}});
             ADD_FAILURE() << c.what << ": no error";
         } catch (const csv::ReadError& error) {
-            EXPECT_EQ(error.kind(), csv::ReadError::Kind::Decoding) << c.what;
+            EXPECT_EQ(error.kind(), csv::ReadError::Kind::InvalidBytes) << c.what;
+            EXPECT_TRUE(error.about_decoding()) << c.what;
             EXPECT_EQ(error.file(), "daten.csv") << c.what;
             EXPECT_EQ(error.line(), c.line) << c.what;
             EXPECT_EQ(error.byte_offset(), c.offset) << c.what;
-            EXPECT_FALSE(error.hint().empty()) << c.what;
-            const std::string message = error.what();
-            EXPECT_NE(message.find("daten.csv, Zeile " + std::to_string(c.line)), std::string::npos)
-                << message;
+            EXPECT_EQ(error.details().encoding, c.encoding) << c.what;
+            EXPECT_EQ(error.details().byte, c.byte) << c.what;
         }
     }
 }
@@ -247,23 +248,38 @@ TEST(ReadCsv, RowLimitStopsReadingEarly) {
     EXPECT_THROW(read_bytes(bytes, Encoding::Utf8), csv::ReadError);
 }
 
-TEST(ReadCsv, FilesThatCannotBeReadFailWithTheirPath) {
+TEST(ReadCsv, FilesThatCannotBeReadFailWithTheirPathAndCause) {
     test_support::TempFolder folder;
-    const std::string missing = (folder.path() / "fehlt.csv").string();
     const std::string locked = folder.write("gesperrt.csv", "a;b\n");
     std::filesystem::permissions(locked, std::filesystem::perms::none);
-    std::vector<std::string> paths = {missing, folder.path().string()};
+    struct Case {
+        std::string path;
+        csv::ReadError::Kind kind;
+        std::error_code cause;
+    };
+    std::vector<Case> cases = {
+        {(folder.path() / "fehlt.csv").string(), csv::ReadError::Kind::CannotOpen,
+         std::make_error_code(std::errc::no_such_file_or_directory)},
+        {folder.path().string(), csv::ReadError::Kind::Folder, {}},
+    };
 #ifndef _WIN32
-    if (geteuid() != 0)
-        paths.push_back(locked);  // root reads anything; Windows knows no such file modes
+    if (geteuid() != 0) {
+        // Root reads anything; Windows knows no such file modes.
+        cases.push_back({locked, csv::ReadError::Kind::CannotOpen,
+                         std::make_error_code(std::errc::permission_denied)});
+    }
 #endif
-    for (const auto& path : paths) {
+    for (const auto& c : cases) {
         try {
-            csv::read_csv(path, {';', Encoding::Utf8, std::nullopt, {}});
-            ADD_FAILURE() << path << ": no error";
+            csv::read_csv(c.path, {';', Encoding::Utf8, std::nullopt, {}});
+            ADD_FAILURE() << c.path << ": no error";
         } catch (const csv::ReadError& error) {
-            EXPECT_EQ(error.kind(), csv::ReadError::Kind::Access);
-            EXPECT_EQ(std::string(error.what()).rfind(path, 0), 0u) << error.what();
+            EXPECT_EQ(error.kind(), c.kind) << c.path;
+            EXPECT_TRUE(error.about_access()) << c.path;
+            EXPECT_EQ(error.file(), c.path);
+            EXPECT_EQ(error.line(), 0u) << c.path;
+            EXPECT_EQ(error.details().system_error, c.cause) << c.path;
+            EXPECT_EQ(std::string(error.what()).rfind(c.path, 0), 0u) << error.what();
         }
     }
 }

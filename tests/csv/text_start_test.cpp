@@ -99,6 +99,28 @@ TEST(TextStart, MarksAndNulPatternsDecideUtf16AndOnlyEvidentBinaryIsRefused) {
     }
 }
 
+// Both byte orders of the UTF-32 mark are named as such (the file gets its own message); NUL
+// bytes at the start without the mark are no UTF-32 mark.
+TEST(TextStart, Utf32MarksInBothByteOrders) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool utf32_mark;
+        uint64_t nul_offset;
+    };
+    const Case cases[] = {
+        {"little-endian", std::string("\xFF\xFE\0\0a\0\0\0", 8), true, 2},
+        {"big-endian", std::string("\0\0\xFE\xFF\0\0\0a", 8), true, 0},
+        {"big-endian code units without the mark", std::string("\0\0\0a\0\0\0b", 8), false, 0},
+    };
+    for (const auto& c : cases) {
+        const csv::TextStart start = start_of(c.bytes);
+        EXPECT_EQ(start.kind, csv::TextStart::Kind::Binary) << c.what;
+        EXPECT_EQ(start.utf32_mark, c.utf32_mark) << c.what;
+        EXPECT_EQ(start.nul_offset, c.nul_offset) << c.what;
+    }
+}
+
 TEST(Utf16Decoding, PairsAndSplitsAndUnpairedSurrogates) {
     // "aä€😀" in UTF-16 LE: 61 00, E4 00, AC 20, 3D D8 00 DE.
     const std::string le("a\0\xE4\0\xAC\x20\x3D\xD8\x00\xDE", 10);
@@ -155,7 +177,8 @@ TEST(ReadCsv, BrokenUtf16FailsNamingTheOffset) {
         csv::read_csv(source, {';', Encoding::Utf16Le, std::nullopt, {}});
         ADD_FAILURE() << "no error";
     } catch (const csv::ReadError& error) {
-        EXPECT_EQ(error.kind(), csv::ReadError::Kind::Decoding);
+        EXPECT_EQ(error.kind(), csv::ReadError::Kind::InvalidBytes);
+        EXPECT_EQ(error.details().encoding, Encoding::Utf16Le);
         EXPECT_EQ(error.byte_offset(), 6u);
     }
 }

@@ -347,6 +347,31 @@ TEST_F(LinuxIntegration, UsersOwnFileOfTheSameNameIsLeftAloneAndReported) {
               2);
 }
 
+// A file the program cannot read may be anyone's: it is left alone as the user's, never taken for
+// a free place. The desktop folder is writable for the child, so only that judgement keeps it.
+TEST_F(LinuxIntegration, UsersOwnFileThatCannotBeReadIsLeftAlone) {
+    const std::string own = "[Desktop Entry]\nType=Application\nName=Mine\nExec=mine\n";
+    write_file(launcher(), own);
+    fs::permissions(launcher(), fs::perms::none);
+    test_support::open_for_others(root_.path());
+    for (const auto& folder : {home_, home_ / ".config"})
+        test_support::open_for_others(folder);
+    fs::permissions(desktop_, fs::perms::all);
+    const auto checked = test_support::run_with_enforced_permissions([this] {
+        const Outcome outcome = set_desktop(true);
+        return !outcome.succeeded && !outcome.in_place &&
+               outcome.error.find(launcher().string()) != std::string::npos;
+    });
+    if (!checked) {
+        GTEST_SKIP() << "permissions cannot be enforced here";
+    }
+    EXPECT_TRUE(*checked);
+    EXPECT_EQ(fs::status(launcher()).permissions(), fs::perms::none);
+    fs::permissions(launcher(), fs::perms::owner_read);
+    EXPECT_EQ(read_file(launcher()), own);
+    EXPECT_EQ(test_support::folder_listing(desktop_), std::vector<std::string>{"orvanta.desktop"});
+}
+
 TEST_F(LinuxIntegration, FailurePartWayLeavesNoHalfRegistration) {
     // The Nemo folder cannot be made (a file is in the way); the files written before it go.
     fs::create_directories(share());

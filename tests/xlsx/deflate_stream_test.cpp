@@ -133,10 +133,11 @@ namespace {
 
 // Streams `pieces` through a DeflateStream as a sheet's rewritten data goes (blocks of whole
 // chunks, deflated on the block threads) and returns the deflated bytes.
-std::string deflate_through_stream(const std::vector<std::string>& pieces, bool slow_producer) {
+std::string deflate_through_stream(const std::vector<std::string>& pieces, bool slow_producer,
+                                   xlsx::detail::BlockLevels levels = xlsx::detail::SHEET_LEVELS) {
     ScratchFolder folder;
     Spill spill(folder / "book.xlsx", 1 << 30);
-    DeflateStream stream(spill, 256 << 10, 4, xlsx::detail::SHEET_LEVELS);
+    DeflateStream stream(spill, 256 << 10, 4, levels);
     Chunk chunk = stream.take_empty();
     for (const std::string& piece : pieces) {
         std::size_t at = 0;
@@ -166,6 +167,7 @@ std::string deflate_through_stream(const std::vector<std::string>& pieces, bool 
 struct BlockCase {
     const char* name;
     std::function<std::string(uint64_t& state)> row;  // one row of XML-like text
+    bool thorough_pays;  // whether the first block finds the thorough level worth its time
 };
 
 void PrintTo(const BlockCase& test, std::ostream* out) {
@@ -192,27 +194,73 @@ TEST_P(BlockJoiningTest, JoinedBlocksReadBackAndDoNotDependOnTiming) {
     EXPECT_LT(fast.size(), input.size() / 2);
 }
 
+// The first block decides the level of the stream's other blocks: where the thorough level pays,
+// the stream comes out smaller than at the quick level alone; where it does not, the stream is
+// exactly the quick level's.
+TEST_P(BlockJoiningTest, FirstBlockChoosesTheThoroughLevelOnlyWhereItPays) {
+    uint64_t state = 88172645463325252ull;
+    std::vector<std::string> rows;
+    std::size_t size = 0;
+    while (size < (3u << 20)) {
+        rows.push_back(GetParam().row(state));
+        size += rows.back().size();
+    }
+    const auto& sheet = xlsx::detail::SHEET_LEVELS;
+    const xlsx::detail::BlockLevels quick_only{sheet.quick, sheet.quick, 1, 1};
+    const std::string chosen = deflate_through_stream(rows, false);
+    const std::string quick = deflate_through_stream(rows, false, quick_only);
+    if (GetParam().thorough_pays) {
+        EXPECT_LT(chosen.size(), quick.size());
+    } else {
+        EXPECT_TRUE(chosen == quick) << "sizes " << chosen.size() << " and " << quick.size();
+    }
+}
+
 std::string next_number(uint64_t& state, uint64_t limit) {
     state ^= state << 13, state ^= state >> 7, state ^= state << 17;
     return std::to_string(state % limit);
 }
 
+// One of a hundred fixed texts of a hundred letters with one letter changed: long matches that
+// the quick level finds less well (the thorough one makes such a first block about 9 % smaller).
+std::string nearly_repeated_text(uint64_t& state) {
+    static const std::vector<std::string> texts = [] {
+        uint64_t seed = 2463534242ull;
+        std::vector<std::string> made(100);
+        for (auto& text : made) {
+            for (int i = 0; i < 100; ++i) {
+                seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+                text += static_cast<char>('a' + seed % 26);
+            }
+        }
+        return made;
+    }();
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    std::string text = texts[state % texts.size()];
+    text[(state >> 32) % text.size()] = '#';
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, BlockJoiningTest,
     testing::Values(
-        // Repeating texts: the first block finds that the thorough level pays.
+        // Long texts that repeat nearly: the first block finds that the thorough level pays.
+        BlockCase{"NearlyRepeatedTexts", nearly_repeated_text, true},
+        // Short repeating texts: the thorough level finds hardly more.
         BlockCase{"TextCells",
                   [](uint64_t& state) {
                       return "<row><c t=\"s\" r=\"B7\"><v>" + next_number(state, 300) +
                              "</v></c><c t=\"s\" r=\"C7\"><v>" + next_number(state, 40) +
                              "</v></c><c t=\"inlineStr\"><is><t>Müller Köln</t></is></c></row>";
-                  }},
-        // Random numbers: it does not.
+                  },
+                  false},
+        // Random numbers: not at all.
         BlockCase{"NumberCells",
                   [](uint64_t& state) {
                       return "<c r=\"A1\"><v>" + next_number(state, 1000000007) + "." +
                              next_number(state, 100) + "</v></c>";
-                  }}),
+                  },
+                  false}),
     [](const testing::TestParamInfo<BlockCase>& info) { return info.param.name; });
 
 }  // namespace

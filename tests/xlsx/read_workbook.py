@@ -3,14 +3,18 @@
 usage: read_workbook.py openpyxl|gnumeric FILE
 
 Both readers print the same shape, so a test can hold the two to the same expectations:
-{"sheets": [{"name": str, "cells": {"A1": ["n"|"s", value]}, "widths_px": {"A": int},
+{"sheets": [{"name": str, "cells": {"A1": ["n"|"s"|"d", value]}, "formats": {"A1": str},
+             "widths_px": {"A": int},
              "freeze": "A2"|null, "tables": [{"name", "ref", "style", "autofilter",
              "row_stripes", "columns"}]}]}
+A date cell ("d") holds "YYYY-MM-DD HH:MM:SS", or "HH:MM:SS" for a time of day; "formats" lists
+the number format of every cell that has one other than General.
 Gnumeric does not read Excel tables, so its "tables" is always empty. Neither reader decodes
 the _xHHHH_ escapes of the format, so string values are decoded here the way Excel reads them.
 (openpyxl 3.0 strips every "x005F_" from shared strings, half a decoding that the one here would
 repeat; its shared strings are therefore read raw, like its inline strings.)
 """
+import datetime
 import gzip
 import json
 import os
@@ -51,12 +55,17 @@ def read_with_openpyxl(path):
     sheets = []
     for ws in book.worksheets:
         cells = {}
+        formats = {}
         # Only the stored cells: iterating the grid would walk every empty cell up to the last.
         for _, cell in sorted(ws._cells.items()):
             if cell.value is None:
                 continue
+            if cell.number_format != "General":
+                formats[cell.coordinate] = cell.number_format
             if cell.data_type == "n":
                 cells[cell.coordinate] = ["n", cell.value]
+            elif cell.data_type == "d":
+                cells[cell.coordinate] = ["d", date_text(cell.value)]
             else:
                 cells[cell.coordinate] = ["s", decode(str(cell.value))]
         widths = {}
@@ -77,9 +86,36 @@ def read_with_openpyxl(path):
             })
         pane = ws.sheet_view.pane
         freeze = ws.freeze_panes if pane is not None and pane.state == "frozen" else None
-        sheets.append({"name": ws.title, "cells": cells, "widths_px": widths,
+        sheets.append({"name": ws.title, "cells": cells, "formats": formats, "widths_px": widths,
                        "freeze": freeze, "tables": tables})
     return {"sheets": sheets}
+
+
+def date_text(value):
+    if isinstance(value, datetime.datetime):
+        return value.strftime("%Y-%m-%d %H:%M:%S")
+    if isinstance(value, datetime.date):
+        return value.strftime("%Y-%m-%d 00:00:00")
+    return value.strftime("%H:%M:%S")
+
+
+def is_date_format(code):
+    """Whether a number format shows a date or a time (quoted and escaped text left out)."""
+    bare = re.sub(r'"[^"]*"|\\.|\[[^\]]*\]', "", code).lower()
+    return code != "General" and any(part in bare for part in ("d", "m", "y", "h", "s")) \
+        and "0" not in bare and "#" not in bare
+
+
+def serial_text(serial, code):
+    """Excel's serial day as date_text gives it (1900's missing leap day counted)."""
+    days = int(serial)
+    seconds = round((serial - days) * 86400)
+    bare = re.sub(r'"[^"]*"|\\.', "", code).lower()
+    if days == 0 and "d" not in bare and "y" not in bare:
+        return (datetime.datetime(2000, 1, 1) + datetime.timedelta(seconds=seconds)).strftime(
+            "%H:%M:%S")
+    start = datetime.datetime(1899, 12, 30) if days >= 61 else datetime.datetime(1899, 12, 31)
+    return date_text(start + datetime.timedelta(days=days, seconds=seconds))
 
 
 def column_letter(index):
@@ -103,11 +139,26 @@ def read_with_gnumeric(path):
     sheets = []
     for sheet in root.findall("gnm:Sheets/gnm:Sheet", ns):
         cells = {}
+        formats = {}
+        regions = []
+        for region in sheet.findall("gnm:Styles/gnm:StyleRegion", ns):
+            style = region.find("gnm:Style", ns)
+            code = style.get("Format", "General") if style is not None else "General"
+            if code != "General":
+                regions.append((int(region.get("startCol")), int(region.get("startRow")),
+                                int(region.get("endCol")), int(region.get("endRow")), code))
         for cell in sheet.findall("gnm:Cells/gnm:Cell", ns):
             ref = column_letter(int(cell.get("Col"))) + str(int(cell.get("Row")) + 1)
             value_type = int(cell.get("ValueType", "60"))
             text = cell.text or ""
-            if value_type in (30, 40):
+            col, row = int(cell.get("Col")), int(cell.get("Row"))
+            code = cell.get("ValueFormat") or next(
+                (r[4] for r in regions if r[0] <= col <= r[2] and r[1] <= row <= r[3]), "General")
+            if code != "General":
+                formats[ref] = code
+            if value_type == 40 and is_date_format(code):
+                cells[ref] = ["d", serial_text(float(text), code)]
+            elif value_type in (30, 40):
                 number = float(text)
                 cells[ref] = ["n", int(number) if number.is_integer() and "." not in text else number]
             else:
@@ -124,7 +175,7 @@ def read_with_gnumeric(path):
         if panes is not None:
             freeze = panes.get("UnfrozenTopLeft")
         sheets.append({"name": sheet.findtext("gnm:Name", namespaces=ns), "cells": cells,
-                       "widths_px": widths, "freeze": freeze, "tables": []})
+                       "formats": formats, "widths_px": widths, "freeze": freeze, "tables": []})
     return {"sheets": sheets}
 
 

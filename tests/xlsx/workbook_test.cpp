@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "xlsx/file_io.hpp"
 #include "xlsx/shared_strings.hpp"
 #include "xlsx/workbook_state.hpp"
 #include "xlsx_test_support.hpp"
@@ -23,7 +24,9 @@
 namespace {
 
 using nlohmann::json;
+using testing::AllOf;
 using testing::HasSubstr;
+using testing::StartsWith;
 using xlsx_test::ScratchFolder;
 
 std::string read_file(const std::filesystem::path& path) {
@@ -38,12 +41,42 @@ json cells_of(const std::filesystem::path& path, std::size_t sheet = 0) {
     return book["sheets"][sheet]["cells"];
 }
 
+std::string kind_label(xlsx::Error::Kind kind) {
+    using Kind = xlsx::Error::Kind;
+    switch (kind) {
+        case Kind::Internal:
+            return "[Internal]";
+        case Kind::TooManyRows:
+            return "[TooManyRows]";
+        case Kind::TooManyColumns:
+            return "[TooManyColumns]";
+        case Kind::InvalidText:
+            return "[InvalidText]";
+        case Kind::FolderMissing:
+            return "[FolderMissing]";
+        case Kind::TargetIsFolder:
+            return "[TargetIsFolder]";
+        case Kind::TargetReadOnly:
+            return "[TargetReadOnly]";
+        case Kind::CannotCreate:
+            return "[CannotCreate]";
+        case Kind::CannotWrite:
+            return "[CannotWrite]";
+        case Kind::CannotRead:
+            return "[CannotRead]";
+        case Kind::Compression:
+            return "[Compression]";
+    }
+    return "[?]";
+}
+
+// "[Kind] message" of the call's failure.
 template <typename Call>
 std::string error_of(Call&& call) {
     try {
         call();
     } catch (const xlsx::Error& error) {
-        return error.what();
+        return kind_label(error.kind()) + " " + error.what();
     }
     return "(no error)";
 }
@@ -58,12 +91,13 @@ TEST(WorkbookLimitsTest, RefusesCellsAndTablesPastExcelsGridButKeepsWhatWasWritt
 
     EXPECT_THAT(
         error_of([&] { sheet.write_string(1048576, 0, "x"); }),
-        HasSubstr(
-            "row 1048577, column 1 of sheet \"Sheet1\": Excel sheets hold at most 1,048,576 rows"));
+        HasSubstr("[TooManyRows] cannot write row 1048577, column 1 of sheet \"Sheet1\": Excel "
+                  "sheets hold at most 1,048,576 rows"));
     EXPECT_THAT(error_of([&] { sheet.write_number(1048575, 16384, "1"); }),
-                HasSubstr("at most 16,384 columns"));
+                AllOf(StartsWith("[TooManyColumns] "), HasSubstr("at most 16,384 columns")));
     EXPECT_THAT(error_of([&] { sheet.add_table(0, 0, 1048576, 1, {}); }),
-                HasSubstr("past Excel's 1,048,576 rows or 16,384 columns"));
+                AllOf(StartsWith("[Internal] "),
+                      HasSubstr("past Excel's 1,048,576 rows or 16,384 columns")));
     EXPECT_THAT(error_of([&] { sheet.freeze_panes(1048576, 0); }), HasSubstr("outside the sheet"));
 
     // The caller's failure road closes the workbook after such an error: it must be valid.
@@ -89,9 +123,10 @@ TEST(WorkbookCellsTest, RefusesCellsOutOfOrderAndBadValuesWithoutDisturbingTheRo
     EXPECT_THAT(error_of([&] { sheet.write_number(1, 2, std::nan("")); }), HasSubstr("infinite"));
     // A bad cell that would have started a new row must not leave that row behind.
     EXPECT_THAT(error_of([&] { sheet.write_string(2, 0, "bad \xC3("); }),
-                HasSubstr("cell A3 of sheet \"Sheet1\": text is not valid UTF-8"));
+                HasSubstr("[InvalidText] cannot write cell A3 of sheet \"Sheet1\": text is not "
+                          "valid UTF-8"));
     EXPECT_THAT(error_of([&] { sheet.write_string(0 + 1, 3, "\xFF"); }),
-                HasSubstr("not valid UTF-8"));
+                AllOf(StartsWith("[InvalidText] "), HasSubstr("not valid UTF-8")));
     sheet.write_string(1, 2, "c2");
     sheet.write_string(1, 3, "");  // empty text is an empty cell
     sheet.write_number(2, 0, 0.1);
@@ -227,11 +262,13 @@ TEST(WorkbookTablesTest, RowsAboveATableGoOutFirstAndItsHeaderIsStillHeld) {
 
 TEST(WorkbookFileTest, RefusesTargetsThatCannotBeWritten) {
     ScratchFolder folder;
-    EXPECT_THAT(error_of([&] { xlsx::Workbook book(folder / "missing" / "a.xlsx"); }),
-                HasSubstr("the folder \"" + (folder / "missing").string() + "\" does not exist"));
+    EXPECT_THAT(
+        error_of([&] { xlsx::Workbook book(folder / "missing" / "a.xlsx"); }),
+        AllOf(StartsWith("[FolderMissing] "),
+              HasSubstr("the folder \"" + (folder / "missing").string() + "\" does not exist")));
     std::filesystem::create_directory(folder / "taken.xlsx");
     EXPECT_THAT(error_of([&] { xlsx::Workbook book(folder / "taken.xlsx"); }),
-                HasSubstr("it is a folder"));
+                AllOf(StartsWith("[TargetIsFolder] "), HasSubstr("it is a folder")));
 
     // A folder that appears at the path while the workbook is open fails the close cleanly.
     {
@@ -239,7 +276,8 @@ TEST(WorkbookFileTest, RefusesTargetsThatCannotBeWritten) {
         book.add_worksheet("S").write_string(0, 0, "x");
         std::filesystem::create_directory(folder / "late.xlsx");
         const std::string first = error_of([&] { book.close(); });
-        EXPECT_THAT(first, HasSubstr("late.xlsx\": it is a folder"));
+        EXPECT_THAT(first, AllOf(StartsWith("[TargetIsFolder] "),
+                                 HasSubstr("late.xlsx\": it is a folder")));
         EXPECT_EQ(error_of([&] { book.close(); }), first);  // the failure road closes again
     }
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"late.xlsx", "taken.xlsx"}));
@@ -254,7 +292,8 @@ TEST(WorkbookFileTest, ReadOnlyOlderFileIsLeftAlone) {
     const auto path = folder / "locked.xlsx";
     std::ofstream(path) << "older workbook";
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-    EXPECT_THAT(error_of([&] { xlsx::Workbook book(path); }), HasSubstr("Permission denied"));
+    EXPECT_THAT(error_of([&] { xlsx::Workbook book(path); }),
+                AllOf(StartsWith("[TargetReadOnly] "), HasSubstr("Permission denied")));
     EXPECT_EQ(read_file(path), "older workbook");
 }
 
@@ -352,6 +391,10 @@ class AfterFailedWriteTest : public testing::TestWithParam<AfterFailedWriteCase>
 // Runs the case (in the size-limited child); returns what went wrong ("" when nothing did).
 std::string run_after_failed_write(const AfterFailedWriteCase& test, const std::string& path) {
     const std::string disk_error = "File too large";
+    // The kind survives the stream that broke and the close that failed.
+    const auto from_disk = [&](const std::string& error) {
+        return error.rfind("[CannotWrite] ", 0) == 0 && error.find(disk_error) != std::string::npos;
+    };
     try {
         xlsx::Workbook book(path);
         xlsx::Worksheet& sheet = book.add_worksheet("S");
@@ -373,17 +416,17 @@ std::string run_after_failed_write(const AfterFailedWriteCase& test, const std::
                 sheet.write_string(row, 1, value);
             });
         }
-        if (write_error.find(disk_error) == std::string::npos)
+        if (!from_disk(write_error))
             return "the writes ended with: " + write_error;
         const std::string next_error = test.next_call(book, sheet, row);
-        if (test.next_call_fails && next_error.find(disk_error) == std::string::npos)
+        if (test.next_call_fails && !from_disk(next_error))
             return "the next call ended with: " + next_error;
         if (!test.next_call_fails && next_error != "(no error)")
             return "the next call failed: " + next_error;
         if (test.closes) {
             for (const char* which : {"first", "second"}) {
                 const std::string close_error = error_of([&] { book.close(); });
-                if (close_error.find(disk_error) == std::string::npos)
+                if (!from_disk(close_error))
                     return std::string("the ") + which + " close ended with: " + close_error;
             }
         }
@@ -456,7 +499,7 @@ TEST_P(FullDiskAtTheCloseTest, KeepsTheOlderWorkbook) {
     const std::string error = run_with_file_size_limit(
         file_limit, [&] { return error_of([&] { write_big_sheets(path, sheets); }); });
     EXPECT_THAT(error, HasSubstr("File too large"));
-    EXPECT_THAT(error, HasSubstr("cannot write"));
+    EXPECT_THAT(error, StartsWith("[CannotWrite] cannot write"));
     EXPECT_EQ(read_file(path), "older workbook");
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"report.xlsx"});
 }
@@ -569,6 +612,94 @@ INSTANTIATE_TEST_SUITE_P(BooksInAFolder, CloseTogetherTest,
                                         : std::string("SyncedAtOnce");
                          });
 
+// Counting stand-ins for the disk syncs, in place for one test's lifetime.
+class CountedDiskSyncs {
+  public:
+    explicit CountedDiskSyncs(bool file_system_sync_works) {
+        file_system_sync_works_ = file_system_sync_works;
+        one_file_ = file_system_ = folder_ = 0;
+        auto& requests = xlsx::detail::disk_sync_requests();
+        saved_ = requests;
+        requests.one_file = [](std::FILE* file) {
+            ++one_file_;
+            return std::fflush(file) == 0;
+        };
+        requests.file_system = [](std::FILE*) {
+            ++file_system_;
+            return file_system_sync_works_;
+        };
+        requests.folder = [](const std::filesystem::path&) {
+            ++folder_;
+            return true;
+        };
+    }
+    ~CountedDiskSyncs() { xlsx::detail::disk_sync_requests() = saved_; }
+    CountedDiskSyncs(const CountedDiskSyncs&) = delete;
+    CountedDiskSyncs& operator=(const CountedDiskSyncs&) = delete;
+
+    int one_file() const { return one_file_; }
+    int file_system() const { return file_system_; }
+    int folder() const { return folder_; }
+
+  private:
+    static inline bool file_system_sync_works_ = true;
+    static inline int one_file_ = 0;
+    static inline int file_system_ = 0;
+    static inline int folder_ = 0;
+    xlsx::detail::DiskSyncRequests saved_{};
+};
+
+// A folder's workbooks closed together share one sync of their file system from a few on; fewer,
+// or where the file system cannot be synced at once, each workbook is synced alone. Every
+// workbook is on the disk before its rename either way: synced alone or in its folder's sync;
+// each folder's entries are synced once after the renames.
+TEST(WorkbookFileTest, ClosedTogetherSyncOncePerFolderOrEachFileAlone) {
+    struct Case {
+        const char* what;
+        std::size_t books_in_a;
+        std::size_t books_in_b;
+        bool file_system_sync_works;
+        int file_system_syncs;
+        int one_file_syncs;
+    };
+    const std::size_t few = xlsx::MIN_BOOKS_TO_SYNC_AT_ONCE - 1;
+    const std::size_t enough = xlsx::MIN_BOOKS_TO_SYNC_AT_ONCE;
+    const Case cases[] = {
+        {"too few anywhere", few, 1, true, 0, static_cast<int>(few) + 1},
+        {"enough in one folder", enough, 1, true, 1, 1},
+        {"enough in both folders", enough, enough, true, 2, 0},
+        {"a file system that cannot be synced at once", enough, 1, false, 1,
+         static_cast<int>(enough) + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        std::vector<std::unique_ptr<xlsx::Workbook>> books;
+        for (const auto& [name, count] : {std::pair{"a", c.books_in_a}, {"b", c.books_in_b}}) {
+            std::filesystem::create_directory(folder / name);
+            for (std::size_t i = 0; i < count; ++i) {
+                books.push_back(std::make_unique<xlsx::Workbook>(folder / name /
+                                                                 (std::to_string(i) + ".xlsx")));
+                books.back()->add_worksheet("S").write_string(0, 0, "x");
+            }
+        }
+        std::vector<xlsx::Workbook*> pointers;
+        for (auto& book : books)
+            pointers.push_back(book.get());
+
+        CountedDiskSyncs syncs(c.file_system_sync_works);
+        xlsx::Workbook::close_together(pointers);
+
+        EXPECT_EQ(syncs.file_system(), c.file_system_syncs);
+        EXPECT_EQ(syncs.one_file(), c.one_file_syncs);
+        EXPECT_EQ(syncs.folder(), 2) << "each folder once, after its renames";
+        for (const auto& book : books)
+            EXPECT_TRUE(book->is_closed()) << book->path();
+        EXPECT_EQ(ScratchFolder::entries_of(folder / "a").size(), c.books_in_a);
+        EXPECT_EQ(ScratchFolder::entries_of(folder / "b").size(), c.books_in_b);
+    }
+}
+
 #ifndef _WIN32
 // Two workbooks for one file, spelled through a linked folder whose name sorts first: the one
 // opened later stays, as after one close() after the other.
@@ -616,6 +747,56 @@ TEST(WorkbookFileTest, WorkbookWithoutSheetsGetsAnEmptyOne) {
     const json read = xlsx_test::read_back("openpyxl", path);
     ASSERT_FALSE(read.is_null());
     EXPECT_EQ(read["sheets"][0]["name"], "Sheet1");
+}
+
+}  // namespace
+
+namespace {
+
+// Number formats go into styles.xml once each, cells refer to them, and marked text ranges reach
+// the sheet; both readers see numbers, dates and their formats.
+TEST(WorkbookFormatsTest, NumberFormatsAndTextMarkingReachTheWorkbook) {
+    ScratchFolder folder;
+    const auto path = folder / "formats.xlsx";
+    xlsx::Workbook book(path);
+    const uint32_t amount = book.number_format_style("#,##0.00 \"\u20AC\"");
+    const uint32_t date = book.number_format_style("dd\\.mm\\.yyyy");
+    EXPECT_EQ(book.number_format_style("#,##0.00 \"\u20AC\""), amount);
+    EXPECT_NE(amount, date);
+    EXPECT_THAT(error_of([&] { book.number_format_style(""); }), HasSubstr("1 to 255"));
+    xlsx::Worksheet& sheet = book.add_worksheet("Sheet1");
+    EXPECT_THAT(error_of([&] { sheet.write_number(0, 0, "1", 99); }), HasSubstr("format 99"));
+    sheet.write_number(0, 0, "1234.5", amount);  // the held first row
+    sheet.write_number(0, 1, 45293.0, date);
+    sheet.write_number(1, 0, "-84.00", amount);  // a streamed row
+    sheet.write_number(1, 1, 45293.0, date);
+    sheet.write_string(1, 2, "01067", xlsx::TextSource::ValidUtf8);
+    sheet.mark_text_as_meant(1, 2, 9, 2);
+    sheet.mark_text_as_meant(1, 4, 1, 4);
+    book.close();
+
+    const std::string quoted = xlsx_test::shell_quote(path.string());
+    const std::string styles =
+        xlsx_test::run_command("unzip -p " + quoted + " xl/styles.xml").output;
+    EXPECT_THAT(styles, HasSubstr("<numFmts count=\"2\"><numFmt numFmtId=\"164\" "
+                                  "formatCode=\"#,##0.00 &quot;\u20AC&quot;\"/>"));
+    EXPECT_THAT(styles, HasSubstr("<cellXfs count=\"3\">"));
+    const std::string xml =
+        xlsx_test::run_command("unzip -p " + quoted + " xl/worksheets/sheet1.xml").output;
+    EXPECT_THAT(xml, HasSubstr("<c r=\"A2\" s=\"1\"><v>-84.00</v></c>"));
+    EXPECT_THAT(xml, HasSubstr("<ignoredErrors><ignoredError sqref=\"C2:C10 E2\" "
+                               "numberStoredAsText=\"1\"/></ignoredErrors>"));
+    for (const std::string reader : {"openpyxl", "gnumeric"}) {
+        if (!xlsx_test::reader_available(reader))
+            continue;
+        const json sheet_read = xlsx_test::read_back(reader, path)["sheets"][0];
+        EXPECT_EQ(sheet_read["cells"], json::parse(R"({
+            "A1": ["n", 1234.5], "B1": ["d", "2024-01-02 00:00:00"],
+            "A2": ["n", -84], "B2": ["d", "2024-01-02 00:00:00"], "C2": ["s", "01067"]
+        })"))
+            << reader;
+        EXPECT_EQ(sheet_read["formats"]["A2"].get<std::string>().find("#,##0.00"), 0u) << reader;
+    }
 }
 
 }  // namespace

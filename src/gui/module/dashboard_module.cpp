@@ -1,5 +1,4 @@
-#include "gui/module/dashboard_module.hpp"
-
+#include "app/dashboard_entry.hpp"
 #include "app/startup.hpp"
 #include "config/log.hpp"
 #include "gui/run_dashboard.hpp"
@@ -18,4 +17,4 @@ ORVANTA_MODULE_EXPORT int orvanta_dashboard_main(int* argc, char** argv) {
 }
 
 // The entry's type is checked here, where the name is defined.
-[[maybe_unused]] static constexpr gui::DashboardMain checked_entry = &orvanta_dashboard_main;
+[[maybe_unused]] static constexpr app::DashboardMain checked_entry = &orvanta_dashboard_main;

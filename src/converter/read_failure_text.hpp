@@ -1,0 +1,26 @@
+// The German words for a failed read (csv::ReadError), made here and nowhere else: the log, the
+// terminal and the boxes all say what these functions say. A new kind of read failure needs its
+// words in read_failure_text.cpp's table, and nothing more.
+// Pure functions; thread-safe.
+#pragma once
+
+#include <string>
+
+#include "csv/read_error.hpp"
+
+namespace converter {
+
+struct ReadFailureText {
+    std::string problem;  // one sentence: what is wrong with the file
+    std::string hint;     // one sentence: what the user can do; may be empty
+};
+
+ReadFailureText read_failure_text(const csv::ReadError& error);
+
+// "file, Zeile L, Byte B: problem Hinweis: hint" (the place only when the failure has a line).
+std::string read_failure_message(const csv::ReadError& error);
+
+// "problem hint", for a line that names the file already.
+std::string read_failure_cause(const csv::ReadError& error);
+
+}  // namespace converter
