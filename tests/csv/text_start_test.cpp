@@ -102,22 +102,25 @@ TEST(TextStart, MarksAndNulPatternsDecideUtf16AndOnlyEvidentBinaryIsRefused) {
 // Both byte orders of the UTF-32 mark are named as such (the file gets its own message); NUL
 // bytes at the start without the mark are no UTF-32 mark.
 TEST(TextStart, Utf32MarksInBothByteOrders) {
+    using Kind = csv::TextStart::Kind;
     struct Case {
         const char* what;
         std::string bytes;
-        bool utf32_mark;
-        uint64_t nul_offset;
+        Kind kind;
+        csv::Signature signature;
     };
     const Case cases[] = {
-        {"little-endian", std::string("\xFF\xFE\0\0a\0\0\0", 8), true, 2},
-        {"big-endian", std::string("\0\0\xFE\xFF\0\0\0a", 8), true, 0},
-        {"big-endian code units without the mark", std::string("\0\0\0a\0\0\0b", 8), false, 0},
+        {"little-endian", std::string("\xFF\xFE\0\0a\0\0\0", 8), Kind::Binary,
+         csv::Signature::Utf32},
+        {"big-endian", std::string("\0\0\xFE\xFF\0\0\0a", 8), Kind::Binary, csv::Signature::Utf32},
+        // Six NUL bytes in a file of eight are too few to call it binary.
+        {"big-endian code units without the mark", std::string("\0\0\0a\0\0\0b", 8), Kind::Text,
+         csv::Signature::None},
     };
     for (const auto& c : cases) {
         const csv::TextStart start = start_of(c.bytes);
-        EXPECT_EQ(start.kind, csv::TextStart::Kind::Binary) << c.what;
-        EXPECT_EQ(start.utf32_mark, c.utf32_mark) << c.what;
-        EXPECT_EQ(start.nul_offset, c.nul_offset) << c.what;
+        EXPECT_EQ(start.kind, c.kind) << c.what;
+        EXPECT_EQ(start.signature, c.signature) << c.what;
     }
 }
 
