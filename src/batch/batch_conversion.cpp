@@ -23,6 +23,7 @@ namespace {
 struct Completion {
     std::string input;
     bool succeeded = false;
+    std::string cause;  // of a failure
     std::exception_ptr failure;
     // A conversion whose workbook is written but not yet at its path: the calling thread closes
     // it together with the others that arrived meanwhile, then finishes it.
@@ -110,6 +111,7 @@ void close_and_finish(std::vector<Completion>& completions, const std::stop_toke
             continue;
         try {
             completion.succeeded = completion.prepared->finish().has_value();
+            completion.cause = completion.prepared->failure_cause();
         } catch (...) {
             completion.failure = std::current_exception();
         }
@@ -188,6 +190,8 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
                     auto run = std::make_unique<converter::ConversionRun>(input, settings, stop);
                     if (run->prepare())
                         completion.prepared = std::move(run);
+                    else
+                        completion.cause = run->failure_cause();
                 } catch (...) {
                     completion.failure = std::current_exception();
                 }
@@ -208,13 +212,15 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
         for (auto& completion : arrived) {
             ++completed;
             if (completion.failure) {
-                const std::string cause = converter::failure_message(completion.failure);
-                config::log_error("Batch Fehler " + completion.input + ": " + cause);
-                config::notify_failure(completion.input + ": " + cause);
+                completion.cause = converter::failure_message(completion.failure);
+                config::log_error("Batch Fehler " + completion.input + ": " + completion.cause);
+                config::notify_failure(completion.input + ": " + completion.cause);
             }
-            result.push_back({std::move(completion.input), completion.succeeded});
+            result.push_back(
+                {std::move(completion.input), completion.succeeded, std::move(completion.cause)});
             if (on_file_finished) {
-                on_file_finished({completed, total, result.back().input, completion.succeeded});
+                const FileResult& file = result.back();
+                on_file_finished({completed, total, file.input, file.succeeded, file.cause});
             }
         }
     }

@@ -25,10 +25,13 @@
 
 namespace batch {
 
-// One input of a batch: the text handed to the conversion and whether it produced a workbook.
+// One input of a batch: the text handed to the conversion, whether it produced a workbook, and
+// if not, why: the cause as the terminal's line about the file gives it, without the file's name
+// ("Datei nicht gefunden"). A file stopped or skipped on request has no cause.
 struct FileResult {
     std::string input;
     bool succeeded = false;
+    std::string cause;
     bool operator==(const FileResult&) const = default;
 };
 
@@ -47,6 +50,7 @@ struct FinishedFile {
     int total;
     const std::string& input;
     bool succeeded;
+    const std::string& cause;  // see FileResult
 };
 using FileFinishedCallback = std::function<void(const FinishedFile&)>;
 

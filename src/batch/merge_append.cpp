@@ -51,6 +51,10 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         const size_t total = file_list.size();
         std::vector<csv::Table> tables;
         tables.reserve(total);
+        // Where each input's rows begin in the stacked table: its values are typed by its own
+        // columns, so a German and an English file's amounts both become numbers.
+        std::vector<size_t> first_rows;
+        size_t stacked_rows = 0;
         for (size_t index = 0; index < total; ++index) {
             const std::string& input = file_list[index];
             current_input = input_place(index + 1, total, input);
@@ -61,6 +65,8 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
                     "Spalten weichen von der ersten Datei ab, nach Spaltennamen ausgerichtet: " +
                     input);
             }
+            first_rows.push_back(stacked_rows);
+            stacked_rows += table.row_count();
             tables.push_back(std::move(table));
             if (progress_callback) {
                 progress_callback(static_cast<int>(index + 1), static_cast<int>(total));
@@ -69,12 +75,20 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         current_input.clear();
         step = Step::Combine;
         const csv::Table combined = csv::stack_tables(std::move(tables));
+        converter::TableTyping typing;
+        typing.detect = settings.detect_values;
+        for (size_t index = 0; index < total && typing.detect; ++index) {
+            const size_t end = index + 1 < total ? first_rows[index + 1] : combined.row_count();
+            typing.blocks.push_back(
+                {first_rows[index], converter::decide_columns(combined, first_rows[index], end)});
+            converter::log_column_rules(typing.blocks.back().rules, combined, file_list[index]);
+        }
 
         step = Step::CreateWriter;
         converter::throw_if_stopped(stop);
         writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
-        converter::write_styled_sheet(*writer, SHEET_NAME, combined, settings, output_file, step,
-                                      stop);
+        converter::write_styled_sheet(*writer, SHEET_NAME, combined, typing, settings, output_file,
+                                      step, stop);
         converter::throw_if_stopped(stop);
         converter::finish_workbook(*writer, output_file,
                                    "Merged (Append) Excel-Datei erstellt: ", settings, step);

@@ -33,6 +33,8 @@ ParsedArgs _parse_args(const std::vector<std::string>& argv) {
         } else if (token == "--no-open") {
             parsed.overrides["auto_open_explorer"] = false;
             parsed.overrides["auto_open_file"] = false;
+        } else if (token == "--as-text") {
+            parsed.overrides["detect_values"] = false;
         } else if (token == "--batch") {
             parsed.mode = MODE_BATCH;
         } else if (token == "--merge-tabs") {

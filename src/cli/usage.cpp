@@ -20,6 +20,7 @@ Modes (the last one given wins):
 
 Options:
   --no-open         neither reveal nor open the new workbooks
+  --as-text         write every value as text exactly as in the file (no numbers or dates)
   --style ID        table design (blue_std, grey, none, blue_prem, darkblue, green, orange,
                     red, custom_input, custom)
   --output PATH     output folder; for a merge an existing folder or the target file

@@ -11,6 +11,7 @@ ConversionSettings conversion_settings(const Settings& settings) {
     typed.header_cleaning = setting_bool(settings, "header_cleaning", true);
     typed.freeze_top_row = setting_bool(settings, "freeze_top_row", true);
     typed.filtering = setting_bool(settings, "filtering", true);
+    typed.detect_values = setting_bool(settings, "detect_values", true);
     typed.auto_open_explorer = setting_bool(settings, "auto_open_explorer", true);
     typed.auto_open_file = setting_bool(settings, "auto_open_file", false);
     typed.output_directory = setting_text(settings, "output_directory", "");

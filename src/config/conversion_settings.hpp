@@ -24,6 +24,8 @@ struct ConversionSettings {
     bool header_cleaning = true;
     bool freeze_top_row = true;
     bool filtering = true;
+    // `detect_values`: numbers and dates become number and date cells (absent: true).
+    bool detect_values = true;
     bool auto_open_explorer = true;
     bool auto_open_file = false;
     // "" writes each workbook beside its input.

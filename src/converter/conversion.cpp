@@ -50,11 +50,13 @@ bool ConversionRun::write_workbook() {
     if (!ends_with_csv(input_file_)) {
         // The warning reaches the terminal too; it is the failed file's line there.
         config::log_warning("Keine CSV-Datei: " + input_file_);
+        failure_cause_ = "Keine CSV-Datei";
         return false;
     }
     if (config::nothing_to_read_at(config::path_from_utf8(input_file_))) {
-        config::log_error("Datei nicht gefunden: " + input_file_);
-        config::notify_failure(input_file_ + ": Datei nicht gefunden");
+        failure_cause_ = "Datei nicht gefunden";
+        config::log_error(failure_cause_ + ": " + input_file_);
+        config::notify_failure(input_file_ + ": " + failure_cause_);
         return false;
     }
     output_file_ = output_path_for(input_file_, settings_);
@@ -93,12 +95,12 @@ void ConversionRun::report_conversion_failure(const std::exception_ptr& failure)
     // A failed conversion leaves the target as it was: the unfinished workbook is discarded
     // (its temporary files go with it) before anyone is told.
     writer_.reset();
-    report_failure({{"Konvertierung abgebrochen beim Schritt \"" + std::string(step_name(step_)) +
-                     "\": " + input_file_},
-                    "Fehler: " + failure_message(failure),
-                    "Konvertierung angehalten: " + input_file_,
-                    input_file_},
-                   failure, stop_);
+    failure_cause_ = report_failure({{"Konvertierung abgebrochen beim Schritt \"" +
+                                      std::string(step_name(step_)) + "\": " + input_file_},
+                                     "Fehler: " + failure_message(failure),
+                                     "Konvertierung angehalten: " + input_file_,
+                                     input_file_},
+                                    failure, stop_);
 }
 
 void ConversionRun::report_unexpected_failure(const std::exception_ptr& failure) {
@@ -110,7 +112,8 @@ void ConversionRun::report_unexpected_failure(const std::exception_ptr& failure)
         entry.push_back(std::move(line));
     }
     config::log_entry_lines(config::LogLevel::Error, entry);
-    config::notify_failure(input_file_ + ": " + failure_message(failure));
+    failure_cause_ = failure_message(failure);
+    config::notify_failure(input_file_ + ": " + failure_cause_);
 }
 
 namespace {

@@ -58,6 +58,9 @@ class ConversionRun {
     std::optional<std::string> finish();
     // The sheets the table took, once prepare() returned true.
     size_t sheet_count() const { return sheets_; }
+    // Why the run made no workbook, as the terminal's line about it says (without the file's
+    // name); empty while it has not failed and after a stop request.
+    const std::string& failure_cause() const { return failure_cause_; }
 
   private:
     bool write_workbook();
@@ -71,6 +74,7 @@ class ConversionRun {
     Step step_ = Step::Read;
     size_t sheets_ = 0;
     std::unique_ptr<xlsx::Workbook> writer_;
+    std::string failure_cause_;
 };
 
 }  // namespace converter

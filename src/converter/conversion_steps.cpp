@@ -53,8 +53,9 @@ csv::Table read_and_clean(const std::string& input, const config::ConversionSett
 }
 
 size_t write_styled_sheet(xlsx::Workbook& writer, const SheetNaming& naming,
-                          const csv::Table& table, const config::ConversionSettings& settings,
-                          const std::string& source, Step& step, const std::stop_token& stop) {
+                          const csv::Table& table, const TableTyping& typing,
+                          const config::ConversionSettings& settings, const std::string& source,
+                          Step& step, const std::stop_token& stop) {
     const size_t rows = table.row_count();
     const uint32_t first_header_row = header_row_below(table.preamble().size());
     const size_t sheets = sheets_for_rows(rows, first_header_row);
@@ -70,7 +71,8 @@ size_t write_styled_sheet(xlsx::Workbook& writer, const SheetNaming& naming,
             log_cut_cells(worksheet, 0, source);
         }
         const size_t sheet_rows = rows_on_sheet(index, rows, first_header_row);
-        write_table_to_sheet(worksheet, table, source, stop, first_row, sheet_rows, header_row);
+        write_table_to_sheet(writer, worksheet, table, typing, source, stop, first_row, sheet_rows,
+                             header_row);
         first_row += sheet_rows;
         step = Step::Style;
         apply_style_plan(worksheet, plan_excel_style(table, sheet_rows, lengths, settings),
@@ -84,10 +86,11 @@ size_t write_styled_sheet(xlsx::Workbook& writer, const SheetNaming& naming,
 }
 
 size_t write_styled_sheet(xlsx::Workbook& writer, const std::string& sheet_name,
-                          const csv::Table& table, const config::ConversionSettings& settings,
-                          const std::string& source, Step& step, const std::stop_token& stop) {
-    return write_styled_sheet(writer, numbered_sheets(sheet_name), table, settings, source, step,
-                              stop);
+                          const csv::Table& table, const TableTyping& typing,
+                          const config::ConversionSettings& settings, const std::string& source,
+                          Step& step, const std::stop_token& stop) {
+    return write_styled_sheet(writer, numbered_sheets(sheet_name), table, typing, settings, source,
+                              step, stop);
 }
 
 void finish_workbook(xlsx::Workbook& writer, const std::string& output_file,
@@ -115,23 +118,26 @@ bool stopped_on_request(const std::exception_ptr& failure, const std::stop_token
     }
 }
 
-void report_failure(const FailureReport& report, const std::exception_ptr& failure,
-                    const std::stop_token& stop) {
+std::string report_failure(const FailureReport& report, const std::exception_ptr& failure,
+                           const std::stop_token& stop) {
+    std::string cause;
     try {
         if (stopped_on_request(failure, stop)) {
             config::log_info(report.stopped_line);
-            return;
+            return cause;
         }
         std::vector<std::string> entry = report.entry_head;
         for (auto& line : failure_chain_lines(failure)) {
             entry.push_back(std::move(line));
         }
         config::log_entry_lines(config::LogLevel::Error, entry);
-        config::notify_failure(report.subject + ": " + failure_cause(failure));
+        cause = failure_cause(failure);
+        config::notify_failure(report.subject + ": " + cause);
         show_error(report.box_message);
     } catch (...) {
         // Only an allocation failure gets here; the run still returns its empty result.
     }
+    return cause;
 }
 
 }  // namespace converter

@@ -14,6 +14,7 @@
 
 #include "config/conversion_settings.hpp"
 #include "converter/sheet_series.hpp"
+#include "converter/value_typing.hpp"
 #include "csv/table.hpp"
 #include "xlsx/workbook.hpp"
 
@@ -37,17 +38,20 @@ void throw_if_stopped(const std::stop_token& stop);
 csv::Table read_and_clean(const std::string& input, const config::ConversionSettings& settings,
                           const std::stop_token& stop = {});
 
-// Writes the table into a new sheet of that name and styles it as an Excel table; a table longer
-// than a sheet goes on over further sheets named by `naming` (see sheet_series.hpp), with a
-// WARNING naming `source`. `source` also names the file in the warnings about cut cells and
-// renamed table columns. Sets `step` as it goes. Returns the number of sheets written.
+// Writes the table into a new sheet of that name, its values typed by `typing`, and styles it as
+// an Excel table; a table longer than a sheet goes on over further sheets named by `naming` (see
+// sheet_series.hpp), each written by the same column rules, with a WARNING naming `source`.
+// `source` also names the file in the warnings about cut cells and renamed table columns. Sets
+// `step` as it goes. Returns the number of sheets written.
 size_t write_styled_sheet(xlsx::Workbook& writer, const SheetNaming& naming,
-                          const csv::Table& table, const config::ConversionSettings& settings,
-                          const std::string& source, Step& step, const std::stop_token& stop = {});
+                          const csv::Table& table, const TableTyping& typing,
+                          const config::ConversionSettings& settings, const std::string& source,
+                          Step& step, const std::stop_token& stop = {});
 // The same with further sheets named "{sheet_name} (2)", "{sheet_name} (3)" ...
 size_t write_styled_sheet(xlsx::Workbook& writer, const std::string& sheet_name,
-                          const csv::Table& table, const config::ConversionSettings& settings,
-                          const std::string& source, Step& step, const std::stop_token& stop = {});
+                          const csv::Table& table, const TableTyping& typing,
+                          const config::ConversionSettings& settings, const std::string& source,
+                          Step& step, const std::stop_token& stop = {});
 
 // Closes the writer (the workbook appears at its path), logs "{done_message}{output_file}" and
 // reveals or opens the workbook as the settings say. Sets `step` as it goes.
@@ -66,9 +70,10 @@ struct FailureReport {
 // The failure road: one ERROR entry of the head lines followed by the failure's chain of causes,
 // then the error box with the box message, and the terminal's line "{subject}: {cause}"
 // (config::notify_failure). A failure caused by a stop request is logged as one INFO line and
-// shows no box. Never throws.
-void report_failure(const FailureReport& report, const std::exception_ptr& failure,
-                    const std::stop_token& stop);
+// shows no box. Returns the cause as the terminal's line gives it, empty after a stop. Never
+// throws.
+std::string report_failure(const FailureReport& report, const std::exception_ptr& failure,
+                           const std::stop_token& stop);
 
 // Whether the failure is the run's own stop.
 bool stopped_on_request(const std::exception_ptr& failure, const std::stop_token& stop);

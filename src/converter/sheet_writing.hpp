@@ -2,20 +2,21 @@
 // data rows below in file order, starting in column 0, no index column. The styler relies on
 // exactly this placement.
 //
-// Cells: a value that xlsx::is_exact_number accepts becomes a number cell, an empty value an
-// empty cell, everything else a text cell holding exactly the value (never a formula). Header
-// cells are always text.
+// Cells: values become numbers and dates by their column's rule (converter/value_typing.hpp), an
+// empty value an empty cell, everything else a text cell holding exactly the value (never a
+// formula). Header cells are always text.
 //
 // Thread-safe as far as its arguments are: one thread per worksheet.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <stop_token>
 #include <string>
 #include <string_view>
 
+#include "converter/value_typing.hpp"
 #include "csv/table.hpp"
+#include "xlsx/workbook.hpp"
 #include "xlsx/worksheet.hpp"
 
 namespace converter {
@@ -28,15 +29,12 @@ namespace converter {
 // than the sheet holds: callers hand each sheet at most SHEET_DATA_ROWS rows).
 // Logs a WARNING naming source_file, the cell and the original length for every cell the writer
 // had to cut to Excel's 32,767 characters.
-void write_table_to_sheet(xlsx::Worksheet& worksheet, const csv::Table& table,
-                          const std::string& source_file, const std::stop_token& stop = {},
-                          size_t first_row = 0, size_t row_count = SIZE_MAX,
-                          uint32_t header_row = 0);
-
-// Writes one data row of the reader's values (valid UTF-8; `row` 0 is the row below the header in
-// `header_row`) by the cell rules above.
-void write_row(xlsx::Worksheet& worksheet, size_t row, std::span<const std::string_view> values,
-               uint32_t header_row = 0);
+// `worksheet` belongs to `book`; `typing` says how each block of rows is written, by the rows'
+// places in the whole table.
+void write_table_to_sheet(xlsx::Workbook& book, xlsx::Worksheet& worksheet, const csv::Table& table,
+                          const TableTyping& typing, const std::string& source_file,
+                          const std::stop_token& stop = {}, size_t first_row = 0,
+                          size_t row_count = SIZE_MAX, uint32_t header_row = 0);
 
 // Throws std::runtime_error naming source_file when a table of `columns` columns does not fit a
 // worksheet. Rows always fit: a long table goes on over further sheets (sheet_series.hpp).

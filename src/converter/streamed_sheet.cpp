@@ -13,6 +13,7 @@
 #include "converter/sheet_writing.hpp"
 #include "converter/styling.hpp"
 #include "converter/table_rename_log.hpp"
+#include "converter/value_typing.hpp"
 #include "csv/reader.hpp"
 #include "csv/row_consumer.hpp"
 #include "xlsx/cell_rules.hpp"
@@ -30,11 +31,16 @@ struct SheetWriteFailed {
 class SheetStreamer final : public csv::RowConsumer {
   public:
     SheetStreamer(const std::string& output_file, const SheetNaming& naming, bool clean_names,
-                  Step& step)
-        : output_file_(output_file), naming_(naming), clean_names_(clean_names), step_(step) {}
+                  Step& step, const TableTyping& typing)
+        : output_file_(output_file),
+          naming_(naming),
+          clean_names_(clean_names),
+          step_(step),
+          typing_(typing) {}
 
     void begin_read() override {
         worksheet_ = nullptr;
+        row_writers_.clear();
         writer_.reset();
         sheet_names_.clear();
         header_.clear();
@@ -73,15 +79,20 @@ class SheetStreamer final : public csv::RowConsumer {
             const SheetSlot slot = sheet_slot(row, first_header_row_);
             if (slot.row == 0 && slot.sheet > 0)
                 add_sheet();
-            write_row(*worksheet_, slot.row,
-                      cells.first(std::min<size_t>(cells.size(), xlsx::MAX_COLUMNS)), header_row());
+            row_writers_.back()->write_row(
+                slot.row, cells.first(std::min<size_t>(cells.size(), xlsx::MAX_COLUMNS)));
         });
     }
 
     // The workbook with its sheets; created now for a file without any record.
-    std::unique_ptr<xlsx::Workbook> release_workbook() {
+    // `columns` is the table's final width.
+    std::unique_ptr<xlsx::Workbook> release_workbook(size_t columns) {
         if (!writer_)
             open_sheet();
+        for (size_t sheet = 0; sheet < row_writers_.size(); ++sheet)
+            row_writers_[sheet]->mark_text_columns(
+                0, rows_on_sheet(sheet, rows_, first_header_row_), columns);
+        row_writers_.clear();
         worksheet_ = nullptr;
         return std::move(writer_);
     }
@@ -113,6 +124,7 @@ class SheetStreamer final : public csv::RowConsumer {
         add_sheet();
     }
 
+    // Every sheet is written by the same column rules.
     void add_sheet() {
         sheet_names_.push_back(naming_(sheet_names_.size() + 1));
         worksheet_ = &writer_->add_worksheet(sheet_names_.back());
@@ -120,6 +132,10 @@ class SheetStreamer final : public csv::RowConsumer {
             worksheet_->write_rows_above(preamble_);
         if (sheet_names_.size() > 1)
             write_header();
+        row_writers_.push_back(
+            std::make_unique<TypedRowWriter>(*writer_, *worksheet_, typing_.detect, header_row()));
+        if (!typing_.blocks.empty())
+            row_writers_.back()->use_rules(typing_.blocks.front().rules);
     }
 
     uint32_t header_row() const { return sheet_names_.size() == 1 ? first_header_row_ : 0; }
@@ -133,12 +149,14 @@ class SheetStreamer final : public csv::RowConsumer {
     const SheetNaming& naming_;
     const bool clean_names_;
     Step& step_;
+    const TableTyping& typing_;
     std::unique_ptr<xlsx::Workbook> writer_;
     xlsx::Worksheet* worksheet_ = nullptr;
     std::vector<std::string> sheet_names_;
     std::vector<std::string> header_;                 // as written, repeated on every further sheet
     std::vector<std::vector<std::string>> preamble_;  // above the first sheet's table
     uint32_t first_header_row_ = 0;
+    std::vector<std::unique_ptr<TypedRowWriter>> row_writers_;  // one per sheet
     size_t rows_ = 0;
     size_t header_cells_ = 0;
     SampledLengths lengths_;
@@ -156,11 +174,43 @@ CsvRead read_into(SheetStreamer& streamer, const std::string& input_file,
     }
 }
 
+// The second pass over a file whose encoding and delimiter the first one found.
+CsvRead read_again_into(SheetStreamer& streamer, const std::string& input_file,
+                        const CsvRead& first, const std::stop_token& stop) {
+    const csv::ReadSpec spec{first.delimiter, *csv::encoding_from_name(first.encoding),
+                             std::nullopt, stop, &streamer};
+    CsvRead read{{}, first.encoding, first.delimiter, {}};
+    try {
+        read.table = csv::read_csv(input_file, spec, read.report);
+    } catch (const SheetWriteFailed& failed) {
+        std::rethrow_exception(failed.failure);
+    }
+    return read;
+}
+
+// The first pass: the column rules from every value, the rows themselves dropped. Logs what the
+// read decided and what each column became.
+CsvRead decide_column_rules(const std::string& input_file,
+                            const config::ConversionSettings& settings, const std::stop_token& stop,
+                            TableTyping& typing) {
+    ColumnFactsGatherer gatherer;
+    ReadOptions options;
+    options.stop = stop;
+    options.consumer = &gatherer;
+    CsvRead read = read_csv_detailed(input_file, settings, options);
+    typing.blocks.push_back({0, gatherer.rules()});
+    if (settings.header_cleaning)
+        clean_headers(read.table);
+    log_column_rules(typing.blocks.back().rules, read.table, input_file);
+    return read;
+}
+
 // The whole-table road, for what the streamed sheet cannot give (see the header).
 size_t write_again_whole(std::unique_ptr<xlsx::Workbook>& writer, const std::string& input_file,
                          const std::string& output_file, const SheetNaming& naming,
-                         const CsvRead& read, const config::ConversionSettings& settings,
-                         Step& step, const std::stop_token& stop) {
+                         const CsvRead& read, const TableTyping& typing,
+                         const config::ConversionSettings& settings, Step& step,
+                         const std::stop_token& stop) {
     writer.reset();
     step = Step::Read;
     const csv::ReadSpec spec{read.delimiter, *csv::encoding_from_name(read.encoding), std::nullopt,
@@ -170,7 +220,7 @@ size_t write_again_whole(std::unique_ptr<xlsx::Workbook>& writer, const std::str
         clean_headers(table);
     step = Step::CreateWriter;
     writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
-    return write_styled_sheet(*writer, naming, table, settings, input_file, step, stop);
+    return write_styled_sheet(*writer, naming, table, typing, settings, input_file, step, stop);
 }
 
 }  // namespace
@@ -181,18 +231,24 @@ size_t write_sheet_while_reading(std::unique_ptr<xlsx::Workbook>& writer,
                                  const config::ConversionSettings& settings, Step& step,
                                  const std::stop_token& stop) {
     const SheetNaming naming = numbered_sheets(sheet_name);
-    SheetStreamer streamer(output_file, naming, settings.header_cleaning, step);
+    TableTyping typing;
+    typing.detect = settings.detect_values;
     step = Step::Read;
-    CsvRead read = read_into(streamer, input_file, settings, stop);
+    std::optional<CsvRead> first;
+    if (typing.detect)
+        first = decide_column_rules(input_file, settings, stop, typing);
+    SheetStreamer streamer(output_file, naming, settings.header_cleaning, step, typing);
+    CsvRead read = first ? read_again_into(streamer, input_file, *first, stop)
+                         : read_into(streamer, input_file, settings, stop);
     csv::Table& names = read.table;
     if (settings.header_cleaning)
         clean_headers(names);
-    writer = streamer.release_workbook();
+    writer = streamer.release_workbook(names.column_count());
     step = Step::WriteTable;
     if (!chosen_table_style(settings) && names.column_count() > streamer.header_cells()) {
         // That road checks the size and reports cut cells itself.
-        return write_again_whole(writer, input_file, output_file, naming, read, settings, step,
-                                 stop);
+        return write_again_whole(writer, input_file, output_file, naming, read, typing, settings,
+                                 step, stop);
     }
     const std::vector<std::string>& sheets = streamer.sheet_names();
     for (const std::string& name : sheets)

@@ -56,8 +56,8 @@ std::string write_failure_message(const xlsx::Error& error) {
                 "Die Excel-Datei {} kann nicht geschrieben werden: der Pfad ist ein Ordner.",
                 quoted(details.path));
         case Kind::TargetReadOnly:
-            return fmt::format("Die Excel-Datei {} ist schreibgeschützt und wird nicht ersetzt.",
-                               quoted(details.path));
+            return fmt::format("Die Excel-Datei {} darf nicht überschrieben werden{}.",
+                               quoted(details.path), because(details.reason));
         case Kind::CannotCreate:
             return fmt::format("Im Ordner von {} kann keine Datei angelegt werden{}.",
                                quoted(details.path), because(details.reason));

@@ -26,7 +26,7 @@ class Error : public std::runtime_error {
         InvalidText,     // a cell's text is not valid UTF-8: sheet, row, column
         FolderMissing,   // the workbook's folder does not exist: path (the workbook)
         TargetIsFolder,  // the workbook's path names a folder: path
-        TargetReadOnly,  // the file at the workbook's path may not be written: path
+        TargetReadOnly,  // the file at the workbook's path may not be written: path, reason
         CannotCreate,    // no file can be made beside path; reason (may be empty)
         CannotWrite,     // writing, syncing or renaming path failed: path, reason
         CannotRead,      // reading back the temporary file path failed: path, reason

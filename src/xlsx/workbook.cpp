@@ -32,7 +32,7 @@ void check_target(const std::filesystem::path& path) {
     if (std::filesystem::exists(status) && !platform::is_writable(path)) {
         throw Error(Error::Kind::TargetReadOnly,
                     "cannot write " + detail::quoted(path) + ": " + detail::system_message(EACCES),
-                    Error::Details::file(path));
+                    Error::Details::file(path, detail::system_message(EACCES)));
     }
 }
 

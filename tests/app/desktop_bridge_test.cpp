@@ -111,13 +111,30 @@ TEST(WindowDesktop, ClosingReleasesAWaitingWorkerAndItsBoxIsNeverShown) {
     EXPECT_TRUE(bridge.boxes.calls().empty());
 }
 
+// Once the window is going away no box is shown, whichever thread asks for it.
 TEST(WindowDesktop, AfterClosingBoxesGoToStderr) {
-    Bridge bridge;
-    bridge.desktop.close();
-    testing::internal::CaptureStderr();
-    std::thread([&] { bridge.desktop.show_error_box("spät", "Fehler"); }).join();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Fehler: spät\n");
-    EXPECT_TRUE(bridge.boxes.calls().empty());
+    struct Case {
+        const char* from;
+        std::function<void(app::WindowDesktop&)> ask;
+    };
+    const Case cases[] = {
+        {"a worker",
+         [](app::WindowDesktop& desktop) {
+             std::thread([&] { desktop.show_error_box("spät", "Fehler"); }).join();
+         }},
+        {"the window's thread",
+         [](app::WindowDesktop& desktop) { desktop.show_error_box("spät", "Fehler"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        Bridge bridge;
+        bridge.desktop.close();
+        testing::internal::CaptureStderr();
+        c.ask(bridge.desktop);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Fehler: spät\n");
+        EXPECT_TRUE(bridge.boxes.calls().empty());
+        EXPECT_EQ(bridge.loop.waiting(), 0u);
+    }
 }
 
 TEST(WindowDesktop, RevealAndOpenGoToTheSystemSide) {

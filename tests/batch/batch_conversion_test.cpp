@@ -1,6 +1,9 @@
 #include "batch/batch_conversion.hpp"
 
+#include <algorithm>
 #include <map>
+#include <mutex>
+#include <string_view>
 
 #include "batch/conversion_chains.hpp"
 #include "merge_fixture.hpp"
@@ -86,8 +89,8 @@ TEST_F(BatchModuleTest, ProgressCountsUpOnTheCallingThreadWhateverFinishesFirst)
     EXPECT_EQ(progress.calls, expected);
     EXPECT_TRUE(progress.all_on_caller_thread);
     EXPECT_EQ(as_map(result).size(), 8u);
-    for (const auto& [input, succeeded] : result) {
-        EXPECT_TRUE(succeeded) << input;
+    for (const auto& file : result) {
+        EXPECT_TRUE(file.succeeded) << file.input;
     }
 }
 
@@ -190,6 +193,41 @@ TEST_F(BatchModuleTest, ChainsGroupInputsByTheirWorkbookPath) {
     }
 }
 #endif
+
+// A front end lists which files failed and why: each failed file's result carries the cause the
+// terminal's line about it gives, a converted one none.
+TEST_F(BatchModuleTest, FailedFilesCarryTheCauseTheTerminalLineGives) {
+    const auto good = write_csv("gut.csv", "a;b\n1;2\n").string();
+    write_file(files_ / "notiz.txt", "x;y\n");
+    fs::create_directory(files_ / "ordner.csv");
+    const std::string missing = (files_ / "fehlt.csv").string();
+    const std::string text_file = (files_ / "notiz.txt").string();
+    const std::string folder = (files_ / "ordner.csv").string();
+    std::mutex mutex;
+    std::vector<std::string> terminal_lines;
+    config::set_log_mirror([&](config::Notice notice, std::string_view message) {
+        std::lock_guard lock(mutex);
+        if (notice == config::Notice::Failure)
+            terminal_lines.emplace_back(message);
+    });
+
+    std::map<std::string, std::string> causes;
+    for (const auto& file :
+         batch::convert_batch({good, missing, text_file, folder}, config::Settings::object())) {
+        causes[file.input] = file.cause;
+    }
+    config::set_log_mirror({});
+
+    EXPECT_EQ(causes, (std::map<std::string, std::string>{
+                          {good, ""},
+                          {missing, "Datei nicht gefunden"},
+                          {text_file, "Keine CSV-Datei"},
+                          {folder, "Der Pfad ist ein Ordner, keine Datei. Eine CSV-Datei angeben."},
+                      }));
+    std::sort(terminal_lines.begin(), terminal_lines.end());
+    EXPECT_EQ(terminal_lines, (std::vector<std::string>{missing + ": Datei nicht gefunden",
+                                                        folder + ": " + causes[folder]}));
+}
 
 // Inputs that all write one workbook are named together in one warning, whatever their number;
 // inputs with workbooks of their own get none.

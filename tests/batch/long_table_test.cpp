@@ -61,7 +61,6 @@ std::vector<SheetFacts> sheet_facts(const json& summary) {
     for (const json& sheet : summary["sheets"]) {
         EXPECT_EQ(sheet["first"], json::parse(R"(["Nr", "Text"])")) << sheet["name"];
         EXPECT_EQ(sheet["freeze"], "A2") << sheet["name"];
-        EXPECT_EQ(sheet["widths"], summary["sheets"][0]["widths"]) << sheet["name"];
         EXPECT_EQ(sheet["tables"].size(), 1u) << sheet["name"];
         const json& last = sheet["last"];
         EXPECT_EQ(last[1], "r" + std::to_string(last[0].get<long long>())) << sheet["name"];
@@ -71,6 +70,15 @@ std::vector<SheetFacts> sheet_facts(const json& summary) {
     }
     EXPECT_EQ(table_names.size(), facts.size()) << "table names are unique";
     return facts;
+}
+
+// The column widths of the sheet of that name.
+json widths_of(const json& summary, const std::string& name) {
+    for (const json& sheet : summary["sheets"]) {
+        if (sheet["name"] == name)
+            return sheet["widths"];
+    }
+    return nullptr;
 }
 
 class LongTableTest : public BatchModuleTest {
@@ -110,7 +118,11 @@ TEST_F(LongTableTest, SingleConversionFillsTheSheetToItsLastRowThenGoesOn) {
         const auto output = converter::run_conversion(input, &NO_OPENING, sheets);
         ASSERT_TRUE(output);
         EXPECT_EQ(sheets, c.sheets.size());
-        EXPECT_EQ(sheet_facts(test_support::summarize_with_openpyxl(*output)), c.sheets);
+        const json summary = test_support::summarize_with_openpyxl(*output);
+        EXPECT_EQ(sheet_facts(summary), c.sheets);
+        // Every sheet of the table gets the widths of the first.
+        for (const json& sheet : summary["sheets"])
+            EXPECT_EQ(sheet["widths"], summary["sheets"][0]["widths"]) << sheet["name"];
         const auto all = warnings();
         const std::vector<std::string> added(all.begin() + static_cast<long>(warnings_before),
                                              all.end());
@@ -131,7 +143,9 @@ TEST_F(LongTableTest, MergesGoOnOverFurtherSheetsInTheirOwnNaming) {
 
     const std::string tabs = (files_ / "tabs.xlsx").string();
     ASSERT_EQ(batch::merge_to_tabs({a, long_input, clash, b}, tabs, NO_OPENING), tabs);
-    EXPECT_EQ(sheet_facts(test_support::summarize_with_openpyxl(tabs)),
+    const json tab_summary = test_support::summarize_with_openpyxl(tabs);
+    EXPECT_EQ(widths_of(tab_summary, "lang (2)"), widths_of(tab_summary, "lang"));
+    EXPECT_EQ(sheet_facts(tab_summary),
               (std::vector<SheetFacts>{{"a", 4, 1, 3, "A1:B4"},
                                        {"lang", 1048576, 1, 1048575, "A1:B1048576"},
                                        {"lang (2)", 3, 1048576, 1048577, "A1:B3"},
@@ -146,7 +160,10 @@ TEST_F(LongTableTest, MergesGoOnOverFurtherSheetsInTheirOwnNaming) {
     const auto second_half = write_numbered(files_ / "teil2.csv", 500000, 600001).string();
     const std::string append = (files_ / "append.xlsx").string();
     ASSERT_EQ(batch::merge_append({first_half, second_half}, append, NO_OPENING), append);
-    EXPECT_EQ(sheet_facts(test_support::summarize_with_openpyxl(append)),
+    const json append_summary = test_support::summarize_with_openpyxl(append);
+    EXPECT_EQ(widths_of(append_summary, "Merged Data (2)"),
+              widths_of(append_summary, "Merged Data"));
+    EXPECT_EQ(sheet_facts(append_summary),
               (std::vector<SheetFacts>{{"Merged Data", 1048576, 1, 1048575, "A1:B1048576"},
                                        {"Merged Data (2)", 51426, 1048576, 1100000, "A1:B51426"}}));
     EXPECT_EQ(warnings().back(), spread_warning(1100000, 2, append));

@@ -27,7 +27,7 @@ TEST_F(BatchModuleTest, AppendOfEqualColumnsStacksAllRowsInListOrderUnderOneHead
         return "INFO - CSV gelesen: Kodierung UTF-8 (erkannt), Trennzeichen " + delimiter +
                " (erkannt): " + input;
     };
-    EXPECT_EQ(base_.log_entries(),
+    EXPECT_EQ(entries_but_column_types(),
               (std::vector<std::string>{read_line(inputs[0], "Semikolon (;)"),
                                         read_line(inputs[1], "Komma (,)"),
                                         read_line(inputs[2], "Semikolon (;)"),
@@ -35,12 +35,13 @@ TEST_F(BatchModuleTest, AppendOfEqualColumnsStacksAllRowsInListOrderUnderOneHead
     const auto sheets = sheets_of(target);
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0]["name"], "Merged Data");
+    // Each input's own values decide: the third file's amounts have a decimal comma.
     EXPECT_EQ(values_of(sheets[0]), (Rows{{"Datum", "Betrag"},
-                                          {"2024-01-02", "10"},
-                                          {"2024-01-05", "20"},
-                                          {"2024-02-01", "30"},
-                                          {"2024-03-09", "40"},
-                                          {"2024-03-10", "1.250,00"}}));
+                                          {"2024-01-02 00:00:00", "10"},
+                                          {"2024-01-05 00:00:00", "20"},
+                                          {"2024-02-01 00:00:00", "30"},
+                                          {"2024-03-09 00:00:00", "40"},
+                                          {"2024-03-10 00:00:00", "1250.0"}}));
     EXPECT_EQ(sheets[0]["tables"][0]["ref"], "A1:B6");
     EXPECT_EQ(sheets[0]["freeze"], "A2");
 }

@@ -58,6 +58,16 @@ class BatchModuleTest : public testing::Test {
         return static_cast<size_t>(std::count(kinds.begin(), kinds.end(), kind));
     }
 
+    // The log without the lines on what each column's values became.
+    std::vector<std::string> entries_but_column_types() const {
+        std::vector<std::string> entries;
+        for (const auto& entry : base_.log_entries()) {
+            if (entry.rfind("INFO - Spalte ", 0) != 0)
+                entries.push_back(entry);
+        }
+        return entries;
+    }
+
     bool logged(const std::string& entry) const {
         const auto entries = base_.log_entries();
         return std::find(entries.begin(), entries.end(), entry) != entries.end();

@@ -30,7 +30,7 @@ TEST_F(BatchModuleTest, TabsMergeWritesOneStyledSheetPerInputThenRevealsOnce) {
         return "INFO - CSV gelesen: Kodierung UTF-8 (erkannt), Trennzeichen " + delimiter +
                " (erkannt): " + input;
     };
-    EXPECT_EQ(base_.log_entries(),
+    EXPECT_EQ(entries_but_column_types(),
               (std::vector<std::string>{read_line(inputs[0], "Semikolon (;)"),
                                         read_line(inputs[1], "Komma (,)"),
                                         read_line(inputs[2], "Tabulator"),

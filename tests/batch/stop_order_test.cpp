@@ -105,22 +105,25 @@ TEST_F(StopOrderTest, StopSkipsTheRestOfEveryChainAndTheBatchEnds) {
 // Workbooks written but not yet closed when the stop comes are never closed: none appears, not
 // even for inputs whose workbooks were complete, and the older workbook stays.
 TEST_F(StopOrderTest, StopBetweenWrittenAndClosedLeavesNoWorkbook) {
-    std::stop_source stop;
-    std::vector<std::string> closing;
-    batch::BatchStages stages;
-    stages.closing = [&](const std::vector<std::string>& inputs) {
-        closing.insert(closing.end(), inputs.begin(), inputs.end());
-        stop.request_stop();
-    };
-    const auto result =
-        batch::convert_batch_reporting_files(inputs_, config_, {}, stop.get_token(), 0, stages);
-
-    EXPECT_FALSE(closing.empty());
-    EXPECT_EQ(report_of(result, inputs_, files_ / "out"),
+    const auto run = test_support::run_in_time(BATCH_TIME_LIMIT, [&] {
+        std::stop_source stop;
+        std::vector<std::string> closing;
+        batch::BatchStages stages;
+        stages.closing = [&](const std::vector<std::string>& inputs) {
+            closing.insert(closing.end(), inputs.begin(), inputs.end());
+            stop.request_stop();
+        };
+        const auto result =
+            batch::convert_batch_reporting_files(inputs_, config_, {}, stop.get_token(), 0, stages);
+        return report_of(result, inputs_, files_ / "out") +
+               (closing.empty() ? "no close was announced\n" : "") +
+               (nothing_went_wrong() ? "" : "an error was reported\n");
+    });
+    ASSERT_TRUE(run.finished) << run.output;
+    EXPECT_EQ(run.output,
               "d1/data.csv:0\nd2/data.csv:0\nd3/data.csv:0\nd1/other.csv:0\nentries 4\n"
               "data.xlsx\n");
     EXPECT_EQ(test_support::read_file(files_ / "out" / "data.xlsx"), "older workbook");
-    EXPECT_TRUE(nothing_went_wrong());
 }
 
 // Each written workbook holds a place among the few that may wait for their close; a place

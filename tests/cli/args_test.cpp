@@ -50,6 +50,7 @@ TEST(ParseArgs, TokensLeftToRight) {
          "single",
          R"({"auto_open_explorer":false,"auto_open_file":false,"output_directory":"out dir",)"
          R"("design_id":"green"})"},
+        {{"a.csv", "--as-text"}, {"a.csv"}, "single", R"({"detect_values":false})"},
         {{"--output", "", "--style", "", "a.csv"},
          {"a.csv"},
          "single",

@@ -6,8 +6,10 @@ Random tables (characters of every Unicode plane, control characters, quotes, de
 breaks, leading zeros, long digit strings, formula-looking text, "_x" runs) are written as CSV in
 every encoding the reader knows and with every delimiter, converted by a copy of PROGRAM (one
 batch run per encoding and delimiter, with the settings fixing what a user would fix), and read
-back with openpyxl. Every value must come back identical, as text or, for a plain decimal, as the
-same number; nothing may be dropped or added.
+back with openpyxl. Every value must come back identical: as text byte for byte, or as a number
+or date that its number format shows exactly as the file wrote it, all numbers of a column under
+one decimal mark; nothing may be dropped or added. For the first workbook of each group Gnumeric
+must read the same numbers and dates as openpyxl.
 
 The program's escapes (_xHHHH_) are decoded twice: the way Excel does (exactly four hex digits)
 and the way lenient readers do (any number of them). Both must give the table's text.
@@ -61,16 +63,72 @@ ENCODINGS = [
 DELIMITERS = [(",", "Komma (,)"), (";", "Semikolon (;)"), ("\t", "Tab (TSV)"), ("|", None)]
 
 PLAIN_DECIMAL = re.compile(r"-?(0|[1-9][0-9]*)(\.[0-9]+)?\Z")
+FORMAT_TOKEN = re.compile(r'"([^"]*)"|\\(.)|(yyyy|yy|mm|m|dd|d|hh|h|ss)|([#0,.]+)|(.)')
 
 
-def is_number_cell(text):
-    """The program's rule for number cells (plain decimals, at most 15 significant digits)."""
-    if not PLAIN_DECIMAL.match(text):
-        return False
-    digits = text.lstrip("-").replace(".", "").lstrip("0")
-    if text.startswith("-") and not digits:
-        return False  # negative zero
-    return len(digits) <= 15
+def format_sections(code):
+    sections, current, quoted = [], "", False
+    for char in code:
+        if char == '"':
+            quoted = not quoted
+        if char == ";" and not quoted:
+            sections.append(current)
+            current = ""
+        else:
+            current += char
+    return sections + [current]
+
+
+def render_number(value, code, mark):
+    """What Excel shows for `value` in the number format `code` with `mark` as decimal mark (the
+    other one groups thousands); enough of the format language for the program's own codes."""
+    sections = format_sections(code)
+    number = decimal.Decimal(repr(value))
+    section = sections[0]
+    sign = ""
+    if number < 0:
+        if len(sections) > 1:
+            section = sections[1]
+        else:
+            sign = "-"
+        number = -number
+    if "%" in section:
+        number *= 100
+    group = "," if mark == "." else "."
+    out = sign
+    for literal, escaped, date_part, digits, other in FORMAT_TOKEN.findall(section):
+        if digits:
+            decimals = len(digits.split(".")[1]) if "." in digits else 0
+            text = "{:,.{}f}".format(number, decimals) if "," in digits else \
+                "{:.{}f}".format(number, decimals)
+            out += text.replace(",", "\0").replace(".", mark).replace("\0", group)
+        else:
+            out += literal or escaped or date_part or other
+    return out
+
+
+def render_date(value, code):
+    """What Excel shows for a date, date-time or time of day read back by openpyxl."""
+    out = ""
+    tokens = FORMAT_TOKEN.findall(code)
+    for index, (literal, escaped, part, digits, other) in enumerate(tokens):
+        if part in ("mm", "m"):
+            # Minutes right after hours or before seconds, else the month.
+            before = [t[2] for t in tokens[:index] if t[2]]
+            after = [t[2] for t in tokens[index + 1:] if t[2]]
+            minutes = (before and before[-1] in ("hh", "h")) or (after and after[0] == "ss")
+            number = value.minute if minutes else value.month
+            out += "%02d" % number if part == "mm" else str(number)
+        elif part:
+            number = {"yyyy": getattr(value, "year", 0), "yy": getattr(value, "year", 0) % 100,
+                      "dd": getattr(value, "day", 0), "d": getattr(value, "day", 0),
+                      "hh": getattr(value, "hour", 0), "h": getattr(value, "hour", 0),
+                      "ss": getattr(value, "second", 0)}[part]
+            out += str(number) if part in ("d", "h") else \
+                ("%04d" % number if part == "yyyy" else "%02d" % number)
+        else:
+            out += literal or escaped or digits or other
+    return out
 
 
 SPECIAL = [
@@ -80,6 +138,11 @@ SPECIAL = [
     "_x0041_", "_x2_", "_x00_", "_xa_", "_X00aF_", "__x0041__", "_x1_x2_", "_x0123456789_",
     "\"", "\"\"", "a\"b", "\"quoted\"", "line one\r\nline two", "cr\ronly", "lf\nonly",
     "tab\there", ",", ";", "|", "\t", "Jörg Müller", "Grüße €", "✓ 😀 𝄞", "\u00a0nbsp",
+    # Numbers and dates in the forms the program types.
+    "1.234,56", "1,234.56", "1.234", "2,500", "12,5", "3.75", "1.234,56-", "12,5 %", "5%",
+    "€ 3,50", "3,50 €", "$1,000.25", "EUR 12", "-84,00", "02.01.2024", "2.1.24", "31.02.2024",
+    "2024-01-02", "2024-01-02T10:30", "2024-01-02 10:30:15", "13/02/2024", "02/13/2024",
+    "01/02/2024", "08:30", "23:59:59", "01067", "29.02.1900",
 ]
 
 
@@ -156,7 +219,7 @@ def random_table(rng, allowed, number, delimiter, sniffed):
     rows = []
     for _ in range(rng.randint(1, 25)):
         row = [random_text(rng, allowed) for _ in range(columns)]
-        if not any(row):
+        if not any(kept_in_cell(v) for v in row):
             row[0] = "row"  # a wholly empty line is no record
         rows.append(row)
     return {"name": "t%03d" % number, "header": header, "rows": rows}
@@ -179,8 +242,9 @@ def kept_in_cell(value):
     return "".join(c for c in value if (c >= " " or c in "\t\n\r") and c not in "\ufffe\uffff")
 
 
-def check_workbook(path, table, cells, problems):
+def check_workbook(path, table, cells, formats, problems):
     """Compares the first sheet's cells with the table; returns how many values it checked."""
+    marks = {}  # column letter -> decimal marks every number of the column reads back under
     expected = {}
     for r, row in enumerate([table["header"]] + table["rows"]):
         for c, value in enumerate(row):
@@ -194,9 +258,25 @@ def check_workbook(path, table, cells, problems):
             problems.append(where + " dropped")
             continue
         kind, stored = got
-        if is_number_cell(value) and not header:
-            if kind != "n" or decimal.Decimal(value) != decimal.Decimal(repr(stored)):
-                problems.append(where + " read back as number %r" % (stored,))
+        code = formats.get(ref, "General")
+        if kind in ("n", "d") and not header:
+            if kind == "d":
+                if render_date(stored, code) != value:
+                    problems.append(where + " read back as %r shown as %r" % (
+                        stored, render_date(stored, code)))
+                continue
+            if code == "General":
+                # A plain decimal without a format of its own.
+                fits = {"."} if PLAIN_DECIMAL.match(value) and decimal.Decimal(value) == \
+                    decimal.Decimal(repr(stored)) else set()
+            else:
+                fits = {m for m in ".," if render_number(stored, code, m) == value}
+            column = re.match("[A-Z]+", ref).group(0)
+            marks[column] = marks.get(column, {".", ","}) & fits
+            if not fits:
+                problems.append(where + " read back as number %r in format %r" % (stored, code))
+            elif not marks[column]:
+                problems.append(where + " read back under another decimal mark than its column")
             continue
         if kind != "s":
             problems.append(where + " read back as %s %r" % (kind, stored))
@@ -212,19 +292,38 @@ def check_workbook(path, table, cells, problems):
 
 
 def read_cells(path):
-    """The first sheet's stored cells as {ref: ("n", number) or ("s", text as stored)}: the
-    strings are not decoded, so each test can decode them its own way."""
+    """The first sheet's stored cells as {ref: ("n", number), ("d", date) or ("s", text as
+    stored)}, and the number formats other than General: the strings are not decoded, so each
+    test can decode them its own way."""
     import openpyxl
     import openpyxl.reader.excel
     openpyxl.reader.excel.read_string_table = read_workbook.read_raw_string_table
     sheet = openpyxl.load_workbook(path).worksheets[0]
     cells = {}
+    formats = {}
     for _, cell in sorted(sheet._cells.items()):
         if cell.value is None:
             continue
-        cells[cell.coordinate] = ("n", cell.value) if cell.data_type == "n" else \
-            ("s", str(cell.value))
-    return cells
+        if cell.number_format != "General":
+            formats[cell.coordinate] = cell.number_format
+        kind = cell.data_type if cell.data_type in ("n", "d") else "s"
+        cells[cell.coordinate] = (kind, cell.value if kind != "s" else str(cell.value))
+    return cells, formats
+
+
+def check_gnumeric(path, cells, problems):
+    """Gnumeric reads every number and date as openpyxl does."""
+    sheet = read_workbook.read_with_gnumeric(path)["sheets"][0]["cells"]
+    for ref, (kind, value) in cells.items():
+        if kind == "s":
+            continue
+        got = sheet.get(ref)
+        expected = [kind, read_workbook.date_text(value) if kind == "d" else value]
+        if got is None or got[0] != expected[0] or (
+                kind == "n" and abs(got[1] - value) > 1e-9 * max(1, abs(value))) or (
+                kind == "d" and got[1] != expected[1]):
+            problems.append("%s %s: Gnumeric reads %r, openpyxl %r" % (
+                os.path.basename(path), ref, got, expected))
 
 
 SHEET_DATA_ROWS = 1048575
@@ -312,12 +411,15 @@ def main():
                 if run.returncode != 0:
                     problems.append("%s %r: exit %d: %s" % (
                         encoding, delimiter, run.returncode, run.stderr.decode(errors="replace")))
-                for table, csv_path in zip(tables, inputs):
+                for index, (table, csv_path) in enumerate(zip(tables, inputs)):
                     workbook = csv_path[:-4] + ".xlsx"
                     if not os.path.exists(workbook):
                         problems.append("%s: no workbook" % csv_path)
                         continue
-                    values_checked += check_workbook(workbook, table, read_cells(workbook),
+                    cells, formats = read_cells(workbook)
+                    if index == 0:
+                        check_gnumeric(workbook, cells, problems)
+                    values_checked += check_workbook(workbook, table, dict(cells), formats,
                                                      problems)
                     tables_checked += 1
         with open(os.path.join(app, "config.json"), "w") as handle:

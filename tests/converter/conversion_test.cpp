@@ -76,14 +76,14 @@ TEST_F(ConversionTest, WritesTheStyledSheetAndRevealsIt) {
     ASSERT_EQ(book["sheets"].size(), 1u);
     const json& sheet = book["sheets"][0];
     EXPECT_EQ(sheet["name"], "Daten-Export");
-    // Numbers only where the text is a plain number; codes, dates, formulas stay text exactly.
+    // Numbers and dates where the column leaves no doubt; codes and formulas stay text exactly.
     const json expected_cells = json::parse(R"J([
         [["Kunde","s"],["Betrag","s"],["Code","s"],["Datum","s"],["Formel","s"],["Notiz","s"]],
-        [["Müller GmbH","s"],[1250.5,"n"],["004711","s"],["03.01.2024","s"],["=SUM(A1)","s"],
-         ["Rechnung \"Januar\"","s"]],
+        [["Müller GmbH","s"],[1250.5,"n"],["004711","s"],["2024-01-03 00:00:00","d"],
+         ["=SUM(A1)","s"],["Rechnung \"Januar\"","s"]],
         [["Bäckerei","s"],[-42.75,"n"],["1.250,00","s"],[null,null],["+49 30","s"],[null,null]],
-        [["Öko","s"],[15000,"n"],["1234567890123456","s"],["2024-02-28","s"],["@home","s"],
-         ["Zeile1\nZeile2","s"]]
+        [["Öko","s"],[15000,"n"],["1234567890123456","s"],["2024-02-28 00:00:00","d"],
+         ["@home","s"],["Zeile1\nZeile2","s"]]
     ])J");
     EXPECT_EQ(sheet["cells"], expected_cells);
     ASSERT_EQ(sheet["tables"].size(), 1u);
@@ -102,9 +102,9 @@ TEST_F(ConversionTest, WritesTheStyledSheetAndRevealsIt) {
     // Gnumeric reads the same values.
     EXPECT_EQ(test_support::read_with_ssconvert(*result, work_.path()),
               "Kunde,Betrag,Code,Datum,Formel,Notiz\n"
-              "\"Müller GmbH\",1250.5,004711,03.01.2024,=SUM(A1),\"Rechnung \"\"Januar\"\"\"\n"
+              "\"Müller GmbH\",1250.5,004711,2024/01/03,=SUM(A1),\"Rechnung \"\"Januar\"\"\"\n"
               "Bäckerei,-42.75,\"1.250,00\",,\"+49 30\",\n"
-              "Öko,15000,1234567890123456,2024-02-28,@home,\"Zeile1\nZeile2\"\n");
+              "Öko,15000,1234567890123456,2024/02/28,@home,\"Zeile1\nZeile2\"\n");
 }
 
 TEST_F(ConversionTest, SwitchesAndDesignsReachTheWorkbook) {
@@ -235,13 +235,16 @@ TEST_F(ConversionTest, MessyFileReadsAsAPersonReadsItAndTheLogSaysWhy) {
         "WARNING - Zeilen mit abweichender Feldanzahl: 1 Zeile mit mehr als 3 Feldern (erste: "
         "Zeile 3), leere Felder am Ende nicht übernommen: " +
             path("roh.csv"),
+        "INFO - Spalte A \"1\" als ganze Zahlen geschrieben: " + path("roh.csv"),
+        "INFO - Spalte B \"1\" als ganze Zahlen geschrieben: " + path("roh.csv"),
+        "INFO - Spalte C \"2\" als ganze Zahlen geschrieben: " + path("roh.csv"),
         "WARNING - Spaltennamen der Excel-Tabelle umbenannt, weil sie leer oder doppelt waren: "
         "Spalte B \"1\" \u2192 \"1_2\": " +
             path("roh.csv"),
         "INFO - Excel-Datei erstellt: " + path("roh.xlsx"),
     };
     ASSERT_GE(entries.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(entries.end() - 4, entries.end()), expected);
+    EXPECT_EQ(std::vector<std::string>(entries.end() - 7, entries.end()), expected);
 
     const json sheet = test_support::read_with_openpyxl(work_ / "roh.xlsx")["sheets"][0];
     EXPECT_EQ(sheet["cells"], json::parse(R"J([

@@ -30,14 +30,19 @@ constexpr const char* LATIN1_CSV =
     "Stra\xdf"
     "e;Ort\nA;B\n";
 
-// What a progress bar went through, as the window's thread saw it.
+// What a progress bar went through, and whether every change was made on the window's thread.
+// The connection is direct, so the check runs on the thread that changed the bar (a queued one
+// would move it to the window's thread and hide a change made elsewhere).
 class BarRecorder : public QObject {
   public:
     explicit BarRecorder(gui::FractionBar* bar) : bar_(bar) {
-        QObject::connect(bar, &QProgressBar::valueChanged, this, [this](int value) {
-            steps.push_back(std::to_string(value));
-            on_window_thread = on_window_thread && std::this_thread::get_id() == window_thread_;
-        });
+        QObject::connect(
+            bar, &QProgressBar::valueChanged, this,
+            [this](int value) {
+                steps.push_back(std::to_string(value));
+                on_window_thread = on_window_thread && std::this_thread::get_id() == window_thread_;
+            },
+            Qt::DirectConnection);
         bar->parentWidget()->installEventFilter(this);
     }
     std::vector<std::string> steps;
@@ -107,6 +112,34 @@ TEST_F(RunTest, EmptyBatchListIsRefusedWithoutSavingTheSettings) {
     EXPECT_EQ(app.runs().running(), 0);
     EXPECT_EQ(test_support::read_file(base / "config.json").find("\"freeze_top_row\": false"),
               std::string::npos);
+}
+
+// A run takes the settings as saved; when they cannot be saved (a folder stands where
+// config.json belongs) the user is told and nothing starts.
+TEST_F(RunTest, BatchAndMergeDoNotStartWhenTheSettingsCannotBeSaved) {
+    auto& app = open_window(STRICT_CONFIG);
+    const auto inputs = make_inputs("teil", 2);
+    app.batch_view().add_dropped(inputs);
+    app.merge_view().add_dropped(inputs);
+    app.merge_view().merge_out_var.set((base / "merged.xlsx").string());
+    fs::remove(base / "config.json");
+    fs::create_directory(base / "config.json");
+
+    for (const char* button : {"btn_run_batch", "btn_run_merge"}) {
+        SCOPED_TRACE(button);
+        dialogs.boxes.clear();
+        click(button);
+        EXPECT_TRUE(find<QPushButton>(button)->isEnabled());
+        EXPECT_EQ(app.runs().running(), 0);
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].kind, Box::Error);
+        EXPECT_TRUE(dialogs.boxes[0].text.contains("config.json"))
+            << dialogs.boxes[0].text.toStdString();
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(dialogs.boxes.size(), 1u) << "no run reports anything later";
+    EXPECT_EQ(test_support::folder_listing(base.dir()),
+              (std::vector<std::string>{"config.json", "teil0.csv", "teil1.csv"}));
 }
 
 TEST_F(RunTest, BatchOfFourWithOneFailingReportsThreeOnTheWindowThread) {

@@ -18,7 +18,9 @@
 namespace test_support {
 
 // openpyxl's view of a workbook as JSON:
-// {"sheets": [{"name", "cells": [[[value, type], ...], ...] (type "n", "s" or null for empty),
+// {"sheets": [{"name", "cells": [[[value, type], ...], ...] (type "n", "s", "d" or null for
+//   empty; a date as "2024-01-02 00:00:00", a time of day as "08:30:00"),
+//   "formats": {"B2": "#,##0.00", ...} (every number format other than General),
 //   "tables": [{"name", "ref", "style", "autofilter", "columns"}], "widths": {"A": w, ...},
 //   "freeze": "A2" or null}]}
 inline const char* OPENPYXL_DUMP = R"PY(
@@ -29,8 +31,11 @@ book = openpyxl.load_workbook(sys.argv[1])
 sheets = []
 for ws in book.worksheets:
     cells = []
+    formats = {}
     for row in ws.iter_rows():
         cells.append([[c.value, None if c.value is None else c.data_type] for c in row])
+        formats.update({c.coordinate: c.number_format for c in row
+                        if c.value is not None and c.number_format != "General"})
     tables = []
     for table in ws.tables.values():
         tables.append({"name": table.displayName, "ref": table.ref,
@@ -38,9 +43,9 @@ for ws in book.worksheets:
                        "autofilter": table.autoFilter is not None,
                        "columns": [c.name for c in table.tableColumns]})
     widths = {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth}
-    sheets.append({"name": ws.title, "cells": cells, "tables": tables, "widths": widths,
-                   "freeze": ws.freeze_panes})
-print(json.dumps({"sheets": sheets}))
+    sheets.append({"name": ws.title, "cells": cells, "formats": formats, "tables": tables,
+                   "widths": widths, "freeze": ws.freeze_panes})
+print(json.dumps({"sheets": sheets}, default=str))
 )PY";
 
 inline nlohmann::json read_with_openpyxl(const std::filesystem::path& workbook) {
