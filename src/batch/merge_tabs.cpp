@@ -42,8 +42,12 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
             const csv::Table table = converter::read_and_clean(input, settings, stop);
             const converter::TableTyping typing =
                 converter::type_table(table, settings.detect_values, input);
-            converter::write_styled_sheet(*writer, sheet_names.name_for(input), table, typing,
-                                          settings, input, step, stop);
+            const converter::SheetNaming naming = [&](size_t number) {
+                return number == 1 ? sheet_names.name_for(input)
+                                   : sheet_names.further_name_for(input);
+            };
+            converter::write_styled_sheet(*writer, naming, table, typing, settings, input, step,
+                                          stop);
             ++sheets_finished;
             if (progress_callback) {
                 progress_callback(static_cast<int>(index + 1), static_cast<int>(total));

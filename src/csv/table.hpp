@@ -52,6 +52,11 @@ class Table {
     // gives for each column, at a fraction of the cost per cell for a walk over whole rows.
     void row_values(size_t row, std::vector<std::string_view>& values) const;
 
+    // The lines that stood before the table in the file (csv/sniff_preamble.hpp), one entry per
+    // line holding its fields as read; empty when the first line was the header.
+    const std::vector<std::vector<std::string>>& preamble() const { return preamble_; }
+    void set_preamble(std::vector<std::vector<std::string>> lines) { preamble_ = std::move(lines); }
+
     // Copies of the first n rows (all columns) or the first n columns (all rows); n may exceed
     // the table's size.
     Table first_rows(size_t n) const;
@@ -75,6 +80,7 @@ class Table {
     std::string names_text_;      // generated names, then replacements
     OffsetArray generated_ends_;  // end in names_text_ of the name of column header_width_ + i
     std::unordered_map<size_t, std::pair<uint64_t, uint64_t>> renamed_;  // offset, length
+    std::vector<std::vector<std::string>> preamble_;
 };
 
 // A table from ready-made texts (tests, sample content, small built tables). Rows longer than

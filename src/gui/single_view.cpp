@@ -315,11 +315,16 @@ void SingleView::_run_single_conversion() {
     if (!app_._save_config_delayed()) {
         return;
     }
-    const auto output = converter::run_conversion(path, &app_.config_data);
+    size_t sheets = 1;
+    const auto output = converter::run_conversion(path, &app_.config_data, sheets);
     if (output) {
         const std::string name = config::path_to_utf8(config::path_from_utf8(*output).filename());
-        app_.dialogs().information(&app_, "Erfolg",
-                                   "Datei erfolgreich konvertiert!\n\n" + qtext(name));
+        QString text = "Datei erfolgreich konvertiert!\n\n" + qtext(name);
+        if (sheets > 1) {
+            text += qtext("\n\nDie Tabelle ist länger als ein Excel-Blatt und geht auf " +
+                          std::to_string(sheets) + " Blättern weiter.");
+        }
+        app_.dialogs().information(&app_, "Erfolg", text);
     }
 }
 

@@ -87,6 +87,14 @@ class Worksheet {
     void mark_text_as_meant(uint32_t first_row, uint16_t first_col, uint32_t last_row,
                             uint16_t last_col);
 
+    // Rows of text above everything else (lines about the data before a table), in rows 0 to
+    // rows.size() - 1, one text per column; empty texts are empty cells. Only on a sheet without
+    // cells; the rows written next must lie below them. They are held in memory with the first
+    // row written after them, which a table can still take as its header row. Text is cut and
+    // listed in truncated_cells() as write_string does; invalid UTF-8, more than 16,384 columns
+    // or a sheet with cells throw Error and change nothing.
+    void write_rows_above(const std::vector<std::vector<std::string>>& rows);
+
     // Excel table over the inclusive range; the first row is the header row and at least one data
     // row must follow. Column names are made unique and non-empty the way Excel does it, and the
     // header cells are rewritten to hold exactly those names; renamed_table_columns() lists every

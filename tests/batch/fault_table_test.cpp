@@ -38,15 +38,6 @@ std::string wide_csv() {
     return header + "\n1\n";
 }
 
-std::string too_many_rows_csv() {
-    std::string text = "a\n";
-    text.reserve(2 * 1048577 + 2);
-    for (int i = 0; i < 1048576; ++i) {
-        text += "1\n";
-    }
-    return text;
-}
-
 // About 2 MB that deflates poorly: the sheet outgrows a small file-size limit.
 std::string incompressible_csv() {
     std::string text = "a;b\n";
@@ -118,13 +109,20 @@ TEST(FaultTable, FailedRunsSayWhyExitOneAndLeaveTheOlderFileAndNoTemporaryFile) 
          {"--no-open", "breit.csv"},
          "breit.xlsx",
          {"Fehler: breit.csv: ", "16384"}},
-        {"1,048,577 rows",
+        {"an Excel workbook renamed to .csv",
          [](const fs::path& work, const fs::path&) {
-             write_file(work / "lang.csv", too_many_rows_csv());
+             write_file(work / "mappe.csv", std::string("PK\x03\x04\x14\0\x06\0", 8));
          },
-         {"--no-open", "lang.csv"},
-         "lang.xlsx",
-         {"Fehler: lang.csv: ", "1048576"}},
+         {"--no-open", "mappe.csv"},
+         "mappe.xlsx",
+         {"Fehler: mappe.csv: ", "Excel-Arbeitsmappe, keine CSV-Datei"}},
+        {"a PNG image renamed to .csv",
+         [](const fs::path& work, const fs::path&) {
+             write_file(work / "bild.csv", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+         },
+         {"--no-open", "bild.csv"},
+         "bild.xlsx",
+         {"Fehler: bild.csv: ", "keine Textdatei, sondern ein PNG-Bild"}},
         {"styling fails: control character in custom_design",
          [](const fs::path& work, const fs::path& app) {
              write_file(work / "stil.csv", "x;y\n1;2\n");

@@ -103,11 +103,29 @@ TEST(ReadFailureText, EveryKindInWords) {
          {Kind::Utf32, "b.csv", 1, 2},
          "b.csv, Zeile 1, Byte 2: Die Datei ist UTF-32-kodiert; diese Kodierung wird nicht "
          "gelesen. Hinweis: Die Datei als CSV-Text (UTF-8) exportieren."},
-        {"NUL byte",
-         {Kind::NulBytes, "bild.csv", 1, 8},
-         "bild.csv, Zeile 1, Byte 8: Die Datei ist keine Textdatei: an Byte 8 steht ein Nullbyte "
-         "(ein Bild, ein Archiv oder UTF-16 ohne Bytereihenfolge-Marke?). Hinweis: Die Datei als "
+        {"an image",
+         {Kind::NotText, "bild.csv", 0, 0,
+          [] {
+              Details details;
+              details.signature = csv::Signature::Png;
+              return details;
+          }()},
+         "bild.csv: Die Datei ist keine Textdatei, sondern ein PNG-Bild. Hinweis: Die Datei als "
          "CSV-Text (UTF-8) exportieren."},
+        {"many NUL bytes",
+         {Kind::NotText, "daten.csv", 0, 0,
+          [] {
+              Details details;
+              details.nul_bytes = 900;
+              details.bytes_looked_at = 8192;
+              return details;
+          }()},
+         "daten.csv: Die Datei ist keine Textdatei: 900 der 8192 Bytes am Dateianfang sind "
+         "Nullbytes. Hinweis: Die Datei als CSV-Text (UTF-8) exportieren."},
+        {"a renamed workbook",
+         {Kind::Workbook, "mappe.csv"},
+         "mappe.csv: Die Datei ist eine Excel-Arbeitsmappe, keine CSV-Datei. Hinweis: Die "
+         "Arbeitsmappe direkt in Excel öffnen oder dort als CSV speichern."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(converter::read_failure_message(c.error), c.message) << c.what;
