@@ -8,6 +8,8 @@ Files (written only when missing or when the generator changed):
   wide_10k_x200.csv   10,000 rows x 200 columns, "," delimited UTF-8
   tiny_1k.csv         the first rows of utf8_1m_x10.csv, about 1 KB
   huge_1g.csv         utf8_1m_x10.csv's rows repeated to about 1 GB (for the row-limit read)
+  utf8_3m_x10.csv     3,000,000 rows of the same kind: a table that goes on over three sheets
+                      (written when missing, apart from the others)
 """
 import os
 import random
@@ -73,6 +75,11 @@ def write_lines(path, lines, encoding, signature=False):
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join("build-bench", "corpus")
     os.makedirs(folder, exist_ok=True)
+    long_table = os.path.join(folder, "utf8_3m_x10.csv")
+    if not os.path.exists(long_table):
+        write_lines(long_table + ".part", mixed_rows(3_000_000, random.Random(2030)), "utf-8",
+                    signature=True)
+        os.replace(long_table + ".part", long_table)
     stamp = os.path.join(folder, "VERSION")
     if os.path.exists(stamp) and open(stamp).read() == VERSION:
         return

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ int run_program(const std::vector<std::string>& arguments) {
     if (const auto answered = cli::answer_info_request(args)) {
         return *answered;
     }
+    // A mistyped option (--merge-tab) would otherwise change the run without a word.
+    if (const std::string warning = cli::unknown_options_warning(args); !warning.empty()) {
+        std::fprintf(stderr, "%s\n", warning.c_str());
+    }
     if (!args.paths.empty()) {
         app::start_up();
         return cli::run_modes(args);
@@ -26,6 +31,7 @@ int run_program(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::ensure_standard_streams_open();
     platform::prepare_console();
     return run_program(platform::utf8_arguments(argc, argv));
 }

@@ -8,7 +8,8 @@
 # workbook <= 1.10x the peer's. Both workbooks must hold the same rows and cells, or the step fails.
 # The program runs CONVERSION_RUNS times (default 3) and the peer PEER_RUNS times (default 1; it
 # takes half a minute); the fastest run counts, with the highest peak memory of the runs. The
-# hyperfine commands that repeat each measurement are printed at the end.
+# hyperfine commands that repeat each measurement are printed at the end. Last, the 3,000,000 x 10
+# corpus file, a table over three sheets, against the 1,000,000-row file's rows per second and peak.
 set -euo pipefail
 our_runs="${CONVERSION_RUNS:-3}"
 peer_runs="${PEER_RUNS:-1}"
@@ -101,8 +102,39 @@ for spec in "utf8_1m_x10.csv ;" "wide_10k_x200.csv ,"; do
     'env -u DISPLAY -u WAYLAND_DISPLAY $program --no-open $input' \\
     '$peer $input $theirs \"$delimiter\"'")
 done
+
+# A table past Excel's rows: 3,000,000 x 10 goes on over three sheets. No peer writes it (a sheet
+# holds 1,048,576 rows), so it is measured against the 1,000,000-row file instead: the rows per
+# second should match and the peak memory stay bounded as the rows stream through.
+long_input="$run_dir/in/utf8_3m_x10.csv"
+cp "$BENCH_CORPUS/utf8_3m_x10.csv" "$long_input"
+sync "$long_input"
+long_output="${long_input%.csv}.xlsx"
+long_bytes=$(stat -c %s "$long_input")
+echo "utf8_3m_x10.csv: $((long_bytes / 1000000)) MB; best of $our_runs (orvanta)"
+measure orvanta "$our_runs" "$long_output" "$program" --no-open "$long_input"
+report orvanta "$long_bytes" 30000000 "$long_output"
+long_seconds=$seconds long_kb=$peak_kb
+short_input="$run_dir/in/utf8_1m_x10.csv"
+cp "$BENCH_CORPUS/utf8_1m_x10.csv" "$short_input"
+measure orvanta "$our_runs" "${short_input%.csv}.xlsx" "$program" --no-open "$short_input"
+awk -v a="$long_seconds" -v b="$seconds" -v ma="$long_kb" -v mb="$peak_kb" \
+    'BEGIN { printf "  3,000,000 rows: %.0f rows/s (1,000,000 rows: %.0f rows/s, %.2fx); peak %.1f MB (%.2fx the 1,000,000-row peak)\n",
+             3000000 / a, 1000000 / b, (3000000 / a) / (1000000 / b), ma / 1024, ma / mb }'
+"$python" - "$long_output" <<'PY'
+import re, sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as book:
+    names = re.findall(r'<sheet name="([^"]+)"', book.read("xl/workbook.xml").decode())
+    refs = [re.search(r' ref="([^"]+)"', book.read(n).decode()).group(1)
+            for n in sorted(n for n in book.namelist() if n.startswith("xl/tables/"))]
+print("  sheets:", ", ".join(f"{n} {r}" for n, r in zip(names, refs)))
+PY
+rm -f "$long_output" "${short_input%.csv}.xlsx" "$long_input" "$short_input"
+hyperfine_commands+=("hyperfine -w 1 -r 5 --prepare 'rm -f $long_output' \
+    'env -u DISPLAY -u WAYLAND_DISPLAY $program --no-open $long_input'")
+
 echo "targets for utf8_1m_x10.csv: >= 25x faster than libxlsxwriter, peak <= 1.5x CSV," \
-    "workbook <= 1.10x libxlsxwriter's"
+    "workbook <= 1.10x libxlsxwriter's; utf8_3m_x10.csv: the 1,000,000-row file's rows/s"
 echo "repeat with (from the repository root, after this step has run):"
 printf '  %s\n' "${hyperfine_commands[@]}"
 exit $status

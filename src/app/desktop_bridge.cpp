@@ -5,12 +5,15 @@
 #include <mutex>
 #include <vector>
 
+#include "config/log.hpp"
+
 namespace app {
 
 namespace {
 
 void write_to_stderr(const std::string& message, const std::string& title) {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+    const std::string line = config::escape_control_characters(title + ": " + message) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }
 

@@ -119,25 +119,6 @@ void close_and_finish(std::vector<Completion>& completions, const std::stop_toke
     }
 }
 
-// Inputs that write one workbook run one after another and each replaces the one before; the
-// user learns which files that is, since only the last one's workbook remains.
-void warn_about_shared_workbooks(const std::vector<std::vector<std::string>>& chains,
-                                 const config::ConversionSettings& settings) {
-    for (const auto& chain : chains) {
-        if (chain.size() < 2) {
-            continue;
-        }
-        std::string inputs;
-        for (const auto& input : chain) {
-            inputs += (inputs.empty() ? "" : ", ") + input;
-        }
-        config::log_warning(
-            "Mehrere Eingaben ergeben dieselbe Arbeitsmappe; sie werden nacheinander konvertiert "
-            "und jede ersetzt die vorige: " +
-            inputs + " -> " + converter::output_path_for(chain.front(), settings));
-    }
-}
-
 config::ConversionSettings batch_settings_from(config::ConversionSettings settings) {
     settings.auto_open_explorer = false;
     settings.auto_open_file = false;
@@ -161,6 +142,9 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
                                           const std::stop_token& stop, size_t thread_count,
                                           const BatchStages& stages) {
     const config::ConversionSettings settings = batch_settings_from(run_settings);
+    if (!file_list.empty()) {
+        converter::warn_if_output_directory_unusable(settings);
+    }
     auto chains = plan_conversion_chains(file_list, settings);
     warn_about_shared_workbooks(chains, settings);
     size_t input_count = 0;

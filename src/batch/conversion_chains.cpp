@@ -4,6 +4,7 @@
 #include <set>
 
 #include "batch/same_file.hpp"
+#include "config/log.hpp"
 #include "converter/output_path.hpp"
 
 namespace batch {
@@ -13,6 +14,10 @@ std::vector<std::vector<std::string>> plan_conversion_chains(
     std::vector<std::vector<std::string>> chains;
     std::map<std::string, size_t> chain_of_output;
     std::set<std::string> seen_inputs;
+    // Inputs that are one file under two spellings ("a.csv", "./a.csv", "/abs/a.csv") and write
+    // one workbook: the file is converted once. (A link under another name writes another
+    // workbook, so it is converted on its own.)
+    std::set<std::pair<std::string, std::string>> seen_files;
     SameFileKeys keys;
     for (const auto& input : file_list) {
         if (!seen_inputs.insert(input).second) {
@@ -27,6 +32,9 @@ std::vector<std::vector<std::string>> plan_conversion_chains(
             chains.push_back({input});
             continue;
         }
+        if (!seen_files.emplace(key, same_file_key(input)).second) {
+            continue;
+        }
         auto [entry, inserted] = chain_of_output.try_emplace(key, chains.size());
         if (inserted) {
             chains.push_back({input});
@@ -35,6 +43,39 @@ std::vector<std::vector<std::string>> plan_conversion_chains(
         }
     }
     return chains;
+}
+
+void warn_about_shared_workbooks(const std::vector<std::vector<std::string>>& chains,
+                                 const config::ConversionSettings& settings) {
+    for (const auto& chain : chains) {
+        if (chain.size() < 2) {
+            continue;
+        }
+        std::string inputs;
+        for (const auto& input : chain) {
+            inputs += (inputs.empty() ? "" : ", ") + input;
+        }
+        config::log_warning(
+            "Mehrere Eingaben ergeben dieselbe Arbeitsmappe; sie werden nacheinander konvertiert "
+            "und jede ersetzt die vorige: " +
+            inputs + " -> " + converter::output_path_for(chain.front(), settings));
+    }
+}
+
+std::vector<std::string> planned_inputs_in_list_order(
+    const std::vector<std::string>& file_list,
+    const std::vector<std::vector<std::string>>& chains) {
+    std::set<std::string> planned;
+    for (const auto& chain : chains) {
+        planned.insert(chain.begin(), chain.end());
+    }
+    std::vector<std::string> inputs;
+    for (const auto& input : file_list) {
+        if (planned.erase(input) > 0) {
+            inputs.push_back(input);
+        }
+    }
+    return inputs;
 }
 
 }  // namespace batch

@@ -10,6 +10,7 @@
 #include "config/paths.hpp"
 #include "converter/conversion_steps.hpp"
 #include "converter/failure_trace.hpp"
+#include "xlsx/utf8.hpp"
 #include "xlsx/workbook.hpp"
 
 namespace batch {
@@ -55,6 +56,7 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
     std::unique_ptr<xlsx::Workbook> writer;
     try {
         refuse_target_among_inputs(file_list, output_file);
+        refuse_target_that_is_no_workbook(output_file);
         step = Step::Read;
         const size_t total = file_list.size();
         std::vector<csv::Table> tables;
@@ -82,7 +84,9 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         }
         current_input.clear();
         step = Step::Combine;
-        const csv::Table combined = csv::stack_tables(std::move(tables));
+        // As the Excel table compares its column names: "Name" and "name" are one column.
+        const csv::Table combined = csv::stack_tables(
+            std::move(tables), [](std::string_view name) { return xlsx::detail::fold_case(name); });
         converter::TableTyping typing;
         typing.detect = settings.detect_values;
         for (size_t index = 0; index < total && typing.detect; ++index) {

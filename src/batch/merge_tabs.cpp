@@ -39,6 +39,7 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
     const size_t total = file_list.size();
     try {
         refuse_target_among_inputs(file_list, output_file);
+        refuse_target_that_is_no_workbook(output_file);
         writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
         SheetNamer sheet_names;
         for (size_t index = 0; index < total; ++index) {
@@ -49,8 +50,12 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
             const csv::Table table = converter::read_and_clean(input, settings, stop);
             const converter::TableTyping typing =
                 converter::type_table(table, settings.detect_values, input);
-            converter::write_styled_sheet(*writer, sheet_names.name_for(input), table, typing,
-                                          settings, input, step, stop);
+            const converter::SheetNaming naming = [&](size_t number) {
+                return number == 1 ? sheet_names.name_for(input)
+                                   : sheet_names.further_name_for(input);
+            };
+            converter::write_styled_sheet(*writer, naming, table, typing, settings, input, step,
+                                          stop);
             ++sheets_finished;
             if (progress_callback) {
                 progress_callback(static_cast<int>(index + 1), static_cast<int>(total));

@@ -1,8 +1,13 @@
 #include "batch/merge_target.hpp"
 
+#include <cstdio>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "batch/same_file.hpp"
+#include "config/paths.hpp"
+#include "platform/files.hpp"
 
 namespace batch {
 
@@ -17,6 +22,36 @@ void refuse_target_among_inputs(const std::vector<std::string>& inputs,
                 output_file);
         }
     }
+}
+
+namespace {
+
+bool begins_with_zip_signature(const std::filesystem::path& path) {
+    std::FILE* file = platform::open_file(path, "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    char start[4] = {};
+    const bool read = std::fread(start, 1, sizeof start, file) == sizeof start;
+    std::fclose(file);
+    return read && start[0] == 'P' && start[1] == 'K' && start[2] == 3 && start[3] == 4;
+}
+
+}  // namespace
+
+void refuse_target_that_is_no_workbook(const std::string& output_file) {
+    const auto target = config::path_from_utf8(output_file);
+    std::error_code error;
+    const auto status = std::filesystem::status(target, error);
+    if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) {
+        return;
+    }
+    if (std::filesystem::is_regular_file(status) &&
+        (std::filesystem::file_size(target, error) == 0 || begins_with_zip_signature(target))) {
+        return;
+    }
+    throw std::runtime_error("Die Zieldatei ist keine Excel-Arbeitsmappe und wird nicht ersetzt: " +
+                             output_file);
 }
 
 }  // namespace batch

@@ -40,9 +40,7 @@ bool SheetNamer::taken(const std::string& name) const {
            folded_names_.end();
 }
 
-std::string SheetNamer::name_for(const std::string& input_file) {
-    const std::string base = sheet_base_name(input_file);
-    const std::string mended = mend_sheet_name(base);
+std::string SheetNamer::first_free(const std::string& mended) {
     std::string name = mended;
     for (int number = 2; taken(name); ++number) {
         const std::string suffix = " (" + std::to_string(number) + ")";
@@ -50,6 +48,17 @@ std::string SheetNamer::name_for(const std::string& input_file) {
             xlsx::cut_to_utf16_units(mended, xlsx::MAX_SHEET_NAME_UNITS - suffix.size()) + suffix;
     }
     folded_names_.push_back(xlsx::sheet_name_key(name));
+    return name;
+}
+
+std::string SheetNamer::further_name_for(const std::string& input_file) {
+    return first_free(mend_sheet_name(sheet_base_name(input_file)));
+}
+
+std::string SheetNamer::name_for(const std::string& input_file) {
+    const std::string base = sheet_base_name(input_file);
+    const std::string mended = mend_sheet_name(base);
+    const std::string name = first_free(mended);
     if (name != base) {
         const char* reason = name == mended   ? "in Excel nicht erlaubt"
                              : mended == base ? "bereits vergeben"

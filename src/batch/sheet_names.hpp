@@ -28,9 +28,14 @@ class SheetNamer {
     // A name for input_file's sheet that Excel accepts and no earlier call handed out. When it
     // differs from sheet_base_name(input_file), a WARNING names the input and both names.
     std::string name_for(const std::string& input_file);
+    // A further sheet of the input whose sheet name_for gave last (its table is longer than a
+    // sheet): the next name that rule gives the same base name, " (2)" and on; no warning, the
+    // long table has its own.
+    std::string further_name_for(const std::string& input_file);
 
   private:
     bool taken(const std::string& name) const;
+    std::string first_free(const std::string& mended);
 
     std::vector<std::string> folded_names_;
 };

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "config/log.hpp"
 #include "config/stored_settings.hpp"
 
 namespace cli {
@@ -52,9 +53,24 @@ ParsedArgs _parse_args(const std::vector<std::string>& argv) {
             parsed.version_requested = true;
         } else if (!token.starts_with("--")) {
             parsed.paths.push_back(token);
+        } else {
+            parsed.unknown_options.push_back(token);
         }
     }
     return parsed;
+}
+
+std::string unknown_options_warning(const ParsedArgs& args) {
+    if (args.unknown_options.empty()) {
+        return {};
+    }
+    std::string options;
+    for (const auto& option : args.unknown_options) {
+        options += (options.empty() ? "" : ", ") + option;
+    }
+    const char* label = args.unknown_options.size() == 1 ? "Unbekannte Option ignoriert: "
+                                                         : "Unbekannte Optionen ignoriert: ";
+    return "Warnung: " + config::escape_control_characters(label + options);
 }
 
 }  // namespace cli

@@ -9,7 +9,7 @@
 //   --config V       _config_path = V (carried along, read by nobody)
 //   --help, -h       usage requested          only as a token of its own, not as a value
 //   --version        version requested
-//   other "--..."    ignored
+//   other "--..."    ignored, but kept in unknown_options so the user can be told
 //   anything else    an input path, "-x" and "" included; not examined here
 #pragma once
 
@@ -31,9 +31,14 @@ struct ParsedArgs {
     config::Settings overrides = config::Settings::object();
     bool help_requested = false;
     bool version_requested = false;
+    std::vector<std::string> unknown_options;  // in the order given
 };
 
 // argv[0] is the program and is skipped.
 ParsedArgs _parse_args(const std::vector<std::string>& argv);
+
+// "Warnung: Unbekannte Option ignoriert: --merge-tab" (several joined by ", "), escaped for a
+// terminal; empty when there are none.
+std::string unknown_options_warning(const ParsedArgs& args);
 
 }  // namespace cli

@@ -5,6 +5,7 @@
 // batch start line; the modes add nothing of that. Called on the main thread.
 #pragma once
 
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,14 +20,20 @@ namespace cli {
 // itself as the target file. UTF-8 in and out.
 std::string merge_target(const std::string& output_directory, std::string_view file_name);
 
+// A stop request (Ctrl+C) ends each mode as the dashboard's stop does: the work under way is
+// abandoned without a trace and nothing further starts.
+
 // Converts each path on its own, in order; a failed file does not stop the next.
-int run_single_mode(const std::vector<std::string>& paths, const config::Settings& run_settings);
+int run_single_mode(const std::vector<std::string>& paths, const config::Settings& run_settings,
+                    const std::stop_token& stop = {});
 
 // Converts all paths concurrently.
-int run_batch_mode(const std::vector<std::string>& paths, const config::Settings& run_settings);
+int run_batch_mode(const std::vector<std::string>& paths, const config::Settings& run_settings,
+                   const std::stop_token& stop = {});
 
 // Merges all paths into target; mode is MODE_MERGE_TABS or MODE_MERGE_APPEND.
 int run_merge_mode(const std::vector<std::string>& paths, const std::string& mode,
-                   const std::string& target, const config::Settings& run_settings);
+                   const std::string& target, const config::Settings& run_settings,
+                   const std::stop_token& stop = {});
 
 }  // namespace cli

@@ -1,6 +1,8 @@
 #include "cli/run.hpp"
 
+#include <atomic>
 #include <cstdio>
+#include <stop_token>
 #include <string>
 
 #include <fmt/format.h>
@@ -12,6 +14,7 @@
 #include "config/conversion_settings.hpp"
 #include "config/log.hpp"
 #include "platform/memory.hpp"
+#include "platform/stop_signals.hpp"
 
 namespace cli {
 
@@ -27,28 +30,54 @@ std::optional<int> answer_info_request(const ParsedArgs& args) {
     return std::nullopt;
 }
 
-int run_modes(const ParsedArgs& args) {
-    platform::keep_freed_memory_for_reuse();
-    show_notices_on_stderr();
+namespace {
+
+// Set once by a stop request from outside (a signal); never destroyed, as the thread that
+// receives the request may outlive main.
+std::stop_source& outside_stop = *new std::stop_source;
+std::atomic<int> stop_exit_status{0};
+
+void stop_on_request_from_outside() {
+    platform::stop_on_termination_requests([](int exit_status) {
+        stop_exit_status.store(exit_status);
+        config::log_info(fmt::format("Abbruch angefordert (Exit-Status {}).", exit_status));
+        outside_stop.request_stop();
+    });
+}
+
+int run_mode(const ParsedArgs& args, const std::stop_token& stop) {
     const config::Settings run_settings = app::load_settings(args.overrides);
     if (args.mode == MODE_BATCH) {
         config::log_info(
             fmt::format("Starte Batch-Konvertierung für {} Dateien...", args.paths.size()));
-        return run_batch_mode(args.paths, run_settings);
+        return run_batch_mode(args.paths, run_settings, stop);
     }
     if (args.mode == MODE_MERGE_TABS || args.mode == MODE_MERGE_APPEND) {
         const char* file_name =
             args.mode == MODE_MERGE_TABS ? "merged_tabs.xlsx" : "merged_append.xlsx";
         const auto target =
             merge_target(config::conversion_settings(run_settings).output_directory, file_name);
-        return run_merge_mode(args.paths, args.mode, target, run_settings);
+        return run_merge_mode(args.paths, args.mode, target, run_settings, stop);
     }
-    return run_single_mode(args.paths, run_settings);
+    return run_single_mode(args.paths, run_settings, stop);
+}
+
+}  // namespace
+
+int run_modes(const ParsedArgs& args) {
+    stop_on_request_from_outside();
+    platform::keep_freed_memory_for_reuse();
+    show_notices_on_stderr();
+    const int exit_status = run_mode(args, outside_stop.get_token());
+    const int stopped_with = stop_exit_status.load();
+    return stopped_with != 0 ? stopped_with : exit_status;
 }
 
 int report_dashboard_unavailable(std::string_view reason) {
     std::fputs(usage_text().c_str(), stderr);
-    std::fprintf(stderr, "\n%.*s\n", static_cast<int>(reason.size()), reason.data());
+    // The reason may name the program's folder, which can hold any bytes.
+    const std::string line = "\n" + config::escape_control_characters(reason) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
     return app::EXIT_CANNOT_START;
 }
 

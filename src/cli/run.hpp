@@ -14,7 +14,9 @@ namespace cli {
 std::optional<int> answer_info_request(const ParsedArgs& args);
 
 // Loads the run settings (config.json with the command line's overrides), then runs the mode
-// over args.paths and returns the exit status (see modes.hpp).
+// over args.paths and returns the exit status (see modes.hpp). SIGINT, SIGTERM and SIGHUP (on
+// Windows the console's Ctrl+C, Ctrl+Break and close) stop the run and give the exit status 130,
+// 143 or 129; SIGPIPE is ignored. Call before any other thread is started.
 int run_modes(const ParsedArgs& args);
 
 // For a start without input paths where the dashboard cannot open: the usage and `reason` on

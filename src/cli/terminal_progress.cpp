@@ -1,5 +1,6 @@
 #include "cli/terminal_progress.hpp"
 
+#include "config/log.hpp"
 #include "config/paths.hpp"
 #include "platform/console.hpp"
 
@@ -22,7 +23,8 @@ std::string progress_line(int completed, int total, const std::string& input) {
     line += '/';
     line += std::to_string(total);
     line += "] ";
-    return line += config::path_to_utf8(config::path_from_utf8(input).filename());
+    return line += config::escape_control_characters(
+               config::path_to_utf8(config::path_from_utf8(input).filename()));
 }
 
 std::string batch_summary(int total, int succeeded) {
@@ -32,7 +34,7 @@ std::string batch_summary(int total, int succeeded) {
 
 std::string merge_summary(int total, int finished, bool succeeded, const std::string& target) {
     if (succeeded) {
-        return files(total) + " zusammengeführt: " + target;
+        return files(total) + " zusammengeführt: " + config::escape_control_characters(target);
     }
     return files(total) + ": Merge fehlgeschlagen nach " + std::to_string(finished) + " von " +
            std::to_string(total);

@@ -13,7 +13,8 @@
 
 namespace cli {
 
-// "[3/10] name.csv": the counts and the input's file name without its folder.
+// "[3/10] name.csv": the counts and the input's file name without its folder. Names and paths in
+// these lines are escaped as the log escapes them (config::escape_control_characters).
 std::string progress_line(int completed, int total, const std::string& input);
 
 // "10 Dateien: 9 konvertiert, 1 fehlgeschlagen" ("1 Datei: ..." for one).

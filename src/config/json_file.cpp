@@ -94,9 +94,24 @@ std::string format_json_document(const nlohmann::ordered_json& value) {
     }
 }
 
-void write_file_atomically(const std::filesystem::path& path, std::string_view content) {
+namespace {
+
+// A link is written through, so the user's link (config.json kept elsewhere) stays a link.
+std::filesystem::path final_target(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+        return path;
+    }
+    const auto resolved = std::filesystem::weakly_canonical(path, error);
+    return error ? path : resolved;
+}
+
+}  // namespace
+
+void write_file_atomically(const std::filesystem::path& requested_path, std::string_view content) {
     static std::atomic<unsigned> counter{0};
-    const auto name = path_to_utf8(path);
+    const auto name = path_to_utf8(requested_path);
+    const auto path = final_target(requested_path);
     auto temporary = path;
     temporary += path_from_utf8(fmt::format(".{}-{}.tmp", platform::process_id(), counter++));
 
@@ -111,6 +126,14 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view c
     if (!written || !flushed || !closed) {
         platform::remove_file(temporary);
         throw JsonFileError(fmt::format("{}: {}", name, describe_errno(write_errno)));
+    }
+    // The new file keeps the old one's permissions (a config.json made private stays private).
+    std::error_code no_file;
+    const auto old_status = std::filesystem::status(path, no_file);
+    if (!no_file && std::filesystem::is_regular_file(old_status)) {
+        std::error_code ignored;
+        std::filesystem::permissions(temporary, old_status.permissions(),
+                                     std::filesystem::perm_options::replace, ignored);
     }
     if (const auto failure = platform::replace_file(temporary, path)) {
         platform::remove_file(temporary);

@@ -33,7 +33,9 @@ nlohmann::ordered_json parse_json_text(std::string_view text, ByteOrderMark bom,
 std::string format_json_document(const nlohmann::ordered_json& value);
 
 // Replaces the file at path with content: written to a temporary file in the same folder, flushed
-// to disk and renamed over the target, so the target is never left half-written.
+// to disk and renamed over the target, so the target is never left half-written. A link at path
+// is written through (the link stays, the file it names is replaced), and the new file keeps the
+// old one's permissions.
 void write_file_atomically(const std::filesystem::path& path, std::string_view content);
 
 // Nesting deeper than this is refused.

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -52,6 +53,55 @@ std::string_view level_name(LogLevel level) {
     return "ERROR";
 }
 
+struct DecodedSequence {
+    char32_t code_point;
+    std::size_t length;
+};
+
+// The code point of the well-formed UTF-8 sequence at the start of `text` (which begins with a
+// byte of 0x80 or above); nothing for a stray continuation byte, a truncated or overlong
+// sequence, a surrogate or a value past U+10FFFF.
+std::optional<DecodedSequence> decode_utf8_sequence(std::string_view text) {
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned lead = at(0);
+    std::size_t length = 0;
+    char32_t code_point = 0;
+    char32_t smallest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, code_point = lead & 0x1F, smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, code_point = lead & 0x0F, smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, code_point = lead & 0x07, smallest = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (text.size() < length) {
+        return std::nullopt;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((at(k) & 0xC0) != 0x80) {
+            return std::nullopt;
+        }
+        code_point = (code_point << 6) | (at(k) & 0x3F);
+    }
+    if (code_point < smallest || code_point > 0x10FFFF ||
+        (code_point >= 0xD800 && code_point <= 0xDFFF)) {
+        return std::nullopt;
+    }
+    return DecodedSequence{code_point, length};
+}
+
+// Characters that change what a terminal or an editor shows beyond themselves: C1 controls (CSI
+// and friends), the Unicode line breaks, and the bidirectional controls that can show a name's
+// end before its start ("exe.csv" written backwards).
+bool is_escaped_code_point(char32_t code_point) {
+    return (code_point >= 0x80 && code_point <= 0x9F) || code_point == 0x2028 ||
+           code_point == 0x2029 || code_point == 0x061C || code_point == 0x200E ||
+           code_point == 0x200F || (code_point >= 0x202A && code_point <= 0x202E) ||
+           (code_point >= 0x2066 && code_point <= 0x2069);
+}
+
 void append_code_point_mark(std::string& text, unsigned code_point) {
     text += fmt::format("<U+{:04X}>", code_point);
 }
@@ -95,13 +145,26 @@ void write_message(LogLevel level, std::string_view message) noexcept {
 
 }  // namespace
 
-bool open_log_file(const std::string& path) {
+namespace {
+
+// Whether the entry at path was refused as no regular file (see open_regular_file_for_appending).
+bool open_log(const std::string& path, bool& refused) {
     std::lock_guard lock(log_mutex);
     if (log_file) {
         std::fclose(log_file);
     }
-    log_file = platform::open_file(path_from_utf8(path), "ab");
+    const platform::AppendedFile opened =
+        platform::open_regular_file_for_appending(path_from_utf8(path));
+    log_file = opened.file;
+    refused = opened.refused;
     return log_file != nullptr;
+}
+
+}  // namespace
+
+bool open_log_file(const std::string& path) {
+    bool refused = false;
+    return open_log(path, refused);
 }
 
 void close_log() {
@@ -114,8 +177,20 @@ void close_log() {
 
 void setup_logging() {
     try {
-        if (open_log_file(path_to_utf8(base_dir_file("Orvanta.log")))) {
+        const std::string path = path_to_utf8(base_dir_file("Orvanta.log"));
+        bool refused = false;
+        if (open_log(path, refused)) {
             log_info(fmt::format("--- Programmstart (v{}) ---", APP_VERSION));
+        } else if (refused) {
+            // Silently losing the log would hide every later failure; the one place left to say
+            // so is stderr.
+            const std::string line = escape_control_characters(
+                                         "Warnung: Kein Log, denn dies ist keine gewöhnliche "
+                                         "Datei (Link, Pipe, Gerät oder Ordner): " +
+                                         path) +
+                                     "\n";
+            std::fwrite(line.data(), 1, line.size(), stderr);
+            std::fflush(stderr);
         }
     } catch (...) {
         // No log then; the program runs on.
@@ -149,22 +224,30 @@ void log_entry_lines(LogLevel level, const std::vector<std::string>& lines) {
 std::string escape_control_characters(std::string_view message) {
     std::string text;
     text.reserve(message.size());
-    for (std::size_t i = 0; i < message.size(); ++i) {
+    std::size_t i = 0;
+    while (i < message.size()) {
         const auto byte = static_cast<unsigned char>(message[i]);
-        const auto next = [&](std::size_t k) {
-            return i + k < message.size() ? static_cast<unsigned char>(message[i + k]) : 0u;
-        };
-        if (byte < 0x20 || byte == 0x7F) {
-            append_code_point_mark(text, byte);
-        } else if (byte == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F) {
-            append_code_point_mark(text, next(1));
+        if (byte < 0x80) {
+            if (byte < 0x20 || byte == 0x7F) {
+                append_code_point_mark(text, byte);
+            } else {
+                text += static_cast<char>(byte);
+            }
             ++i;
-        } else if (byte == 0xE2 && next(1) == 0x80 && (next(2) == 0xA8 || next(2) == 0xA9)) {
-            append_code_point_mark(text, 0x2000u + next(2) - 0x80u);
-            i += 2;
-        } else {
-            text += static_cast<char>(byte);
+            continue;
         }
+        const auto decoded = decode_utf8_sequence(message.substr(i));
+        if (!decoded) {
+            text += fmt::format("<0x{:02X}>", byte);
+            ++i;
+            continue;
+        }
+        if (is_escaped_code_point(decoded->code_point)) {
+            append_code_point_mark(text, decoded->code_point);
+        } else {
+            text.append(message.substr(i, decoded->length));
+        }
+        i += decoded->length;
     }
     return text;
 }

@@ -1,11 +1,11 @@
 // The program's log, Orvanta.log in the base directory, appended in UTF-8. Lines look like
 //   2026-12-15 08:01:02,345 - INFO - Excel-Datei erstellt: report.xlsx
 // (local time). An entry is one line: control characters in a message (a file name holding a line
-// break, an escape sequence) are written as "<U+000A>", so no value can forge an entry or a
-// terminal's display. Only log_entry_lines writes an entry over several lines (a failure's trace);
-// its later lines carry no time stamp.
-// Every call is thread-safe and writes its entry whole, flushed at once. Without an open log the
-// calls do nothing; none of them throws.
+// break, an escape sequence, a right-to-left override, a byte that is not UTF-8) are written as
+// "<U+000A>" or "<0xFF>", so no value can forge an entry or a terminal's display. Only
+// log_entry_lines writes an entry over several lines (a failure's trace); its later lines carry no
+// time stamp. Every call is thread-safe and writes its entry whole, flushed at once. Without an
+// open log the calls do nothing; none of them throws.
 //
 // The command line also shows what went wrong on stderr: it installs a mirror that receives every
 // WARNING entry and each failed file's one-line summary (notify_failure) as they happen. Without a
@@ -20,11 +20,13 @@
 namespace config {
 
 // Opens the log for appending and writes the start line "--- Programmstart (v2.0.0) ---".
-// When the file cannot be opened the program runs without a log.
+// When the file cannot be opened the program runs without a log. Only a regular file is appended
+// to: a link is not followed and a pipe or device is not waited for; such an Orvanta.log means no
+// log, with one "Warnung: ..." line on stderr saying so.
 void setup_logging();
 
-// Opens the log at an explicit path given as UTF-8 (tests); returns whether it is open. An
-// already open log is closed first.
+// Opens the log at an explicit path given as UTF-8 (tests), by the rules of setup_logging but
+// silently; returns whether it is open. An already open log is closed first.
 bool open_log_file(const std::string& path);
 void close_log();
 
@@ -38,8 +40,11 @@ enum class LogLevel { Info, Warning, Error };
 // unstamped. Each line's control characters are escaped as in a one-line entry.
 void log_entry_lines(LogLevel level, const std::vector<std::string>& lines);
 
-// The message as an entry holds it: control characters (U+0000 to U+001F, U+007F to U+009F,
-// U+2028, U+2029) become "<U+XXXX>".
+// The message as an entry holds it: control characters (U+0000 to U+001F, U+007F to U+009F),
+// the line separators U+2028 and U+2029 and the bidirectional controls (U+061C, U+200E, U+200F,
+// U+202A to U+202E, U+2066 to U+2069) become "<U+XXXX>", and each byte that is not part of
+// well-formed UTF-8 becomes "<0xXX>". Every name or path the program shows on a terminal or writes
+// to the log goes through this.
 std::string escape_control_characters(std::string_view message);
 
 // What the mirror receives: a WARNING entry, or the summary of a failed file.

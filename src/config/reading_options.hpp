@@ -1,7 +1,10 @@
 // The reading choices the settings view offers and config.json stores: `delimiter_override` and
 // `encoding_override` hold "Auto" or the label the view showed when the user picked an entry, in
-// the interface language of that moment, so both languages' labels are understood here.
-// Labels are compared exactly; anything unknown means "find it automatically".
+// the interface language of that moment, so both languages' labels are understood here. A user
+// editing config.json may as well write the plain value (",", ";", a tab or "Tab", "|"; "utf-8",
+// "utf-8-sig", "cp1252" / "windows-1252", "latin-1" / "iso-8859-1", "mac-roman"). Letter case
+// does not count. Anything else means "find it automatically", and the reading says it was
+// unknown so the user can be told.
 // Constant tables and pure functions; thread-safe.
 #pragma once
 
@@ -42,6 +45,18 @@ inline constexpr EncodingOption ENCODING_OPTIONS[] = {
     {"Windows-1252 (CP1252)", "cp1252"},
     {"Mac-Roman", "mac_roman"},
 };
+
+struct DelimiterChoice {
+    std::optional<char> delimiter;  // nothing: sniffed from the file
+    bool unknown = false;           // the value named neither a delimiter nor "Auto"
+};
+DelimiterChoice read_delimiter_choice(std::string_view stored_value);
+
+struct EncodingChoice {
+    std::optional<std::string> encoding;  // the reader's name; nothing: the automatic trials
+    bool unknown = false;                 // the value named neither an encoding nor "Auto"
+};
+EncodingChoice read_encoding_choice(std::string_view stored_value);
 
 // The delimiter a stored value names; nothing for "Auto", an automatic label or anything else.
 std::optional<char> delimiter_for_choice(std::string_view stored_value);

@@ -62,8 +62,8 @@ bool ConversionRun::write_workbook() {
     output_file_ = output_path_for(input_file_, settings_);
     try {
         throw_if_stopped(stop_);
-        write_sheet_while_reading(writer_, input_file_, output_file_, SHEET_NAME, settings_, step_,
-                                  stop_);
+        sheets_ = write_sheet_while_reading(writer_, input_file_, output_file_, SHEET_NAME,
+                                            settings_, step_, stop_);
         throw_if_stopped(stop_);
         step_ = Step::Close;
         writer_->prepare_close();
@@ -117,21 +117,46 @@ void ConversionRun::report_unexpected_failure(const std::exception_ptr& failure)
     config::notify_failure(input_file_ + ": " + failure_cause_);
 }
 
+namespace {
+
+std::optional<std::string> run_and_count(const std::string& input_file,
+                                         const config::ConversionSettings& settings,
+                                         const std::stop_token& stop, size_t* sheets) {
+    ConversionRun run(input_file, settings, stop);
+    if (!run.prepare())
+        return std::nullopt;
+    std::optional<std::string> output = run.finish();
+    if (output && sheets != nullptr)
+        *sheets = run.sheet_count();
+    return output;
+}
+
+config::ConversionSettings settings_from(const config::Settings* config) {
+    return config::conversion_settings(config != nullptr ? *config : config::get_config());
+}
+
+}  // namespace
+
 std::optional<std::string> run_conversion(const std::string& input_file,
                                           const config::Settings* config) {
-    if (config != nullptr) {
-        return run_conversion(input_file, config::conversion_settings(*config));
-    }
-    return run_conversion(input_file, config::conversion_settings(config::get_config()));
+    return run_and_count(input_file, settings_from(config), {}, nullptr);
+}
+
+std::optional<std::string> run_conversion(const std::string& input_file,
+                                          const config::Settings* config, size_t& sheets) {
+    return run_and_count(input_file, settings_from(config), {}, &sheets);
 }
 
 std::optional<std::string> run_conversion(const std::string& input_file,
                                           const config::ConversionSettings& settings,
                                           const std::stop_token& stop) {
-    ConversionRun run(input_file, settings, stop);
-    if (!run.prepare())
-        return std::nullopt;
-    return run.finish();
+    return run_and_count(input_file, settings, stop, nullptr);
+}
+
+std::optional<std::string> run_conversion(const std::string& input_file,
+                                          const config::ConversionSettings& settings,
+                                          size_t& sheets) {
+    return run_and_count(input_file, settings, {}, &sheets);
 }
 
 }  // namespace converter

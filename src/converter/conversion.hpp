@@ -5,6 +5,7 @@
 // only reads the settings. A failure blocks the calling thread while its error box is shown.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -25,12 +26,19 @@ namespace converter {
 // and the writer is closed once more so that what it holds is kept.
 std::optional<std::string> run_conversion(const std::string& input_file,
                                           const config::Settings* config = nullptr);
+// The same, telling the caller how many sheets the table took (more than one for a table longer
+// than a sheet; left alone when the conversion did not happen).
+std::optional<std::string> run_conversion(const std::string& input_file,
+                                          const config::Settings* config, size_t& sheets);
 
 // The same with the settings already read. A stop request ends the conversion quietly (one INFO
 // line, no box); a workbook that was not yet written then never appears.
 std::optional<std::string> run_conversion(const std::string& input_file,
                                           const config::ConversionSettings& settings,
                                           const std::stop_token& stop = {});
+std::optional<std::string> run_conversion(const std::string& input_file,
+                                          const config::ConversionSettings& settings,
+                                          size_t& sheets);
 
 // One conversion in two halves, for callers that close many workbooks together (a batch; see
 // xlsx::Workbook::close_together): prepare() reads the input and writes the whole workbook, not
@@ -51,6 +59,8 @@ class ConversionRun {
     xlsx::Workbook& workbook();  // only after prepare() returned true
     // The output path, or nothing when the workbook could not be written.
     std::optional<std::string> finish();
+    // The sheets the table took, once prepare() returned true.
+    size_t sheet_count() const { return sheets_; }
     // Why the run made no workbook, as the terminal's line about it says (without the file's
     // name); empty while it has not failed and after a stop request.
     const std::string& failure_cause() const { return failure_cause_; }
@@ -65,6 +75,7 @@ class ConversionRun {
     std::stop_token stop_;
     std::string output_file_;
     Step step_ = Step::Read;
+    size_t sheets_ = 0;
     std::unique_ptr<xlsx::Workbook> writer_;
     std::string failure_cause_;
 };

@@ -1,5 +1,7 @@
 #include "converter/conversion_steps.hpp"
 
+#include <algorithm>
+
 #include "config/log.hpp"
 #include "converter/csv_reading.hpp"
 #include "converter/error_box.hpp"
@@ -50,16 +52,45 @@ csv::Table read_and_clean(const std::string& input, const config::ConversionSett
     return table;
 }
 
-void write_styled_sheet(xlsx::Workbook& writer, const std::string& sheet_name,
-                        const csv::Table& table, const TableTyping& typing,
-                        const config::ConversionSettings& settings, const std::string& source,
-                        Step& step, const std::stop_token& stop) {
-    step = Step::WriteTable;
-    xlsx::Worksheet& worksheet = writer.add_worksheet(sheet_name);
-    write_table_to_sheet(writer, worksheet, table, typing, source, stop);
-    step = Step::Style;
-    apply_excel_style(worksheet, table, settings);
-    log_table_renames(worksheet, source);
+size_t write_styled_sheet(xlsx::Workbook& writer, const SheetNaming& naming,
+                          const csv::Table& table, const TableTyping& typing,
+                          const config::ConversionSettings& settings, const std::string& source,
+                          Step& step, const std::stop_token& stop) {
+    const size_t rows = table.row_count();
+    const uint32_t first_header_row = header_row_below(table.preamble().size());
+    const size_t sheets = sheets_for_rows(rows, first_header_row);
+    // Every sheet gets the widths the first one's rows call for.
+    const SampledLengths lengths = sampled_lengths(table);
+    size_t first_row = 0;
+    for (size_t index = 0; index < sheets; ++index) {
+        step = Step::WriteTable;
+        xlsx::Worksheet& worksheet = writer.add_worksheet(naming(index + 1));
+        const uint32_t header_row = index == 0 ? first_header_row : 0;
+        if (index == 0 && !table.preamble().empty()) {
+            worksheet.write_rows_above(table.preamble());
+            log_cut_cells(worksheet, 0, source);
+        }
+        const size_t sheet_rows = rows_on_sheet(index, rows, first_header_row);
+        write_table_to_sheet(writer, worksheet, table, typing, source, stop, first_row, sheet_rows,
+                             header_row);
+        first_row += sheet_rows;
+        step = Step::Style;
+        apply_style_plan(worksheet, plan_excel_style(table, sheet_rows, lengths, settings),
+                         header_row);
+        // The same header on every sheet: its renames are told once.
+        if (index == 0)
+            log_table_renames(worksheet, source);
+    }
+    log_table_spread(rows, sheets, source);
+    return sheets;
+}
+
+size_t write_styled_sheet(xlsx::Workbook& writer, const std::string& sheet_name,
+                          const csv::Table& table, const TableTyping& typing,
+                          const config::ConversionSettings& settings, const std::string& source,
+                          Step& step, const std::stop_token& stop) {
+    return write_styled_sheet(writer, numbered_sheets(sheet_name), table, typing, settings, source,
+                              step, stop);
 }
 
 void finish_workbook(xlsx::Workbook& writer, const std::string& output_file,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/conversion_settings.hpp"
+#include "converter/sheet_series.hpp"
 #include "converter/value_typing.hpp"
 #include "csv/table.hpp"
 #include "xlsx/workbook.hpp"
@@ -38,12 +39,19 @@ csv::Table read_and_clean(const std::string& input, const config::ConversionSett
                           const std::stop_token& stop = {});
 
 // Writes the table into a new sheet of that name, its values typed by `typing`, and styles it as
-// an Excel table. `source` names the file in the warnings about cut cells and renamed table
-// columns. Sets `step` as it goes.
-void write_styled_sheet(xlsx::Workbook& writer, const std::string& sheet_name,
-                        const csv::Table& table, const TableTyping& typing,
-                        const config::ConversionSettings& settings, const std::string& source,
-                        Step& step, const std::stop_token& stop = {});
+// an Excel table; a table longer than a sheet goes on over further sheets named by `naming` (see
+// sheet_series.hpp), each written by the same column rules, with a WARNING naming `source`.
+// `source` also names the file in the warnings about cut cells and renamed table columns. Sets
+// `step` as it goes. Returns the number of sheets written.
+size_t write_styled_sheet(xlsx::Workbook& writer, const SheetNaming& naming,
+                          const csv::Table& table, const TableTyping& typing,
+                          const config::ConversionSettings& settings, const std::string& source,
+                          Step& step, const std::stop_token& stop = {});
+// The same with further sheets named "{sheet_name} (2)", "{sheet_name} (3)" ...
+size_t write_styled_sheet(xlsx::Workbook& writer, const std::string& sheet_name,
+                          const csv::Table& table, const TableTyping& typing,
+                          const config::ConversionSettings& settings, const std::string& source,
+                          Step& step, const std::stop_token& stop = {});
 
 // Closes the writer (the workbook appears at its path), logs "{done_message}{output_file}" and
 // reveals or opens the workbook as the settings say. Sets `step` as it goes.

@@ -54,24 +54,30 @@ CsvRead read_trial(const std::string& input_file, std::string_view encoding_name
     return read;
 }
 
+[[noreturn]] void refuse_start(const std::string& input_file, const csv::TextStart& start) {
+    csv::ReadError::Details details;
+    details.signature = start.signature;
+    details.nul_bytes = start.nul_bytes;
+    details.bytes_looked_at = start.bytes_looked_at;
+    if (start.kind == csv::TextStart::Kind::Workbook)
+        throw csv::ReadError(csv::ReadError::Kind::Workbook, input_file, 0, 0, details);
+    if (start.signature == csv::Signature::Utf32)
+        throw csv::ReadError(csv::ReadError::Kind::Utf32, input_file);
+    throw csv::ReadError(csv::ReadError::Kind::NotText, input_file, 0, 0, details);
+}
+
 // What the file's first bytes decide before any trial. A file that cannot be opened gets no
 // verdict here: the trials fail on it and report why.
 csv::TextStart inspect_start(const std::string& input_file) {
     csv::TextStart start;
-    uint64_t line = 0;
     try {
         csv::InputFile file(input_file);
         start = csv::inspect_text_start(file);
-        if (start.kind == csv::TextStart::Kind::Binary)
-            line = file.line_at(start.nul_offset);
     } catch (const csv::ReadError&) {
         return {};
     }
-    if (start.kind == csv::TextStart::Kind::Binary) {
-        throw csv::ReadError(
-            start.utf32_mark ? csv::ReadError::Kind::Utf32 : csv::ReadError::Kind::NulBytes,
-            input_file, line, start.nul_offset);
-    }
+    if (start.kind == csv::TextStart::Kind::Binary || start.kind == csv::TextStart::Kind::Workbook)
+        refuse_start(input_file, start);
     return start;
 }
 
@@ -133,8 +139,11 @@ CsvRead read_csv_detailed(const std::string& input_file, const config::Conversio
         } catch (const csv::ReadStopped&) {
             throw;
         } catch (const csv::ReadError& error) {
-            if (error.kind() == csv::ReadError::Kind::NotRegular)
-                throw;  // no encoding makes a pipe or a device a file: refused at once
+            // No encoding makes a pipe or a device a file, nor a shortened file whole: refused at
+            // once instead of a next trial reading what is left.
+            if (error.kind() == csv::ReadError::Kind::NotRegular ||
+                error.kind() == csv::ReadError::Kind::Changed)
+                throw;
             if (trial == "utf-8-sig" && error.about_decoding()) {
                 utf8_failure = error;
             }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "config/log.hpp"
 #include "config/paths.hpp"
 
 namespace converter {
@@ -35,6 +36,19 @@ std::string output_path_for(const std::string& input_file,
     }
     fs::path folder = fs::absolute(input, error).lexically_normal().parent_path();
     return config::path_to_utf8(folder / output_name);
+}
+
+void warn_if_output_directory_unusable(const config::ConversionSettings& settings) {
+    const std::string& output_directory = settings.output_directory;
+    std::error_code error;
+    if (output_directory.empty() ||
+        std::filesystem::is_directory(config::path_from_utf8(output_directory), error)) {
+        return;
+    }
+    config::log_warning(
+        "Ausgabeordner ist kein vorhandener Ordner; die Arbeitsmappen kommen neben ihre "
+        "Eingaben: " +
+        output_directory);
 }
 
 }  // namespace converter

@@ -16,6 +16,10 @@ namespace converter {
 std::string output_path_for(const std::string& input_file,
                             const config::ConversionSettings& settings);
 
+// Logs a WARNING naming `output_directory` when it is set but names no existing folder (a typo,
+// a file): the workbooks then go beside their inputs. Once per run of many conversions.
+void warn_if_output_directory_unusable(const config::ConversionSettings& settings);
+
 // The file name without its last extension, by the rule above.
 std::string output_base_name(const std::string& file_name);
 

@@ -27,6 +27,31 @@ const char* special_file_words(csv::SpecialFile file) {
     return "keine gewöhnliche Datei";
 }
 
+const char* signature_words(csv::Signature signature) {
+    switch (signature) {
+        case csv::Signature::Png:
+            return "ein PNG-Bild";
+        case csv::Signature::Jpeg:
+            return "ein JPEG-Bild";
+        case csv::Signature::Gif:
+            return "ein GIF-Bild";
+        case csv::Signature::Pdf:
+            return "ein PDF-Dokument";
+        case csv::Signature::Zip:
+            return "ein ZIP-Archiv";
+        case csv::Signature::Gzip:
+            return "ein gzip-Archiv";
+        case csv::Signature::Executable:
+            return "ein ausführbares Programm";
+        case csv::Signature::OleCompound:
+            return "eine alte Office-Datei";
+        case csv::Signature::Utf32:
+        case csv::Signature::None:
+            break;
+    }
+    return "eine Binärdatei";
+}
+
 const char* cannot_open_hint(const std::error_code& cause) {
     if (cause == std::errc::no_such_file_or_directory)
         return "Pfad und Dateinamen prüfen.";
@@ -79,6 +104,11 @@ ReadFailureText read_failure_text(const csv::ReadError& error) {
         case Kind::CannotRead:
             return {fmt::format("Lesefehler ({}).", details.system_error.message()),
                     "Prüfen, ob die Datei vollständig und zugänglich ist."};
+        case Kind::Changed:
+            return {fmt::format("Die Datei wurde während des Lesens gekürzt (sie endet nun nach "
+                                "{} Bytes).",
+                                error.byte_offset()),
+                    "Warten, bis das schreibende Programm fertig ist, und erneut konvertieren."};
         case Kind::UnreadableStart:
             return {fmt::format("Der Textanfang ist nicht als {} lesbar (Byte {}).",
                                 csv::encoding_name(details.encoding), hex(details.byte)),
@@ -88,11 +118,19 @@ ReadFailureText read_failure_text(const csv::ReadError& error) {
         case Kind::Utf32:
             return {"Die Datei ist UTF-32-kodiert; diese Kodierung wird nicht gelesen.",
                     "Die Datei als CSV-Text (UTF-8) exportieren."};
-        case Kind::NulBytes:
-            return {fmt::format("Die Datei ist keine Textdatei: an Byte {} steht ein Nullbyte (ein "
-                                "Bild, ein Archiv oder UTF-16 ohne Bytereihenfolge-Marke?).",
-                                error.byte_offset()),
+        case Kind::NotText:
+            if (details.signature != csv::Signature::None) {
+                return {fmt::format("Die Datei ist keine Textdatei, sondern {}.",
+                                    signature_words(details.signature)),
+                        "Die Datei als CSV-Text (UTF-8) exportieren."};
+            }
+            return {fmt::format("Die Datei ist keine Textdatei: {} der {} Bytes am Dateianfang "
+                                "sind Nullbytes.",
+                                details.nul_bytes, details.bytes_looked_at),
                     "Die Datei als CSV-Text (UTF-8) exportieren."};
+        case Kind::Workbook:
+            return {"Die Datei ist eine Excel-Arbeitsmappe, keine CSV-Datei.",
+                    "Die Arbeitsmappe direkt in Excel öffnen oder dort als CSV speichern."};
     }
     return {"Die Datei kann nicht gelesen werden.", ""};
 }

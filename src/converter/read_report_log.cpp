@@ -21,9 +21,9 @@ std::string encoding_label(const csv::ReadReport& report) {
         case csv::Encoding::MacRoman:
             return "Mac Roman";
         case csv::Encoding::Utf16Le:
-            return "UTF-16 LE mit BOM";
+            return report.byte_order_mark ? "UTF-16 LE mit BOM" : "UTF-16 LE ohne BOM";
         case csv::Encoding::Utf16Be:
-            return "UTF-16 BE mit BOM";
+            return report.byte_order_mark ? "UTF-16 BE mit BOM" : "UTF-16 BE ohne BOM";
     }
     return "?";
 }
@@ -108,6 +108,24 @@ std::string open_quote_message(const csv::ReadReport& report, const std::string&
         report.open_quote.line, rows(report.open_quote.lines_taken), input_file);
 }
 
+std::string preamble_message(const csv::ReadReport& report, const std::string& input_file) {
+    if (report.preamble_lines == 0)
+        return {};
+    return fmt::format("{} vor der Tabelle als Vorspann erkannt, nicht Teil der Tabelle: {}",
+                       rows(report.preamble_lines), input_file);
+}
+
+std::string dropped_characters_message(const csv::ReadReport& report,
+                                       const std::string& input_file) {
+    const csv::DroppedCharacters& dropped = report.dropped_characters;
+    if (dropped.count == 0)
+        return {};
+    return fmt::format(
+        "{} Zeichen entfernt, die eine Excel-Zelle nicht aufnehmen kann (Nullbytes oder "
+        "Steuerzeichen; das erste in Zeile {}, Spalte {}): {}",
+        dropped.count, dropped.first_line, dropped.first_column, input_file);
+}
+
 std::string empty_file_message(const csv::ReadReport& report, const std::string& input_file) {
     if (!report.no_record)
         return {};
@@ -133,9 +151,12 @@ void log_utf8_fallback(const csv::ReadError& utf8_failure, const csv::ReadReport
 void log_read_report(const csv::ReadReport& report, ReadOrigin origin,
                      const std::string& input_file) {
     config::log_info(read_summary_message(report, origin, input_file));
+    const std::string preamble = preamble_message(report, input_file);
+    if (!preamble.empty())
+        config::log_info(preamble);
     for (const std::string& warning :
          {row_width_message(report, input_file), open_quote_message(report, input_file),
-          empty_file_message(report, input_file)}) {
+          dropped_characters_message(report, input_file), empty_file_message(report, input_file)}) {
         if (!warning.empty())
             config::log_warning(warning);
     }

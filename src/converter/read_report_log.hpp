@@ -1,7 +1,8 @@
 // The log lines of one successful CSV read, worded from the reader's report: an INFO naming the
 // encoding and the delimiter used (and whether the settings fixed them or they were found), and
 // WARNINGs for what the read had to change or could not tell apart: data rows wider or narrower
-// than the table's reference width, a quote never closed, a file without any record. Thread-safe
+// than the table's reference width, a quote never closed, characters dropped because a
+// workbook cannot hold them, a file without any record. Thread-safe
 // as far as the log is.
 #pragma once
 
@@ -27,6 +28,11 @@ std::string read_summary_message(const csv::ReadReport& report, ReadOrigin origi
 std::string row_width_message(const csv::ReadReport& report, const std::string& input_file);
 // Empty when every quote was closed.
 std::string open_quote_message(const csv::ReadReport& report, const std::string& input_file);
+// The INFO about lines before the table (a preamble); empty when there were none.
+std::string preamble_message(const csv::ReadReport& report, const std::string& input_file);
+// Empty when no character had to be dropped.
+std::string dropped_characters_message(const csv::ReadReport& report,
+                                       const std::string& input_file);
 // Empty when the file held a record.
 std::string empty_file_message(const csv::ReadReport& report, const std::string& input_file);
 

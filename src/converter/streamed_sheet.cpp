@@ -5,9 +5,11 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "config/paths.hpp"
 #include "converter/csv_reading.hpp"
+#include "converter/sheet_series.hpp"
 #include "converter/sheet_writing.hpp"
 #include "converter/styling.hpp"
 #include "converter/table_rename_log.hpp"
@@ -28,21 +30,30 @@ struct SheetWriteFailed {
 
 class SheetStreamer final : public csv::RowConsumer {
   public:
-    SheetStreamer(const std::string& output_file, const std::string& sheet_name, bool clean_names,
+    SheetStreamer(const std::string& output_file, const SheetNaming& naming, bool clean_names,
                   Step& step, const TableTyping& typing)
         : output_file_(output_file),
-          sheet_name_(sheet_name),
+          naming_(naming),
           clean_names_(clean_names),
           step_(step),
           typing_(typing) {}
 
     void begin_read() override {
         worksheet_ = nullptr;
-        row_writer_.reset();
+        row_writers_.clear();
         writer_.reset();
+        sheet_names_.clear();
+        header_.clear();
+        preamble_.clear();
+        first_header_row_ = 0;
         rows_ = 0;
         header_cells_ = 0;
         lengths_ = {};
+    }
+
+    void take_preamble(const std::vector<std::vector<std::string>>& lines) override {
+        preamble_ = lines;
+        first_header_row_ = header_row_below(lines.size());
     }
 
     void take_header(std::span<const std::string_view> cells) override {
@@ -51,37 +62,37 @@ class SheetStreamer final : public csv::RowConsumer {
             header_cells_ = cells.size();
             const size_t columns = std::min<size_t>(cells.size(), xlsx::MAX_COLUMNS);
             for (size_t column = 0; column < columns; ++column) {
-                const auto sheet_column = static_cast<uint16_t>(column);
-                if (clean_names_) {
-                    worksheet_->write_string(0, sheet_column, clean_header_name(cells[column]));
-                } else {
-                    worksheet_->write_string(0, sheet_column, cells[column]);
-                }
+                header_.push_back(clean_names_ ? clean_header_name(cells[column])
+                                               : std::string(cells[column]));
             }
+            write_header();
         });
     }
 
     void take_row(size_t row, std::span<const std::string_view> cells) override {
         ++rows_;
-        if (row + 1 >= xlsx::MAX_ROWS)
-            return;  // counted only: the table is refused once the read has ended
         if (row < WIDTH_SAMPLE_ROWS) {
             for (size_t column = 0; column < cells.size(); ++column)
                 lengths_.note(column, cells[column]);
         }
         guarded([&] {
-            row_writer_->write_row(row,
-                                   cells.first(std::min<size_t>(cells.size(), xlsx::MAX_COLUMNS)));
+            const SheetSlot slot = sheet_slot(row, first_header_row_);
+            if (slot.row == 0 && slot.sheet > 0)
+                add_sheet();
+            row_writers_.back()->write_row(
+                slot.row, cells.first(std::min<size_t>(cells.size(), xlsx::MAX_COLUMNS)));
         });
     }
 
-    // The workbook with its sheet; created now for a file without any record.
+    // The workbook with its sheets; created now for a file without any record.
     // `columns` is the table's final width.
     std::unique_ptr<xlsx::Workbook> release_workbook(size_t columns) {
         if (!writer_)
             open_sheet();
-        row_writer_->mark_text_columns(0, rows_, columns);
-        row_writer_.reset();
+        for (size_t sheet = 0; sheet < row_writers_.size(); ++sheet)
+            row_writers_[sheet]->mark_text_columns(
+                0, rows_on_sheet(sheet, rows_, first_header_row_), columns);
+        row_writers_.clear();
         worksheet_ = nullptr;
         return std::move(writer_);
     }
@@ -89,6 +100,8 @@ class SheetStreamer final : public csv::RowConsumer {
     size_t rows() const { return rows_; }
     size_t header_cells() const { return header_cells_; }
     const SampledLengths& lengths() const { return lengths_; }
+    const std::vector<std::string>& sheet_names() const { return sheet_names_; }
+    uint32_t first_header_row() const { return first_header_row_; }
 
   private:
     template <class Work>
@@ -108,20 +121,42 @@ class SheetStreamer final : public csv::RowConsumer {
         step_ = Step::CreateWriter;
         writer_ = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file_));
         step_ = Step::WriteTable;
-        worksheet_ = &writer_->add_worksheet(sheet_name_);
-        row_writer_ = std::make_unique<TypedRowWriter>(*writer_, *worksheet_, typing_.detect);
+        add_sheet();
+    }
+
+    // Every sheet is written by the same column rules.
+    void add_sheet() {
+        sheet_names_.push_back(naming_(sheet_names_.size() + 1));
+        worksheet_ = &writer_->add_worksheet(sheet_names_.back());
+        if (sheet_names_.size() == 1 && !preamble_.empty())
+            worksheet_->write_rows_above(preamble_);
+        if (sheet_names_.size() > 1)
+            write_header();
+        row_writers_.push_back(
+            std::make_unique<TypedRowWriter>(*writer_, *worksheet_, typing_.detect, header_row()));
         if (!typing_.blocks.empty())
-            row_writer_->use_rules(typing_.blocks.front().rules);
+            row_writers_.back()->use_rules(typing_.blocks.front().rules);
+    }
+
+    uint32_t header_row() const { return sheet_names_.size() == 1 ? first_header_row_ : 0; }
+
+    void write_header() {
+        for (size_t column = 0; column < header_.size(); ++column)
+            worksheet_->write_string(header_row(), static_cast<uint16_t>(column), header_[column]);
     }
 
     const std::string& output_file_;
-    const std::string& sheet_name_;
+    const SheetNaming& naming_;
     const bool clean_names_;
     Step& step_;
     const TableTyping& typing_;
     std::unique_ptr<xlsx::Workbook> writer_;
     xlsx::Worksheet* worksheet_ = nullptr;
-    std::unique_ptr<TypedRowWriter> row_writer_;
+    std::vector<std::string> sheet_names_;
+    std::vector<std::string> header_;                 // as written, repeated on every further sheet
+    std::vector<std::vector<std::string>> preamble_;  // above the first sheet's table
+    uint32_t first_header_row_ = 0;
+    std::vector<std::unique_ptr<TypedRowWriter>> row_writers_;  // one per sheet
     size_t rows_ = 0;
     size_t header_cells_ = 0;
     SampledLengths lengths_;
@@ -171,11 +206,11 @@ CsvRead decide_column_rules(const std::string& input_file,
 }
 
 // The whole-table road, for what the streamed sheet cannot give (see the header).
-void write_again_whole(std::unique_ptr<xlsx::Workbook>& writer, const std::string& input_file,
-                       const std::string& output_file, const std::string& sheet_name,
-                       const CsvRead& read, const TableTyping& typing,
-                       const config::ConversionSettings& settings, Step& step,
-                       const std::stop_token& stop) {
+size_t write_again_whole(std::unique_ptr<xlsx::Workbook>& writer, const std::string& input_file,
+                         const std::string& output_file, const SheetNaming& naming,
+                         const CsvRead& read, const TableTyping& typing,
+                         const config::ConversionSettings& settings, Step& step,
+                         const std::stop_token& stop) {
     writer.reset();
     step = Step::Read;
     const csv::ReadSpec spec{read.delimiter, *csv::encoding_from_name(read.encoding), std::nullopt,
@@ -185,23 +220,24 @@ void write_again_whole(std::unique_ptr<xlsx::Workbook>& writer, const std::strin
         clean_headers(table);
     step = Step::CreateWriter;
     writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
-    write_styled_sheet(*writer, sheet_name, table, typing, settings, input_file, step, stop);
+    return write_styled_sheet(*writer, naming, table, typing, settings, input_file, step, stop);
 }
 
 }  // namespace
 
-void write_sheet_while_reading(std::unique_ptr<xlsx::Workbook>& writer,
-                               const std::string& input_file, const std::string& output_file,
-                               const std::string& sheet_name,
-                               const config::ConversionSettings& settings, Step& step,
-                               const std::stop_token& stop) {
+size_t write_sheet_while_reading(std::unique_ptr<xlsx::Workbook>& writer,
+                                 const std::string& input_file, const std::string& output_file,
+                                 const std::string& sheet_name,
+                                 const config::ConversionSettings& settings, Step& step,
+                                 const std::stop_token& stop) {
+    const SheetNaming naming = numbered_sheets(sheet_name);
     TableTyping typing;
     typing.detect = settings.detect_values;
     step = Step::Read;
     std::optional<CsvRead> first;
     if (typing.detect)
         first = decide_column_rules(input_file, settings, stop, typing);
-    SheetStreamer streamer(output_file, sheet_name, settings.header_cleaning, step, typing);
+    SheetStreamer streamer(output_file, naming, settings.header_cleaning, step, typing);
     CsvRead read = first ? read_again_into(streamer, input_file, *first, stop)
                          : read_into(streamer, input_file, settings, stop);
     csv::Table& names = read.table;
@@ -209,19 +245,30 @@ void write_sheet_while_reading(std::unique_ptr<xlsx::Workbook>& writer,
         clean_headers(names);
     writer = streamer.release_workbook(names.column_count());
     step = Step::WriteTable;
-    xlsx::Worksheet& worksheet = *writer->get_worksheet_by_name(sheet_name);
     if (!chosen_table_style(settings) && names.column_count() > streamer.header_cells()) {
         // That road checks the size and reports cut cells itself.
-        write_again_whole(writer, input_file, output_file, sheet_name, read, typing, settings, step,
-                          stop);
-        return;
+        return write_again_whole(writer, input_file, output_file, naming, read, typing, settings,
+                                 step, stop);
     }
-    log_cut_cells(worksheet, 0, input_file);
-    check_table_fits(streamer.rows(), names.column_count(), input_file);
+    const std::vector<std::string>& sheets = streamer.sheet_names();
+    for (const std::string& name : sheets)
+        log_cut_cells(*writer->get_worksheet_by_name(name), 0, input_file);
+    check_table_fits(names.column_count(), input_file);
     step = Step::Style;
-    apply_style_plan(worksheet,
-                     plan_excel_style(names, streamer.rows(), streamer.lengths(), settings));
-    log_table_renames(worksheet, input_file);
+    const size_t rows = streamer.rows();
+    const uint32_t first_header_row = streamer.first_header_row();
+    for (size_t index = 0; index < sheets.size(); ++index) {
+        xlsx::Worksheet& worksheet = *writer->get_worksheet_by_name(sheets[index]);
+        const size_t sheet_rows = rows_on_sheet(index, rows, first_header_row);
+        apply_style_plan(worksheet,
+                         plan_excel_style(names, sheet_rows, streamer.lengths(), settings),
+                         index == 0 ? first_header_row : 0);
+        // The same header on every sheet: its renames are told once.
+        if (index == 0)
+            log_table_renames(worksheet, input_file);
+    }
+    log_table_spread(rows, sheets.size(), input_file);
+    return sheets.size();
 }
 
 }  // namespace converter

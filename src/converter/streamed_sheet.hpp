@@ -5,7 +5,8 @@
 // The result is the workbook the whole-table road (read_and_clean, write_styled_sheet) gives:
 // - The workbook is created with the file's first record, so an unreadable file fails as a read.
 //   Each encoding trial starts a new workbook; the one of a failed trial is thrown away unseen.
-// - Rows past Excel's last row and cells past its last column are counted, not written: once the
+// - Rows past a sheet's last row go on in further sheets ("{sheet_name} (2)" ...), each starting
+//   with the header row again; cells past Excel's last column are counted, not written: once the
 //   read has ended, check_table_fits refuses the table with the message it always gives.
 // - Header cells are written as cleaned; a table (add_table) gives generated names to columns that
 //   only data rows reach. Without a table such a file is read again and written the whole-table
@@ -14,6 +15,7 @@
 // Thread-safety: one call per workbook; runs on the caller's thread (the writer adds its own).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <stop_token>
 #include <string>
@@ -26,11 +28,12 @@ namespace converter {
 
 // Reads `input_file` into the sheet `sheet_name` of a new workbook at `output_file`, styles it and
 // leaves the unclosed workbook in `writer`. Failures reach the caller as they would from the
-// steps of the whole-table road, with `step` telling which step was running.
-void write_sheet_while_reading(std::unique_ptr<xlsx::Workbook>& writer,
-                               const std::string& input_file, const std::string& output_file,
-                               const std::string& sheet_name,
-                               const config::ConversionSettings& settings, Step& step,
-                               const std::stop_token& stop);
+// steps of the whole-table road, with `step` telling which step was running. Returns the number
+// of sheets the table took.
+size_t write_sheet_while_reading(std::unique_ptr<xlsx::Workbook>& writer,
+                                 const std::string& input_file, const std::string& output_file,
+                                 const std::string& sheet_name,
+                                 const config::ConversionSettings& settings, Step& step,
+                                 const std::stop_token& stop);
 
 }  // namespace converter

@@ -109,13 +109,13 @@ void apply_excel_style(xlsx::Worksheet& worksheet, const csv::Table& table,
     apply_style_plan(worksheet, plan_excel_style(table, settings));
 }
 
-void apply_style_plan(xlsx::Worksheet& worksheet, const StylePlan& plan) {
+void apply_style_plan(xlsx::Worksheet& worksheet, const StylePlan& plan, uint32_t header_row) {
     if (plan.table) {
         xlsx::TableOptions options;
         options.column_names = plan.table->column_names;
         options.style_name = plan.table->style_name;
         options.autofilter = plan.table->autofilter;
-        worksheet.add_table(0, 0, static_cast<uint32_t>(plan.table->last_row),
+        worksheet.add_table(header_row, 0, header_row + static_cast<uint32_t>(plan.table->last_row),
                             static_cast<uint16_t>(plan.table->last_column), options);
     }
     for (size_t column = 0; column < plan.column_widths.size(); ++column) {
@@ -123,7 +123,7 @@ void apply_style_plan(xlsx::Worksheet& worksheet, const StylePlan& plan) {
         worksheet.set_column_width(index, index, plan.column_widths[column]);
     }
     if (plan.freeze_header_row) {
-        worksheet.freeze_panes(1, 0);
+        worksheet.freeze_panes(header_row + 1, 0);
     }
 }
 

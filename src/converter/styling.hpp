@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,7 +56,8 @@ StylePlan plan_excel_style(const csv::Table& table, const config::ConversionSett
 // own rows are not looked at), `rows` the data rows written and `lengths` the sample's lengths.
 StylePlan plan_excel_style(const csv::Table& names, size_t rows, const SampledLengths& lengths,
                            const config::ConversionSettings& settings);
-void apply_style_plan(xlsx::Worksheet& worksheet, const StylePlan& plan);
+// `header_row`: the sheet row of the table's header (0 unless lines stand above the table).
+void apply_style_plan(xlsx::Worksheet& worksheet, const StylePlan& plan, uint32_t header_row = 0);
 
 // Applies plan_excel_style to the worksheet. Failures of the writer reach the caller unchanged.
 void apply_excel_style(xlsx::Worksheet& worksheet, const csv::Table& table,

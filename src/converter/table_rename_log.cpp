@@ -1,5 +1,7 @@
 #include "converter/table_rename_log.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "config/log.hpp"
@@ -30,9 +32,12 @@ std::string table_renames_message(const std::vector<xlsx::RenamedColumn>& rename
     }
     if (renamed.size() > LISTED_RENAMES)
         list += fmt::format(" und {} weitere", renamed.size() - LISTED_RENAMES);
-    return fmt::format(
-        "Spaltennamen der Excel-Tabelle umbenannt, weil sie leer oder doppelt waren: {}: {}", list,
-        source_file);
+    const bool any_shortened = std::any_of(renamed.begin(), renamed.end(),
+                                           [](const auto& column) { return column.shortened; });
+    const char* reason =
+        any_shortened ? "leer, doppelt oder länger als 255 Zeichen" : "leer oder doppelt";
+    return fmt::format("Spaltennamen der Excel-Tabelle umbenannt, weil sie {} waren: {}: {}",
+                       reason, list, source_file);
 }
 
 void log_table_renames(const xlsx::Worksheet& worksheet, const std::string& source_file) {

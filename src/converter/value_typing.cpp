@@ -105,8 +105,9 @@ TableTyping type_table(const csv::Table& table, bool detect, const std::string& 
     return typing;
 }
 
-TypedRowWriter::TypedRowWriter(xlsx::Workbook& book, xlsx::Worksheet& sheet, bool detect)
-    : book_(book), sheet_(sheet), detect_(detect) {}
+TypedRowWriter::TypedRowWriter(xlsx::Workbook& book, xlsx::Worksheet& sheet, bool detect,
+                               uint32_t header_row)
+    : book_(book), sheet_(sheet), detect_(detect), header_row_(header_row) {}
 
 void TypedRowWriter::use_rules(ColumnRules rules) {
     rules_ = std::move(rules);
@@ -132,7 +133,7 @@ uint32_t TypedRowWriter::style_for(uint32_t format) {
 }
 
 void TypedRowWriter::write_row(size_t row, std::span<const std::string_view> values) {
-    const auto sheet_row = static_cast<uint32_t>(row + 1);
+    const auto sheet_row = static_cast<uint32_t>(header_row_ + 1 + row);
     for (size_t column = 0; column < values.size(); ++column) {
         const std::string_view value = values[column];
         if (value.empty())
@@ -151,7 +152,7 @@ void TypedRowWriter::write_row(size_t row, std::span<const std::string_view> val
 }
 
 void TypedRowWriter::mark_text_columns(size_t first_row, size_t end_row, size_t columns) {
-    end_row = std::min(end_row, xlsx::MAX_ROWS - 1);
+    end_row = std::min(end_row, xlsx::MAX_ROWS - 1 - header_row_);
     if (first_row >= end_row)
         return;
     columns = std::min(columns, xlsx::MAX_COLUMNS);
@@ -165,9 +166,9 @@ void TypedRowWriter::mark_text_columns(size_t first_row, size_t end_row, size_t 
         size_t last = column;
         while (last + 1 < columns && xlsx::is_held_as_text(rule(last + 1)))
             ++last;
-        sheet_.mark_text_as_meant(static_cast<uint32_t>(first_row + 1),
-                                  static_cast<uint16_t>(column), static_cast<uint32_t>(end_row),
-                                  static_cast<uint16_t>(last));
+        sheet_.mark_text_as_meant(
+            static_cast<uint32_t>(header_row_ + 1 + first_row), static_cast<uint16_t>(column),
+            static_cast<uint32_t>(header_row_ + end_row), static_cast<uint16_t>(last));
         column = last + 1;
     }
 }

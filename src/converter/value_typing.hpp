@@ -63,15 +63,17 @@ struct TableTyping {
 // Decides the rules of the whole table and logs them when `detect` is on.
 TableTyping type_table(const csv::Table& table, bool detect, const std::string& source);
 
-// Writes data rows by their column rules and marks the columns kept as text.
+// Writes data rows by their column rules and marks the columns kept as text. The header stands in
+// sheet row `header_row` (0-based), the data rows below it.
 class TypedRowWriter {
   public:
-    TypedRowWriter(xlsx::Workbook& book, xlsx::Worksheet& sheet, bool detect);
+    TypedRowWriter(xlsx::Workbook& book, xlsx::Worksheet& sheet, bool detect,
+                   uint32_t header_row = 0);
 
     // The rules of the rows written from now on.
     void use_rules(ColumnRules rules);
-    // Writes data row `row` (0 is the sheet's row 1); an empty value is an empty cell. The texts
-    // are the reader's, valid UTF-8.
+    // Writes data row `row` (0 is the row below the header); an empty value is an empty cell. The
+    // texts are the reader's, valid UTF-8.
     void write_row(size_t row, std::span<const std::string_view> values);
     // Marks the columns held as text among data rows [first_row, end_row) of `columns` columns;
     // with detection off, all of them.
@@ -84,6 +86,7 @@ class TypedRowWriter {
     xlsx::Workbook& book_;
     xlsx::Worksheet& sheet_;
     bool detect_;
+    uint32_t header_row_;
     ColumnRules rules_;
     xlsx::CellValue cell_;
     std::unordered_map<uint32_t, uint32_t> styles_;  // display format -> cell format

@@ -74,6 +74,11 @@ size_t InputFile::read(char* buffer, size_t size) {
                 throw ReadError(ReadError::Kind::CannotRead, path_, 0, position_ + total,
                                 ReadErrorDetails::of_system_error(system_error(errno)));
             }
+            // The end came before the size the file had when it was opened: someone cut it
+            // short meanwhile, and what was read is not the whole file.
+            if (size_hint_ > 0 && position_ + total < size_hint_) {
+                throw ReadError(ReadError::Kind::Changed, path_, 0, position_ + total);
+            }
             break;
         }
     }

@@ -147,17 +147,9 @@ bool Parser::parse(TableBuilder& builder, size_t read, size_t end, bool at_end) 
                 }
                 continue;
             case State::AfterDelimiter:
-                if (data[read] == ' ') {
-                    if (read + 1 == end && !at_end) {
-                        held_ = end - read;  // the blank: whether a quote follows is not known
-                        break;
-                    }
-                    if (read + 1 < end && data[read + 1] == '"') {
-                        read += 2;
-                        state_ = State::Quoted;
-                        continue;
-                    }
-                }
+                // The blank belongs to the delimiter; a quote after it opens a quoted field.
+                if (data[read] == ' ')
+                    ++read;
                 state_ = State::FieldStart;
                 continue;
             case State::Unquoted: {

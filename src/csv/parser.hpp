@@ -31,7 +31,8 @@ namespace csv {
 
 struct Dialect {
     char delimiter = ';';
-    // ", " style: a blank after every delimiter; a quote after that blank opens a quoted field.
+    // ", " style: a blank after every delimiter, which belongs to the delimiter (it is not part
+    // of the value); a quote after that blank opens a quoted field.
     bool blank_after_delimiter = false;
 };
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "csv/encoding.hpp"
+#include "csv/text_start.hpp"
 
 namespace csv {
 
@@ -23,6 +24,9 @@ struct ReadErrorDetails {
     Encoding encoding = Encoding::Utf8;  // UnreadableStart, InvalidBytes
     unsigned char byte = 0;              // UnreadableStart, InvalidBytes: the first bad byte
     SpecialFile special_file = SpecialFile::Other;  // NotRegular
+    Signature signature = Signature::None;          // NotText, Workbook
+    size_t nul_bytes = 0;                           // NotText
+    size_t bytes_looked_at = 0;                     // NotText
 
     static ReadErrorDetails of_system_error(std::error_code error);
     static ReadErrorDetails of_byte(Encoding encoding, unsigned char byte);
@@ -36,10 +40,14 @@ class ReadError : public std::runtime_error {
         NotRegular,       // a pipe, a device or a socket: it may never end, and no trial helps
         CannotOpen,       // opening failed; details().system_error says why
         CannotRead,       // reading failed part-way; details().system_error says why
+        Changed,          // the file got shorter while it was read (at byte_offset()): no trial
+                          // reads it whole
         UnreadableStart,  // the sample's bytes are not text in details().encoding
         InvalidBytes,     // a byte sequence is not valid in details().encoding
         Utf32,            // a UTF-32 byte-order mark: an encoding that is not read
-        NulBytes,         // a NUL byte (at byte_offset()) without a UTF-16 pattern: no text
+        NotText,   // evidently no text: details().signature, or details().nul_bytes NUL bytes
+                   // among the details().bytes_looked_at bytes at the start
+        Workbook,  // an Excel workbook (ZIP package or the old format) under another name
     };
     using Details = ReadErrorDetails;
 

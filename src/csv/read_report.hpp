@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "csv/encoding.hpp"
+#include "csv/xml_characters.hpp"
 
 namespace csv {
 
@@ -38,6 +39,11 @@ struct ReadReport {
 
     // A quoted field ran to the end of the input (not reached under a row limit).
     OpenQuote open_quote;
+    // Characters a workbook cannot hold (NUL and other control characters), dropped from the
+    // values they stood in.
+    DroppedCharacters dropped_characters;
+    // Lines before the table, kept apart from it (csv/sniff_preamble.hpp).
+    size_t preamble_lines = 0;
     // The text held no record at all: empty, only a byte-order mark, only empty lines.
     bool no_record = false;
 };

@@ -11,10 +11,12 @@
 #include "csv/read_error.hpp"
 #include "csv/single_byte_decoding.hpp"
 #include "csv/sniff_blank_dialect.hpp"
+#include "csv/sniff_preamble.hpp"
 #include "csv/stopped.hpp"
 #include "csv/table_builder.hpp"
 #include "csv/utf16_decoding.hpp"
 #include "csv/utf8_validation.hpp"
+#include "csv/xml_characters.hpp"
 
 namespace csv {
 
@@ -75,7 +77,10 @@ class ChunkedReader {
         parser_->finish(builder_);
         if (spec_.consumer != nullptr)
             builder_.hand_over(*spec_.consumer, 0, false);
-        return builder_.finish(&report_);
+        report_.dropped_characters = filter_.dropped();
+        Table table = builder_.finish(&report_);
+        table.set_preamble(std::move(preamble_));
+        return table;
     }
 
   private:
@@ -93,9 +98,20 @@ class ChunkedReader {
 
     // The dialect is sniffed from the start of the text, which the first chunk always holds
     // (it is larger than any sample).
-    void start_parser(std::string_view first_text) {
+    // Returns the bytes of a preamble at the text's start, which the parser skips.
+    size_t start_parser(std::string_view first_text, bool at_end) {
         report_.blank_after_delimiter = blank_follows_every_delimiter(first_text, spec_.delimiter);
         parser_.emplace(Dialect{spec_.delimiter, report_.blank_after_delimiter}, spec_.row_limit);
+        Preamble preamble =
+            find_preamble(first_text, spec_.delimiter, report_.blank_after_delimiter, at_end);
+        if (preamble.lines.empty())
+            return 0;
+        report_.preamble_lines = preamble.lines.size();
+        builder_.note_lines_skipped(preamble.line_ends);
+        if (spec_.consumer != nullptr)
+            spec_.consumer->take_preamble(preamble.lines);
+        preamble_ = std::move(preamble.lines);
+        return preamble.text_length;
     }
 
     size_t held_back() const { return parser_ ? parser_->held_back() : 0; }
@@ -138,9 +154,11 @@ class ChunkedReader {
         // The carried bytes must survive the parse, which may overwrite the input it consumed.
         char carried[4];
         std::memcpy(carried, arena.data() + valid_end, carry_);
+        const size_t text_end =
+            unchecked + filter_.filter(arena.data() + unchecked, valid_end - unchecked);
         if (!parser_)
-            start_parser(arena.view(parse_begin, valid_end - parse_begin));
-        stopped_ = parser_->feed(builder_, parse_begin, valid_end);
+            parse_begin += start_parser(arena.view(parse_begin, text_end - parse_begin), at_end);
+        stopped_ = parser_->feed(builder_, parse_begin, text_end);
         std::memcpy(arena.data() + arena.size() + parser_->held_back(), carried, carry_);
         return at_end;
     }
@@ -175,9 +193,11 @@ class ChunkedReader {
         input_offset_ += used;
         carry_ = length - used;
         std::memmove(raw, raw + used, carry_);
+        const size_t written = filter_.filter(arena.data() + begin + held, result.written);
+        size_t parse_begin = begin;
         if (!parser_)
-            start_parser(arena.view(begin, result.written));
-        stopped_ = parser_->feed(builder_, begin, begin + held + result.written);
+            parse_begin += start_parser(arena.view(begin, written), at_end);
+        stopped_ = parser_->feed(builder_, parse_begin, begin + held + written);
         return at_end;
     }
 
@@ -194,9 +214,11 @@ class ChunkedReader {
                                  raw[result.consumed]);
         }
         input_offset_ += got;
+        const size_t written = filter_.filter(arena.data() + begin + held, result.written);
+        size_t parse_begin = begin;
         if (!parser_)
-            start_parser(arena.view(begin, result.written));
-        stopped_ = parser_->feed(builder_, begin, begin + held + result.written);
+            parse_begin += start_parser(arena.view(begin, written), got < chunk);
+        stopped_ = parser_->feed(builder_, parse_begin, begin + held + written);
         return got < chunk;
     }
 
@@ -205,6 +227,8 @@ class ChunkedReader {
     ReadReport& report_;
     std::optional<Parser> parser_;
     TableBuilder builder_;
+    XmlCharacterFilter filter_;
+    std::vector<std::vector<std::string>> preamble_;
     uint64_t input_offset_ = 0;  // file offset of the first byte not yet validated
     size_t carry_ = 0;  // bytes of a UTF-8 sequence or UTF-16 pair split by the chunk border
     bool first_chunk_ = true;

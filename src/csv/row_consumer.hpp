@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace csv {
 
@@ -17,6 +19,9 @@ class RowConsumer {
     virtual ~RowConsumer() = default;
     // A read starts: whatever an earlier read handed over is stale.
     virtual void begin_read() = 0;
+    // The lines before the table (csv/sniff_preamble.hpp), when the file has such lines: once,
+    // before the header.
+    virtual void take_preamble(const std::vector<std::vector<std::string>>& lines) { (void)lines; }
     // The header record as read, once, before any row.
     virtual void take_header(std::span<const std::string_view> cells) = 0;
     // Data row `row` (0 = the first below the header) as read: a short record has fewer cells, a

@@ -1,7 +1,8 @@
 // Sniffing the ", " dialect: whether the start of the text (the sniffing sample's first 2048
 // characters) shows a blank after every delimiter outside quotes, strictly every one, and at least
-// one. In that dialect a quote right after such a blank opens a quoted field, which the scan
-// already honours, so that delimiters inside such fields do not count. Pure function; thread-safe.
+// one. In that dialect the blank belongs to the delimiter (it is not part of the value) and a quote
+// right after it opens a quoted field, which the scan already honours, so that delimiters inside
+// such fields do not count. Pure function; thread-safe.
 #pragma once
 
 #include <cstddef>

@@ -113,8 +113,9 @@ Table make_table(const std::vector<std::string>& column_names,
     return builder.finish();
 }
 
-Table stack_tables(std::vector<Table> tables) {
-    // (name, occurrence within its input) -> column of the result
+Table stack_tables(std::vector<Table> tables,
+                   const std::function<std::string(std::string_view)>& name_key) {
+    // (name's key, occurrence within its input) -> column of the result
     std::map<std::pair<std::string, size_t>, size_t> column_of;
     std::vector<std::string> names;
     std::vector<std::vector<size_t>> placement(tables.size());
@@ -122,8 +123,9 @@ Table stack_tables(std::vector<Table> tables) {
         std::map<std::string, size_t> seen;
         for (size_t column = 0; column < tables[t].column_count(); ++column) {
             std::string name(tables[t].column_name(column));
-            const size_t occurrence = seen[name]++;
-            auto [it, added] = column_of.try_emplace({name, occurrence}, names.size());
+            std::string key = name_key ? name_key(name) : name;
+            const size_t occurrence = seen[key]++;
+            auto [it, added] = column_of.try_emplace({std::move(key), occurrence}, names.size());
             if (added)
                 names.push_back(std::move(name));
             placement[t].push_back(it->second);

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -51,6 +52,11 @@ class Table {
     // gives for each column, at a fraction of the cost per cell for a walk over whole rows.
     void row_values(size_t row, std::vector<std::string_view>& values) const;
 
+    // The lines that stood before the table in the file (csv/sniff_preamble.hpp), one entry per
+    // line holding its fields as read; empty when the first line was the header.
+    const std::vector<std::vector<std::string>>& preamble() const { return preamble_; }
+    void set_preamble(std::vector<std::vector<std::string>> lines) { preamble_ = std::move(lines); }
+
     // Copies of the first n rows (all columns) or the first n columns (all rows); n may exceed
     // the table's size.
     Table first_rows(size_t n) const;
@@ -74,6 +80,7 @@ class Table {
     std::string names_text_;      // generated names, then replacements
     OffsetArray generated_ends_;  // end in names_text_ of the name of column header_width_ + i
     std::unordered_map<size_t, std::pair<uint64_t, uint64_t>> renamed_;  // offset, length
+    std::vector<std::vector<std::string>> preamble_;
 };
 
 // A table from ready-made texts (tests, sample content, small built tables). Rows longer than
@@ -82,10 +89,12 @@ Table make_table(const std::vector<std::string>& column_names,
                  const std::vector<std::vector<std::string>>& rows);
 
 // Stacks tables row-wise, in order, for the append merge. Columns line up by name: the result has
-// the union of the names in first-seen order, where a name occurring k times in one input lines up
-// with the k-th occurrence of that name in the others. A row gets empty values in the columns its
-// input lacks. Inputs that all have the same columns give exactly those columns.
-// No inputs give an empty table.
-Table stack_tables(std::vector<Table> tables);
+// the union of the names in first-seen order (in their first spelling), where a name occurring k
+// times in one input lines up with the k-th occurrence of that name in the others. Names are
+// compared by `name_key` (the caller's idea of equal names, such as ignoring letter case); by
+// default exactly. A row gets empty values in the columns its input lacks. Inputs that all have
+// the same columns give exactly those columns. No inputs give an empty table.
+Table stack_tables(std::vector<Table> tables,
+                   const std::function<std::string(std::string_view)>& name_key = {});
 
 }  // namespace csv

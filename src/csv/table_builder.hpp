@@ -43,6 +43,9 @@ class TableBuilder {
     void end_record();
     // A wholly empty line was skipped before the open record: counted for line numbers only.
     void note_empty_line() { ++empty_lines_; }
+    // Lines before the first record that are not the table's (a preamble): counted for line
+    // numbers only.
+    void note_lines_skipped(uint64_t lines) { empty_lines_ += lines; }
     // The open cell is a quoted field whose quote was never closed (called before its end_cell).
     void note_open_quote();
 

@@ -1,7 +1,9 @@
-// A look at the first bytes of a file before any encoding trial: a UTF-16 byte-order mark decides
-// the encoding outright, and NUL bytes without one mean the file is no text at all (an image, an
-// archive, UTF-32 or UTF-16 without its mark), which no trial should turn into a table.
-// Pure function over its source; thread-safe as far as the source is.
+// A look at the first bytes of a file before any encoding trial. A UTF-16 byte-order mark, or
+// failing that the NUL pattern of UTF-16 text (every other byte NUL), decides the encoding
+// outright. A file is judged no text only when that is evident: a known signature of a binary
+// format at its start, or NUL bytes in more than a small share of the bytes looked at. A single NUL
+// byte in text (database exports pad fields with them) is no verdict: the reader drops it. Pure
+// function over its source; thread-safe as far as the source is.
 #pragma once
 
 #include <cstddef>
@@ -13,17 +15,38 @@ namespace csv {
 
 // How far the look goes: as much as the sniffing sample can span.
 inline constexpr size_t TEXT_START_BYTES = 8 * 1024;
+// More NUL bytes than one in this many of the bytes looked at make a file binary; a short file is
+// counted as if it had NUL_SHARE_MIN_BYTES, so that a stray NUL in a few lines of text is none.
+inline constexpr size_t NUL_SHARE_DIVISOR = 20;
+inline constexpr size_t NUL_SHARE_MIN_BYTES = 512;
+
+// Formats told by the bytes they start with.
+enum class Signature {
+    None,
+    Png,
+    Jpeg,
+    Gif,
+    Pdf,
+    Zip,  // also every .xlsx workbook
+    Gzip,
+    Executable,   // Windows (MZ with a binary header), ELF, Mach-O
+    OleCompound,  // the old Excel format (.xls), and other old Office files
+    Utf32,        // a UTF-32 byte-order mark
+};
 
 struct TextStart {
     enum class Kind {
-        Text,     // no verdict: the encoding trials decide
-        Utf16Le,  // FF FE
-        Utf16Be,  // FE FF
-        Binary,   // a NUL byte without a UTF-16 mark
+        Text,      // no verdict: the encoding trials decide
+        Utf16Le,   // FF FE, or the NUL pattern of little-endian UTF-16
+        Utf16Be,   // FE FF, or the NUL pattern of big-endian UTF-16
+        Binary,    // a signature (see `signature`) or too many NUL bytes
+        Workbook,  // a ZIP package or the old compound format: an Excel workbook renamed
     };
     Kind kind = Kind::Text;
-    uint64_t nul_offset = 0;  // Binary: the first NUL byte
-    bool utf32_mark = false;  // Binary: the file starts with a UTF-32 byte-order mark
+    Signature signature = Signature::None;
+    bool byte_order_mark = false;  // Utf16Le / Utf16Be: decided by the mark, not by the pattern
+    size_t bytes_looked_at = 0;
+    size_t nul_bytes = 0;  // among them
 };
 
 // Reads up to TEXT_START_BYTES from the start of `source`. Throws ReadError when it cannot read.

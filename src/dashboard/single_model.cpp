@@ -232,10 +232,16 @@ void SingleModel::convert() {
     if (!save_pending_custom_design()) {
         return;
     }
-    const auto output = converter::run_conversion(path, window_.conversion_settings());
+    size_t sheets = 1;
+    const auto output = converter::run_conversion(path, window_.conversion_settings(), sheets);
     if (output) {
         const std::string name = config::path_to_utf8(config::path_from_utf8(*output).filename());
-        window_.interaction().information("Erfolg", "Datei erfolgreich konvertiert!\n\n" + name);
+        std::string text = "Datei erfolgreich konvertiert!\n\n" + name;
+        if (sheets > 1) {
+            text += "\n\nDie Tabelle ist länger als ein Excel-Blatt und geht auf " +
+                    std::to_string(sheets) + " Blättern weiter.";
+        }
+        window_.interaction().information("Erfolg", text);
     }
 }
 

@@ -5,6 +5,12 @@
 
 namespace platform {
 
+// Makes sure the standard input, output and error descriptors (0, 1, 2) are open, opening the null
+// device in place of each one that is closed. Otherwise the next file the program opens (a
+// workbook being written) would take that number, and whatever is printed to stderr would land in
+// it. Call first thing in main, before anything is opened.
+void ensure_standard_streams_open();
+
 // Whether stream is attached to a terminal (a console window on Windows), not a file or pipe.
 bool is_terminal(std::FILE* stream);
 

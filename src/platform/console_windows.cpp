@@ -9,6 +9,21 @@
 
 namespace platform {
 
+void ensure_standard_streams_open() {
+    // A program started without standard handles has C runtime descriptors 0-2 that lead nowhere;
+    // the runtime hands out the lowest free number to the next _open, as on Linux.
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+        if (_get_osfhandle(descriptor) != -1) {
+            continue;
+        }
+        const int opened = _open("NUL", descriptor == 0 ? _O_RDONLY : _O_WRONLY);
+        if (opened >= 0 && opened != descriptor) {
+            _dup2(opened, descriptor);
+            _close(opened);
+        }
+    }
+}
+
 bool is_terminal(std::FILE* stream) {
     return _isatty(_fileno(stream)) != 0;
 }

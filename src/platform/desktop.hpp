@@ -22,9 +22,9 @@ class Desktop {
     // Shows an error box with the message and the title and returns when it is dismissed.
     virtual void show_error_box(const std::string& message, const std::string& title) = 0;
 
-    // Shows the folder of absolute_path in the file manager with that file selected, and waits
-    // (for a bounded time) for the file manager's starter. Never fails outward; a missing tool is
-    // skipped silently.
+    // Shows the folder of absolute_path in the file manager with that file selected. Returns at
+    // once: the file manager is started and not waited for. Never fails outward; a missing tool
+    // is skipped silently.
     virtual void reveal_in_file_manager(const std::string& absolute_path) = 0;
 
     // Opens path with the program associated with its type, without waiting for that program.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "platform/desktop.hpp"
 #include "platform/desktop_rules.hpp"
@@ -47,6 +48,38 @@ bool show_dialog(const std::string& message, const std::string& title) {
         .started;
 }
 
+// Asks the desktop's file manager to show the file selected, else opens its folder.
+void reveal_and_wait(const std::string& absolute_path) {
+    const std::string uri = file_uri(absolute_path);
+    ProcessOptions bounded;
+    bounded.capture_output = true;  // the reply is of no interest; keep it off our stdout
+    bounded.timeout = REVEAL_TIMEOUT;
+    auto shown = run_process(
+        "gdbus",
+        {"call", "--session", "--timeout", "5", "--dest", "org.freedesktop.FileManager1",
+         "--object-path", "/org/freedesktop/FileManager1", "--method",
+         "org.freedesktop.FileManager1.ShowItems", "['" + uri + "']", ""},
+        bounded);
+    if (shown.started && !shown.timed_out && shown.exit_code == 0) {
+        return;
+    }
+    if (!shown.started) {
+        shown = run_process(
+            "dbus-send",
+            {"--session", "--print-reply", "--reply-timeout=5000",
+             "--dest=org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+             "org.freedesktop.FileManager1.ShowItems", "array:string:" + uri, "string:"},
+            bounded);
+        if (shown.started && !shown.timed_out && shown.exit_code == 0) {
+            return;
+        }
+    }
+    std::string folder = std::filesystem::path(absolute_path).parent_path().string();
+    ProcessOptions detached;
+    detached.wait = false;
+    run_process("xdg-open", {folder.empty() ? "/" : folder}, detached);
+}
+
 class LinuxDesktop : public Desktop {
   public:
     void show_error_box(const std::string& message, const std::string& title) override {
@@ -60,34 +93,10 @@ class LinuxDesktop : public Desktop {
         if (!can_use_graphical_programs(current_session())) {
             return;
         }
-        const std::string uri = file_uri(absolute_path);
-        ProcessOptions bounded;
-        bounded.capture_output = true;  // the reply is of no interest; keep it off our stdout
-        bounded.timeout = REVEAL_TIMEOUT;
-        auto shown = run_process(
-            "gdbus",
-            {"call", "--session", "--timeout", "5", "--dest", "org.freedesktop.FileManager1",
-             "--object-path", "/org/freedesktop/FileManager1", "--method",
-             "org.freedesktop.FileManager1.ShowItems", "['" + uri + "']", ""},
-            bounded);
-        if (shown.started && !shown.timed_out && shown.exit_code == 0) {
-            return;
-        }
-        if (!shown.started) {
-            shown = run_process(
-                "dbus-send",
-                {"--session", "--print-reply", "--reply-timeout=5000",
-                 "--dest=org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-                 "org.freedesktop.FileManager1.ShowItems", "array:string:" + uri, "string:"},
-                bounded);
-            if (shown.started && !shown.timed_out && shown.exit_code == 0) {
-                return;
-            }
-        }
-        std::string folder = std::filesystem::path(absolute_path).parent_path().string();
-        ProcessOptions detached;
-        detached.wait = false;
-        run_process("xdg-open", {folder.empty() ? "/" : folder}, detached);
+        // The file manager is asked on a thread of its own, never waited for: one that hangs
+        // must not hold up the next conversion or the program's end (the helper is then left to
+        // itself).
+        std::thread([absolute_path] { reveal_and_wait(absolute_path); }).detach();
     }
 
     std::optional<std::string> open_with_default_program(const std::string& path) override {

@@ -13,12 +13,6 @@ namespace platform {
 
 namespace {
 
-using namespace std::chrono_literals;
-
-// Explorer hands a "/select," request to the running shell and ends at once; one that hangs must
-// not hold up the conversion for long.
-constexpr auto REVEAL_TIMEOUT = 10s;
-
 // A session with a desktop shell (Explorer's desktop window) can show folders and open files; a
 // service, a scheduled task without a logged-on desktop or Wine without a display has none, and
 // there an Explorer start would hang instead of showing anything.
@@ -57,10 +51,11 @@ class WindowsDesktop : public Desktop {
         if (!has_desktop_shell()) {
             return;
         }
-        // Explorer's exit status carries no meaning; it is waited for and ignored.
-        ProcessOptions bounded;
-        bounded.timeout = REVEAL_TIMEOUT;
-        run_process("explorer", {"/select,", absolute_path}, bounded);
+        // Started and not waited for: an Explorer that hangs must not hold up the next
+        // conversion. Its exit status carries no meaning anyway.
+        ProcessOptions detached;
+        detached.wait = false;
+        run_process("explorer", {"/select,", absolute_path}, detached);
     }
 
     std::optional<std::string> open_with_default_program(const std::string& path) override {

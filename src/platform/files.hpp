@@ -17,6 +17,16 @@ namespace platform {
 // std::fopen with a native path; mode as for fopen ("rb", "ab", ...). nullptr on failure.
 std::FILE* open_file(const std::filesystem::path& path, const char* mode);
 
+// A file the program keeps appending to (its log): opened only when what is at path is a regular
+// file or nothing (then created). A link is not followed and a pipe or device is not waited for:
+// such an entry is refused (file == nullptr, refused == true) and left as it is. Other failures
+// (an unwritable folder) give file == nullptr, refused == false. Not inherited by children.
+struct AppendedFile {
+    std::FILE* file = nullptr;
+    bool refused = false;
+};
+AppendedFile open_regular_file_for_appending(const std::filesystem::path& path);
+
 // Creates the file for reading and writing in binary mode, only when nothing is at path yet
 // (errno EEXIST otherwise). Child processes do not inherit it. nullptr on failure.
 std::FILE* create_new_file(const std::filesystem::path& path);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -14,6 +15,30 @@ namespace platform {
 
 std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
     return std::fopen(path.c_str(), mode);
+}
+
+AppendedFile open_regular_file_for_appending(const std::filesystem::path& path) {
+    AppendedFile opened;
+    // O_NONBLOCK: opening a FIFO without a writer would otherwise wait forever.
+    const int fd = ::open(
+        path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // A link, a FIFO without a reader, a folder.
+        opened.refused = errno == ELOOP || errno == ENXIO || errno == EISDIR;
+        return opened;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        opened.refused = true;
+        ::close(fd);
+        return opened;
+    }
+    ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
+    opened.file = ::fdopen(fd, "ab");
+    if (opened.file == nullptr) {
+        ::close(fd);
+    }
+    return opened;
 }
 
 std::FILE* create_new_file(const std::filesystem::path& path) {

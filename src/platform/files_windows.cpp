@@ -46,6 +46,36 @@ std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
     return _wfopen(reachable(path).c_str(), wide_mode.c_str());
 }
 
+AppendedFile open_regular_file_for_appending(const std::filesystem::path& path) {
+    AppendedFile opened;
+    // FILE_FLAG_OPEN_REPARSE_POINT opens a link itself instead of what it points to.
+    HANDLE handle =
+        CreateFileW(reachable(path).c_str(), FILE_APPEND_DATA,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return opened;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes &
+         (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+        opened.refused = true;
+        CloseHandle(handle);
+        return opened;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_APPEND | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return opened;
+    }
+    opened.file = _fdopen(fd, "ab");
+    if (opened.file == nullptr) {
+        _close(fd);
+    }
+    return opened;
+}
+
 std::FILE* create_new_file(const std::filesystem::path& path) {
     int fd = -1;
     const errno_t result = _wsopen_s(&fd, reachable(path).c_str(),

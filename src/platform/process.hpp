@@ -3,6 +3,9 @@
 // characters it holds. On Windows the command line is built by the standard quoting rules that
 // CommandLineToArgvW and the C runtime undo, and no console window is created.
 //
+// The program's standard input is the null device, and so are its standard output (unless
+// captured) and its standard error: nothing a helper says reaches our user's terminal.
+//
 // Thread-safe: any thread may start programs at the same time. Failures are values, never
 // exceptions: a program that does not exist gives started == false with a message.
 #pragma once

@@ -69,9 +69,14 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
     SpawnAttributes spawn;
     // The child never reads our standard input: a dialog or opener must not take the terminal.
     posix_spawn_file_actions_addopen(&spawn.actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    // What a helper says (a file manager's complaints, a dialog toolkit's warnings) is not for our
+    // user: neither our stdout nor our stderr carries it.
     if (capture) {
         posix_spawn_file_actions_adddup2(&spawn.actions_, output_pipe[1], STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&spawn.actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     }
+    posix_spawn_file_actions_addopen(&spawn.actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     // Signals we ignore or block must not be ignored or blocked in the child.
     sigset_t no_signals;
     sigemptyset(&no_signals);

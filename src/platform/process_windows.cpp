@@ -47,13 +47,16 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
     }
     Handle null_input(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   &inheritable, OPEN_EXISTING, 0, nullptr));
+    // What a helper says is not for our user: neither our stdout nor our stderr carries it.
+    Handle null_output(CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   &inheritable, OPEN_EXISTING, 0, nullptr));
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = null_input.get();
-    startup.hStdOutput = capture ? write_end.get() : GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdOutput = capture ? write_end.get() : null_output.get();
+    startup.hStdError = null_output.get();
 
     std::wstring command_line = utf8_to_wide(windows_command_line(program, arguments));
     PROCESS_INFORMATION process{};

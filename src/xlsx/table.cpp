@@ -7,7 +7,21 @@
 
 namespace xlsx::detail {
 
-std::vector<std::string> make_unique_column_names(const std::vector<std::string>& names) {
+namespace {
+
+// The longest start of `text` of at most `units` UTF-16 units, never splitting a character (so
+// never a surrogate pair). `text` is valid UTF-8.
+std::string cut_to_units(const std::string& text, std::size_t units) {
+    return text.substr(0, measure_utf16(text, units).cut_bytes);
+}
+
+}  // namespace
+
+std::vector<std::string> make_unique_column_names(const std::vector<std::string>& given) {
+    std::vector<std::string> names;
+    names.reserve(given.size());
+    for (const auto& name : given)
+        names.push_back(cut_to_units(name, MAX_COLUMN_NAME_UNITS));
     // First come, first kept: every name's first occurrence stays as it is.
     std::unordered_set<std::string> taken;
     std::vector<bool> keep(names.size(), false);
@@ -24,10 +38,12 @@ std::vector<std::string> make_unique_column_names(const std::vector<std::string>
         const std::string base = names[i].empty() ? "Column" + std::to_string(i + 1) : names[i];
         // A number glued to a name that ends in a digit would read as another value ("1" and "12").
         const bool ends_in_digit = base.back() >= '0' && base.back() <= '9';
-        const std::string stem = ends_in_digit ? base + "_" : base;
+        const std::string separator = ends_in_digit ? "_" : "";
         std::string candidate = base;
         for (std::size_t suffix = 2; !taken.insert(fold_case(candidate)).second; ++suffix) {
-            candidate = stem + std::to_string(suffix);
+            // The number goes at the end even of a name at the length limit: the name gives way.
+            const std::string ending = separator + std::to_string(suffix);
+            candidate = cut_to_units(base, MAX_COLUMN_NAME_UNITS - ending.size()) + ending;
         }
         result[i] = candidate;
     }

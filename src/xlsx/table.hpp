@@ -3,6 +3,7 @@
 // Pure functions without state: safe to call from any thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,11 +22,16 @@ struct TableDefinition {
     bool autofilter = true;
 };
 
-// Excel refuses a table whose column names repeat (ignoring case) or are empty, and repairs the
-// file by renaming them. The same renaming is done here up front: an empty name at position i
-// (1-based) becomes "Column<i>", a repeated name gets the smallest number from 2 that makes it
-// unique ("Name2", "Name3"; after an underscore when the name ends in a digit: "1_2", "Column1_2"),
-// and generated names never take a name given elsewhere in the list.
+// Excel's longest table column name, in UTF-16 units.
+inline constexpr std::size_t MAX_COLUMN_NAME_UNITS = 255;
+
+// Excel refuses a table whose column names repeat (ignoring case), are empty or are longer than
+// 255 UTF-16 units, and repairs the file by renaming them. The same renaming is done here up
+// front: a long name is cut to 255 units (never inside a character, so never inside a surrogate
+// pair), an empty name at position i (1-based) becomes "Column<i>", a repeated name gets the
+// smallest number from 2 that makes it unique ("Name2", "Name3"; after an underscore when the
+// name ends in a digit: "1_2", "Column1_2"; a name at the limit is cut further to make room), and
+// generated names never take a name given elsewhere in the list. Names are valid UTF-8.
 std::vector<std::string> make_unique_column_names(const std::vector<std::string>& names);
 
 // The style name as the format spells it: every blank (U+0020) removed.

@@ -127,6 +127,8 @@ struct Worksheet::Impl {
     // lies below it: it holds the table's column names and goes out before the held row.
     std::optional<uint32_t> leading_row;
     std::vector<HeldCell> leading;
+    // Text rows 0, 1 ... above every other row (write_rows_above), held until the head goes out.
+    std::vector<std::vector<HeldCell>> above;
     uint32_t last_row = 0;  // position of the last cell written
     int64_t last_col = -1;
     uint32_t min_col = UINT32_MAX, max_col = 0, max_row = 0;

@@ -71,6 +71,10 @@ void Worksheet::Impl::write_cell(uint32_t row, uint32_t column, bool is_number,
         throw Error("cannot write " + cell_name(row, column) +
                     ": another sheet was added after it, so its cells are complete");
     }
+    if (!has_cells && row < above.size()) {
+        throw Error("cannot write " + cell_name(row, column) +
+                    ": the rows above the table are written already");
+    }
     if (has_cells &&
         (row < last_row || (row == last_row && static_cast<int64_t>(column) <= last_col))) {
         throw Error("cannot write " + cell_name(row, column) + " after " +
@@ -227,9 +231,9 @@ void Worksheet::Impl::end_stream() {
 }
 
 std::string Worksheet::Impl::held_row_xml() const {
-    if (!has_cells)
-        return {};
     const auto row_xml = [](uint32_t row, const std::vector<HeldCell>& cells) {
+        if (cells.empty())
+            return std::string();
         std::string xml = "<row r=\"" + std::to_string(static_cast<uint64_t>(row) + 1) + "\">";
         for (const HeldCell& cell : cells) {
             xml += "<c r=\"" + detail::cell_reference(row, cell.column) + "\"";
@@ -247,7 +251,13 @@ std::string Worksheet::Impl::held_row_xml() const {
         }
         return xml + "</row>";
     };
-    std::string xml = leading_row ? row_xml(*leading_row, leading) : std::string();
+    std::string xml;
+    for (size_t row = 0; row < above.size(); ++row)
+        xml += row_xml(static_cast<uint32_t>(row), above[row]);
+    if (!has_cells)
+        return xml;
+    if (leading_row)
+        xml += row_xml(*leading_row, leading);
     return xml + row_xml(first_row, held);
 }
 
@@ -261,7 +271,8 @@ std::size_t Worksheet::Impl::head_bound() const {
     constexpr std::size_t LATER_BYTES = 1024;
     constexpr std::size_t PER_COLUMN_BYTES = 96;
     constexpr std::size_t MAX_BOUND = 48 << 10;
-    const std::size_t columns = has_cells ? static_cast<std::size_t>(max_col) + 1 : 0;
+    const std::size_t columns =
+        has_cells || !above.empty() ? static_cast<std::size_t>(max_col) + 1 : 0;
     if (columns > MAX_BOUND / PER_COLUMN_BYTES)
         return 0;
     const std::size_t bound = head_xml(true).size() + LATER_BYTES + PER_COLUMN_BYTES * columns;
@@ -270,10 +281,10 @@ std::size_t Worksheet::Impl::head_bound() const {
 
 detail::SheetLayout Worksheet::Impl::layout(bool selected) const {
     detail::SheetLayout result;
-    result.has_cells = has_cells;
-    if (has_cells) {
-        result.first_row = leading_row ? *leading_row : first_row;
-        result.last_row = max_row;
+    result.has_cells = has_cells || !above.empty();
+    if (result.has_cells) {
+        result.first_row = !above.empty() ? 0 : leading_row ? *leading_row : first_row;
+        result.last_row = has_cells ? max_row : static_cast<uint32_t>(above.size() - 1);
         result.first_col = min_col;
         result.last_col = max_col;
     }
@@ -355,6 +366,48 @@ void Worksheet::mark_text_as_meant(uint32_t first_row, uint16_t first_col, uint3
         ranges += ':' + detail::cell_reference(last_row, last_col);
 }
 
+void Worksheet::write_rows_above(const std::vector<std::vector<std::string>>& rows) {
+    Impl& sheet = *impl_;
+    const std::string what = "cannot write rows above the table of sheet \"" + sheet.name + "\"";
+    if (sheet.book.phase != WorkbookState::Phase::Open)
+        throw Error(what + ": the workbook is closed");
+    if (sheet.stream_ended)
+        throw Error(what + ": another sheet was added after it");
+    if (sheet.has_cells || !sheet.above.empty())
+        throw Error(what + ": the sheet has cells already");
+    if (rows.size() >= MAX_ROWS)
+        throw Error(what + ": too many rows");
+    std::vector<std::vector<Impl::HeldCell>> above(rows.size());
+    std::vector<TruncatedCell> cuts;
+    uint32_t min_col = sheet.min_col, max_col = sheet.max_col;
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (rows[row].size() > MAX_COLUMNS)
+            throw Error(what + ": more than 16,384 columns");
+        for (size_t column = 0; column < rows[row].size(); ++column) {
+            std::string_view text = rows[row][column];
+            if (text.empty())
+                continue;
+            const detail::Utf16Measure measure = detail::measure_utf16(text, MAX_CELL_CHARACTERS);
+            if (!measure.valid)
+                throw Error(what + ": text is not valid UTF-8");
+            const auto at = static_cast<uint32_t>(column);
+            if (measure.units > MAX_CELL_CHARACTERS) {
+                cuts.push_back({static_cast<uint32_t>(row), at, measure.units});
+                text = text.substr(0, measure.cut_bytes);
+            }
+            above[row].push_back({at, false, std::string(text)});
+            min_col = std::min(min_col, at);
+            max_col = std::max(max_col, at);
+        }
+    }
+    if (min_col == UINT32_MAX)
+        return;  // nothing but empty texts: no row to hold
+    sheet.above = std::move(above);
+    sheet.min_col = min_col;
+    sheet.max_col = max_col;
+    sheet.truncated.insert(sheet.truncated.end(), cuts.begin(), cuts.end());
+}
+
 void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_row,
                           uint16_t last_col, const TableOptions& options) {
     Impl& sheet = *impl_;
@@ -407,9 +460,20 @@ void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_
     }
     std::vector<std::string> unique_names = detail::make_unique_column_names(names);
     std::vector<RenamedColumn> renamed;
+    // A header cell keeps its full text when its name was only cut to Excel's length for the
+    // table; an empty or repeated name's cell shows the name the table gave it.
+    std::vector<std::string> header_texts(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (unique_names[i] != names[i])
-            renamed.push_back({static_cast<uint32_t>(first_col + i), names[i], unique_names[i]});
+        const detail::Utf16Measure measure =
+            detail::measure_utf16(names[i], detail::MAX_COLUMN_NAME_UNITS);
+        const bool shortened = measure.units > detail::MAX_COLUMN_NAME_UNITS;
+        const bool only_cut =
+            unique_names[i] == std::string_view(names[i]).substr(0, measure.cut_bytes);
+        header_texts[i] = only_cut ? names[i] : unique_names[i];
+        if (unique_names[i] != names[i]) {
+            renamed.push_back(
+                {static_cast<uint32_t>(first_col + i), names[i], unique_names[i], shortened});
+        }
     }
     names = std::move(unique_names);
     sheet.renamed_columns.reserve(sheet.renamed_columns.size() + renamed.size());
@@ -437,7 +501,7 @@ void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_
 
     if (header_is_empty_and_above) {
         for (std::size_t i = 0; i < names.size(); ++i)
-            sheet.leading.push_back({static_cast<uint32_t>(first_col + i), false, names[i]});
+            sheet.leading.push_back({static_cast<uint32_t>(first_col + i), false, header_texts[i]});
         sheet.leading_row = first_row;
     } else {
         std::vector<Impl::HeldCell> header;
@@ -446,7 +510,7 @@ void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_
                 header.push_back(std::move(cell));
         }
         for (std::size_t i = 0; i < names.size(); ++i) {
-            header.push_back({static_cast<uint32_t>(first_col + i), false, names[i]});
+            header.push_back({static_cast<uint32_t>(first_col + i), false, header_texts[i]});
         }
         for (Impl::HeldCell& cell : sheet.held) {
             if (cell.column > last_col)

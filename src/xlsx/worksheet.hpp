@@ -48,9 +48,10 @@ struct TruncatedCell {
 
 // A table column whose name add_table had to change (see make_unique_column_names).
 struct RenamedColumn {
-    uint32_t column;      // zero-based sheet column
-    std::string given;    // the name asked for, possibly empty
-    std::string written;  // the name the table and its header cell got
+    uint32_t column;         // zero-based sheet column
+    std::string given;       // the name asked for, possibly empty
+    std::string written;     // the name the table got (its header cell too, unless only cut)
+    bool shortened = false;  // `given` was longer than a table column name may be
     bool operator==(const RenamedColumn&) const = default;
 };
 
@@ -85,6 +86,14 @@ class Worksheet {
     // "number stored as text" warning on them. Ranges add up.
     void mark_text_as_meant(uint32_t first_row, uint16_t first_col, uint32_t last_row,
                             uint16_t last_col);
+
+    // Rows of text above everything else (lines about the data before a table), in rows 0 to
+    // rows.size() - 1, one text per column; empty texts are empty cells. Only on a sheet without
+    // cells; the rows written next must lie below them. They are held in memory with the first
+    // row written after them, which a table can still take as its header row. Text is cut and
+    // listed in truncated_cells() as write_string does; invalid UTF-8, more than 16,384 columns
+    // or a sheet with cells throw Error and change nothing.
+    void write_rows_above(const std::vector<std::vector<std::string>>& rows);
 
     // Excel table over the inclusive range; the first row is the header row and at least one data
     // row must follow. Column names are made unique and non-empty the way Excel does it, and the

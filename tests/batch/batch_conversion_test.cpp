@@ -167,14 +167,16 @@ TEST_F(BatchModuleTest, ChainsGroupInputsByTheirWorkbookPath) {
          p("nowhere"),
          {p("d1/data.csv"), p("d2/data.csv")},
          {{p("d1/data.csv")}, {p("d2/data.csv")}}},
+        // One file under three spellings is converted once; another file (the other case of the
+        // extension) writing the same workbook follows it.
         {"spellings of one folder and another extension's case",
          "",
          {p("d1/data.csv"), p("d2/../d1/./data.csv"), p("link/data.csv"), p("d1/data.CSV")},
-         {{p("d1/data.csv"), p("d2/../d1/./data.csv"), p("link/data.csv"), p("d1/data.CSV")}}},
+         {{p("d1/data.csv"), p("d1/data.CSV")}}},
         {"a workbook not yet written, reached through a linked folder",
          "",
          {p("d1/fresh.csv"), p("link/fresh.csv"), p("d2/../link/fresh.csv")},
-         {{p("d1/fresh.csv"), p("link/fresh.csv"), p("d2/../link/fresh.csv")}}},
+         {{p("d1/fresh.csv")}}},  // one file by three spellings: converted once
         {"a workbook linked to another's place, and a link to nothing",
          "",
          {p("d1/data.csv"), p("d3/data.csv"), p("d4/data.csv")},

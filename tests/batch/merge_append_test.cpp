@@ -71,6 +71,27 @@ TEST_F(BatchModuleTest, AppendLinesUpDifferingColumnsByNameAndWarnsAboutEachOddI
     EXPECT_FALSE(logged(warning + inputs[3]));
 }
 
+// "Name" and "NAME" were two columns of the merged table (the second renamed "NAME2") although the
+// Excel table treats them as one name.
+TEST_F(BatchModuleTest, AppendLinesUpColumnNamesIgnoringLetterCase) {
+    const std::vector<std::string> inputs = {
+        write_csv("a.csv", "Name;Größe\nAnna;1\n").string(),
+        write_csv("b.csv", "NAME;GRÖSSE;größe\nBen;2;3\n").string(),
+    };
+    const auto target = (files_ / "alle.xlsx").string();
+
+    EXPECT_EQ(batch::merge_append(inputs, target,
+                                  config::Settings::parse(R"({"auto_open_explorer": false})")),
+              target);
+
+    // Excel folds "ß" and "SS" apart, so "GRÖSSE" is a name of its own.
+    EXPECT_EQ(values_of(sheets_of(target)[0]),
+              (Rows{{"Name", "Größe", "GRÖSSE"}, {"Anna", "1", ""}, {"Ben", "3", "2"}}));
+    EXPECT_TRUE(logged(
+        "WARNING - Spalten weichen von der ersten Datei ab, nach Spaltennamen ausgerichtet: " +
+        inputs[1]));
+}
+
 // Cleaning happens per input before the stacking, so " id" and "id" become one column.
 TEST_F(BatchModuleTest, AppendStacksTheCleanedColumnNames) {
     const std::vector<std::string> inputs = {
@@ -101,7 +122,8 @@ TEST_F(BatchModuleTest, AppendWithAnUnreadableSecondInputLeavesTheTargetUntouche
         write_csv("c.csv", "x\n3\n").string(),
     };
     const auto old_target = files_ / "alt.xlsx";
-    test_support::write_file(old_target, "alter Inhalt");
+    const std::string older = std::string("PK\x03\x04", 4) + "alter Inhalt";  // a workbook's start
+    test_support::write_file(old_target, older);
 
     for (const auto& target : {old_target, files_ / "neu.xlsx"}) {
         ProgressRecord progress;
@@ -112,7 +134,7 @@ TEST_F(BatchModuleTest, AppendWithAnUnreadableSecondInputLeavesTheTargetUntouche
         EXPECT_EQ(progress.calls, (std::vector<std::pair<int, int>>{{1, 3}}));
         EXPECT_EQ(desktop_kinds(), std::vector<Kind>{Kind::ErrorBox});
     }
-    EXPECT_EQ(test_support::read_file(old_target), "alter Inhalt");
+    EXPECT_EQ(test_support::read_file(old_target), older);
     EXPECT_FALSE(fs::exists(files_ / "neu.xlsx"));
     EXPECT_TRUE(logged(
         "ERROR - Fehler bei Merge-Append: Encoding-Erkennung fehlgeschlagen \u2013 keine lesbare "

@@ -90,14 +90,15 @@ TEST_F(BatchModuleTest, TabsMergeStopsAtAFailingThirdInputAndKeepsTheSheetsBefor
 // Nothing was finished, so there is nothing worth replacing the target's old content with.
 TEST_F(BatchModuleTest, TabsMergeFailingAtTheFirstInputLeavesTheTargetAlone) {
     const auto target = files_ / "merge.xlsx";
-    test_support::write_file(target, "alter Inhalt");
+    const std::string older = std::string("PK\x03\x04", 4) + "alter Inhalt";  // a workbook's start
+    test_support::write_file(target, older);
     const auto good = write_csv("gut.csv", "a\n1\n").string();
 
     EXPECT_EQ(batch::merge_to_tabs({(files_ / "fehlt.csv").string(), good}, target.string(),
                                    config::Settings::object()),
               std::nullopt);
 
-    EXPECT_EQ(test_support::read_file(target), "alter Inhalt");
+    EXPECT_EQ(test_support::read_file(target), older);
     EXPECT_EQ(test_support::folder_listing(files_.path()),
               (std::vector<std::string>{"gut.csv", "merge.xlsx"}));
 }

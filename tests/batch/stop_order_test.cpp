@@ -3,9 +3,12 @@
 // entry, and the batch ends. A batch that waits forever fails here at a time limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <sstream>
 #include <stop_token>
+#include <thread>
 
 #include "batch/batch_conversion.hpp"
 #include "merge_fixture.hpp"
@@ -149,6 +152,42 @@ TEST_F(BatchModuleTest, ManySmallFilesEndWithoutRunningOutOfPlacesForWrittenWork
     });
     ASSERT_TRUE(run.finished) << run.output;
     EXPECT_EQ(run.output, expected);
+}
+
+// A report that fails (a terminal line that cannot be written) ends the batch with its failure,
+// also while every place for a written workbook is taken and workers wait for one: none of them
+// is left waiting, or the batch never returns.
+TEST_F(BatchModuleTest, FailingReportEndsTheBatchWhileWorkersWaitForPlaces) {
+    constexpr int FILE_COUNT = 80;
+    std::vector<std::string> inputs;
+    for (int i = 0; i < FILE_COUNT; ++i)
+        inputs.push_back(write_csv("in/f" + std::to_string(i) + ".csv", "a\n1\n").string());
+    const auto run = test_support::run_in_time(BATCH_TIME_LIMIT, [&] {
+        std::atomic<int> written = 0;
+        std::atomic<int> first_closed = 0;
+        batch::BatchStages stages;
+        stages.written = [&](const std::string&) { ++written; };
+        stages.closing = [&](const std::vector<std::string>& closing) {
+            if (first_closed == 0)
+                first_closed = static_cast<int>(closing.size());
+        };
+        const auto report = [&](const batch::FinishedFile&) {
+            // Every place taken and one more workbook written: a worker waits for a place.
+            const int waiting = std::min(FILE_COUNT, first_closed + 64 + 1);
+            while (written < waiting)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            throw std::runtime_error("Terminal weg");
+        };
+        try {
+            batch::convert_batch_reporting_files(inputs, config::Settings::object(), report, {}, 0,
+                                                 stages);
+        } catch (const std::runtime_error& failure) {
+            return std::string(failure.what());
+        }
+        return std::string("returned");
+    });
+    ASSERT_TRUE(run.finished) << run.output;
+    EXPECT_EQ(run.output, "Terminal weg");
 }
 
 }  // namespace

@@ -76,7 +76,9 @@ TEST_F(BatchModuleTest, StoppedMergeLeavesTheOlderTargetByteIdentical) {
         SCOPED_TRACE(c.name);
         const fs::path target = files_ / "ziel" / "merged.xlsx";
         fs::create_directories(target.parent_path());
-        test_support::write_file(target, "older workbook");
+        // A workbook begins with the ZIP signature; a merge refuses to replace anything else.
+        const std::string older = std::string("PK\x03\x04", 4) + "older workbook";
+        test_support::write_file(target, older);
 
         std::stop_source stop;
         const auto written = c.merge(
@@ -89,7 +91,7 @@ TEST_F(BatchModuleTest, StoppedMergeLeavesTheOlderTargetByteIdentical) {
             stop.get_token());
 
         EXPECT_EQ(written, std::nullopt);
-        EXPECT_EQ(test_support::read_file(target), "older workbook");
+        EXPECT_EQ(test_support::read_file(target), older);
         EXPECT_EQ(test_support::folder_listing(target.parent_path()),
                   std::vector<std::string>{"merged.xlsx"});
         EXPECT_EQ(count_kind(Kind::ErrorBox), 0u);

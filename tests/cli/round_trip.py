@@ -14,6 +14,12 @@ must read the same numbers and dates as openpyxl.
 The program's escapes (_xHHHH_) are decoded twice: the way Excel does (exactly four hex digits)
 and the way lenient readers do (any number of them). Both must give the table's text.
 
+Characters a cell cannot hold (control characters but tab and line breaks, U+FFFE, U+FFFF) are
+dropped by the reader: the expected text is the value without them.
+
+A table longer than a sheet (two rows past 1,048,575) is converted once as well: every sheet is
+read back (rows counted, first and last values), and together they must hold every row in order.
+
 The seed is fixed, so a failure repeats; the output names the seed, the file and the cell.
 """
 import argparse
@@ -213,7 +219,7 @@ def random_table(rng, allowed, number, delimiter, sniffed):
     rows = []
     for _ in range(rng.randint(1, 25)):
         row = [random_text(rng, allowed) for _ in range(columns)]
-        if not any(row):
+        if not any(kept_in_cell(v) for v in row):
             row[0] = "row"  # a wholly empty line is no record
         rows.append(row)
     return {"name": "t%03d" % number, "header": header, "rows": rows}
@@ -231,12 +237,18 @@ def write_csv(path, table, encoding, delimiter):
         handle.write(data)
 
 
+def kept_in_cell(value):
+    """The value as the reader keeps it: without the characters a cell cannot hold."""
+    return "".join(c for c in value if (c >= " " or c in "\t\n\r") and c not in "\ufffe\uffff")
+
+
 def check_workbook(path, table, cells, formats, problems):
     """Compares the first sheet's cells with the table; returns how many values it checked."""
     marks = {}  # column letter -> decimal marks every number of the column reads back under
     expected = {}
     for r, row in enumerate([table["header"]] + table["rows"]):
         for c, value in enumerate(row):
+            value = kept_in_cell(value)
             if value != "":
                 expected[read_workbook.column_letter(c) + str(r + 1)] = (value, r == 0)
     for ref, (value, header) in expected.items():
@@ -314,6 +326,44 @@ def check_gnumeric(path, cells, problems):
                 os.path.basename(path), ref, got, expected))
 
 
+SHEET_DATA_ROWS = 1048575
+
+
+def check_long_table(program, root, env, problems):
+    """A table of SHEET_DATA_ROWS + 2 rows: two sheets, every row in order. Returns rows checked."""
+    import openpyxl
+    rows = SHEET_DATA_ROWS + 2
+    csv_path = os.path.join(root, "lang.csv")
+    with open(csv_path, "w", encoding="utf-8", newline="") as handle:
+        handle.write("Nr;Text\n")
+        handle.writelines("%d;Zeile %d\n" % (n, n) for n in range(1, rows + 1))
+    run = subprocess.run([program, "--no-open", csv_path], env=env, cwd=root,
+                         capture_output=True, timeout=600)
+    if run.returncode != 0:
+        problems.append("lang.csv: exit %d: %s" % (run.returncode,
+                                                  run.stderr.decode(errors="replace")))
+        return 0
+    book = openpyxl.load_workbook(csv_path[:-4] + ".xlsx", read_only=True)
+    expected_names = ["Daten-Export", "Daten-Export (2)"]
+    if book.sheetnames != expected_names:
+        problems.append("lang.xlsx: sheets %r, not %r" % (book.sheetnames, expected_names))
+    next_number = 1
+    for sheet in book.worksheets:
+        values = sheet.iter_rows(values_only=True)
+        if list(next(values)) != ["Nr", "Text"]:
+            problems.append("lang.xlsx %s: no header row" % sheet.title)
+        for number, text in values:
+            if number != next_number or text != "Zeile %d" % next_number:
+                problems.append("lang.xlsx %s: row %r where %d was due" % (
+                    sheet.title, (number, text), next_number))
+                break
+            next_number += 1
+    book.close()
+    if next_number != rows + 1:
+        problems.append("lang.xlsx: %d rows read back, not %d" % (next_number - 1, rows))
+    return next_number - 1
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
@@ -372,6 +422,9 @@ def main():
                     values_checked += check_workbook(workbook, table, dict(cells), formats,
                                                      problems)
                     tables_checked += 1
+        with open(os.path.join(app, "config.json"), "w") as handle:
+            json.dump({"auto_open_explorer": False, "auto_open_file": False}, handle)
+        values_checked += 2 * check_long_table(program, root, env, problems)
     print("round trip: seed %d, %d tables, %d values checked in %.1f s" % (
         args.seed, tables_checked, values_checked, time.monotonic() - started))
     for problem in problems[:50]:

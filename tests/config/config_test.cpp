@@ -413,6 +413,30 @@ TEST(SaveConfig, MatchesPythonJsonModule) {
     EXPECT_TRUE(checked.started && checked.exit_code == 0) << read_file(base / "config.json");
 }
 
+#ifndef _WIN32
+// A rewritten config.json replaced the user's link by a file of its own and lost its mode.
+TEST(SaveConfig, KeepsALinkAndTheFilesPermissions) {
+    IsolatedBase base;
+    std::filesystem::create_directory(base / "kept");
+    write_file(base / "kept" / "settings.json", DEFAULTS_FILE);
+    std::filesystem::permissions(
+        base / "kept" / "settings.json",
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::create_symlink(base / "kept" / "settings.json", base / "config.json");
+    config::Settings config = config::DEFAULT_CONFIG();
+    config["language"] = "en";
+
+    config::save_config(config);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(base / "config.json"));
+    EXPECT_EQ(config::Settings::parse(read_file(base / "kept" / "settings.json"))["language"],
+              "en");
+    EXPECT_EQ(std::filesystem::status(base / "kept" / "settings.json").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(folder_listing(base / "kept"), std::vector<std::string>{"settings.json"});
+}
+#endif
+
 TEST(SaveConfig, FailureReachesTheCallerAndKeepsTheOldFile) {
     IsolatedBase base;
     std::filesystem::create_directory(base / "config.json");

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "config/log.hpp"
 #include "config/reading_options.hpp"
+#include "config/test_support.hpp"
 
 namespace {
 
@@ -38,8 +40,21 @@ TEST(ConversionSettings, DelimiterChoicesInBothLanguages) {
         {"Auto", std::nullopt},
         {"Auto-Erkennung", std::nullopt},
         {"Auto Detect", std::nullopt},
-        {"komma (,)", std::nullopt},
+        // config.json written by hand: the plain value and any letter case.
+        {"komma (,)", ','},
+        {"SEMICOLON (;)", ';'},
+        {",", ','},
+        {";", ';'},
+        {"\t", '\t'},
+        {"\\t", '\t'},
+        {"Tab", '\t'},
+        {"TAB", '\t'},
+        {"|", '|'},
+        {"auto", std::nullopt},
+        {"", std::nullopt},
         {" Comma (,)", std::nullopt},
+        {"Doppelpunkt", std::nullopt},
+        {",;", std::nullopt},
         {5, std::nullopt},
         {nullptr, std::nullopt},
         {ABSENT, std::nullopt},
@@ -65,7 +80,19 @@ TEST(ConversionSettings, EncodingChoices) {
         {"Mac-Roman", "mac_roman"},
         {"Auto", std::nullopt},
         {"Auto Detect", std::nullopt},
-        {"utf-8", std::nullopt},
+        {"utf-8", "utf-8"},
+        {"UTF8", "utf-8"},
+        {"utf-8-sig", "utf-8-sig"},
+        {"cp1252", "cp1252"},
+        {"Windows-1252", "cp1252"},
+        {"windows-1252 (cp1252)", "cp1252"},
+        {"latin-1", "latin1"},
+        {"ISO-8859-1", "latin1"},
+        {"mac-roman", "mac_roman"},
+        {"MAC-ROMAN", "mac_roman"},
+        {"AUTO", std::nullopt},
+        {"utf-16", std::nullopt},
+        {"ebcdic", std::nullopt},
         {5, std::nullopt},
         {nullptr, std::nullopt},
         {ABSENT, std::nullopt},
@@ -147,6 +174,40 @@ TEST(ConversionSettings, TextsTakeTheStoredStringOrTheDefault) {
                                                             : typed.output_directory;
         EXPECT_EQ(value, c.expected);
     }
+}
+
+// "delimiter_override": "," and "encoding_override": "utf-8" in config.json were silently ignored.
+// Now only a value that names nothing is unknown, and the log says so once per value.
+TEST(ReadingOptions, UnknownOverrideValuesAreNamedOnceInTheLog) {
+    EXPECT_FALSE(config::read_delimiter_choice(",").unknown);
+    EXPECT_FALSE(config::read_delimiter_choice("Auto").unknown);
+    EXPECT_FALSE(config::read_encoding_choice("utf-8").unknown);
+    EXPECT_FALSE(config::read_encoding_choice("").unknown);
+    EXPECT_TRUE(config::read_delimiter_choice("Doppelpunkt").unknown);
+    EXPECT_TRUE(config::read_encoding_choice("utf-16").unknown);
+
+    test_support::TempFolder folder;
+    ASSERT_TRUE(config::open_log_file((folder / "test.log").string()));
+    Settings settings = Settings::object();
+    settings["delimiter_override"] = "Doppelpunkt:";
+    settings["encoding_override"] = "ebcdic-37";
+    for (int run = 0; run < 3; ++run) {
+        const auto typed = config::conversion_settings(settings);
+        EXPECT_EQ(typed.delimiter, std::nullopt);
+        EXPECT_EQ(typed.encoding, std::nullopt);
+    }
+    config::close_log();
+
+    const auto lines = test_support::split_lines(test_support::read_file(folder / "test.log"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].ends_with(
+        " - WARNING - Unbekannter Wert für delimiter_override, das Trennzeichen wird erkannt: "
+        "Doppelpunkt:"))
+        << lines[0];
+    EXPECT_TRUE(
+        lines[1].ends_with(" - WARNING - Unbekannter Wert für encoding_override, die "
+                           "Kodierung wird durch Versuche bestimmt: ebcdic-37"))
+        << lines[1];
 }
 
 TEST(ReadingOptions, MenusListTheLanguagesLabelsInOrder) {

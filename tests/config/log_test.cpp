@@ -128,6 +128,34 @@ TEST_F(LogFile, ControlCharactersInValuesCannotForgeAnEntry) {
         << written[3];
 }
 
+// Bytes that are not UTF-8 reached the terminal raw (a lone 0x9B is CSI on some terminals), and a
+// right-to-left override showed "report\u202Eexe.csv" as "reportvsc.exe".
+TEST(EscapeControlCharacters, InvalidUtf8AndBidirectionalControlsAreMarked) {
+    const struct {
+        std::string raw;
+        std::string shown;
+    } cases[] = {
+        {"a\x9b"
+         "31mb",
+         "a<0x9B>31mb"},
+        {"caf\xe9.csv", "caf<0xE9>.csv"},
+        {"\xc3", "<0xC3>"},                                // truncated sequence
+        {"\xc0\xaf", "<0xC0><0xAF>"},                      // overlong '/'
+        {"\xed\xa0\x80", "<0xED><0xA0><0x80>"},            // surrogate
+        {"\xf4\x90\x80\x80", "<0xF4><0x90><0x80><0x80>"},  // past U+10FFFF
+        {"report\u202eexe.csv", "report<U+202E>exe.csv"},
+        {"\u200e\u200f\u061c\u202a\u2066\u2069",
+         "<U+200E><U+200F><U+061C><U+202A><U+2066><U+2069>"},
+        {"\u00c2\u0080", "\u00c2<U+0080>"},
+        // Text that only looks near those ranges stays as it is.
+        {"\u200d\u2030\u2065\u206a \U0001F600 \u00e4",
+         "\u200d\u2030\u2065\u206a \U0001F600 \u00e4"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(config::escape_control_characters(c.raw), c.shown) << c.shown;
+    }
+}
+
 // The command line's terminal sees every warning and each failed file's line, escaped, and
 // nothing else; the log keeps its entries whether a mirror is installed or not.
 TEST_F(LogFile, MirrorReceivesWarningsAndFailureSummariesOnly) {

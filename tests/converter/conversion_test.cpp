@@ -212,6 +212,27 @@ TEST_F(ConversionTest, HeaderLineOfDelimitersOnlyGetsGeneratedNames) {
                                        path("ohne_namen.csv")});
 }
 
+// A header longer than 255 UTF-16 units became a table column name the Open XML SDK rejects.
+// The table's name is cut (not inside the emoji's surrogate pair) and kept unique; the header
+// cell keeps the full text, and the log names the rename.
+TEST_F(ConversionTest, HeaderOverTheColumnNameLimitIsCutForTheTableOnly) {
+    const std::string emoji = "\U0001F600";
+    const std::string long_name = std::string(254, 'n') + emoji + "ende";
+    write_file(work_ / "kopf.csv", long_name + ";" + long_name + "\n1;2\n");
+    ASSERT_TRUE(converter::run_conversion(path("kopf.csv"), &NO_OPENING));
+
+    const json sheet = test_support::read_with_openpyxl(work_ / "kopf.xlsx")["sheets"][0];
+    EXPECT_EQ(sheet["cells"][0][0][0], long_name);
+    EXPECT_EQ(sheet["tables"][0]["columns"],
+              json::array({std::string(254, 'n'), std::string(254, 'n') + "2"}));
+    EXPECT_EQ(warnings_and_errors(),
+              std::vector<std::string>{
+                  "WARNING - Spaltennamen der Excel-Tabelle umbenannt, weil sie leer, doppelt oder "
+                  "länger als 255 Zeichen waren: Spalte A \"" +
+                  long_name + "\" \u2192 \"" + std::string(254, 'n') + "\", Spalte B \"" +
+                  long_name + "\" \u2192 \"" + std::string(254, 'n') + "2\": " + path("kopf.csv")});
+}
+
 TEST_F(ConversionTest, LongCellIsCutWithAWarning) {
     write_file(work_ / "lang.csv", "kurz;lang\nx;" + std::string(40000, 'y') + "\n");
     ASSERT_TRUE(converter::run_conversion(path("lang.csv"), &NO_OPENING));
@@ -288,15 +309,13 @@ TEST_F(ConversionTest, FailuresTakeTheRoadInItsOrder) {
              write_file(folder / "in.csv", too_many_columns + too_many_columns);
          },
          "Tabelle ins Blatt schreiben", "16385 Spalten"},
-        {"more rows than a sheet holds",
+        {"an Excel workbook renamed to .csv",
          [](const fs::path& folder) {
-             std::string rows = "n\n";
-             for (int i = 0; i < 1048576; ++i) {
-                 rows += "1\n";
-             }
-             write_file(folder / "in.csv", rows);
+             write_file(folder / "in.csv",
+                        std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12));
          },
-         "Tabelle ins Blatt schreiben", "1048576 Datenzeilen"},
+         "CSV-Datei lesen (read_csv_robust)",
+         "Die Datei ist eine Excel-Arbeitsmappe, keine CSV-Datei."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -533,6 +552,69 @@ TEST_F(ConversionTest, ColumnWidthsCountTheFirst3000RowsOnly) {
     const json sheet = test_support::read_with_openpyxl(path("breit.xlsx"))["sheets"][0];
     EXPECT_EQ(std::floor(sheet["widths"]["B"].get<double>()), 34);
     EXPECT_EQ(std::floor(sheet["widths"]["A"].get<double>()), 8);
+}
+
+}  // namespace
+
+namespace {
+
+class PreambleConversion : public ConversionTest {};
+
+TEST_F(PreambleConversion, LinesBeforeTheTableStandAboveItAndTheTableStartsBelowThem) {
+    struct Case {
+        const char* what;
+        std::string csv;
+        json cells;  // [value, type] rows as openpyxl reads them
+        std::string table_ref;
+        std::string freeze;
+        std::string info;  // the INFO line about the preamble; empty: none
+    };
+    const std::string table = "Datum;Konto;Text;Art\nMärz;K1;Miete;S\nApril;K2;Zins;H\n";
+    const json table_cells = json::parse(R"J([
+        [["Datum","s"],["Konto","s"],["Text","s"],["Art","s"]],
+        [["März","s"],["K1","s"],["Miete","s"],["S","s"]],
+        [["April","s"],["K2","s"],["Zins","s"],["H","s"]]])J");
+    auto above = [&](const char* rows) {
+        json cells = json::parse(rows);
+        for (const auto& row : table_cells)
+            cells.push_back(row);
+        return cells;
+    };
+    const Case cases[] = {
+        {"bank export", "Konto;123456\nUmsätze\n\n" + table,
+         above(R"J([[["Konto","s"],["123456","s"],[null,null],[null,null]],
+                    [["Umsätze","s"],[null,null],[null,null],[null,null]],
+                    [[null,null],[null,null],[null,null],[null,null]]])J"),
+         "A4:D6", "A5",
+         "INFO - 2 Zeilen vor der Tabelle als Vorspann erkannt, nicht Teil der "
+         "Tabelle: "},
+        {"the first line is the header", table, table_cells, "A1:D3", "A2", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(work_ / "bank.csv", c.csv);
+        const size_t before = base_.log_entries().size();
+        const auto result = converter::run_conversion(path("bank.csv"), &NO_OPENING);
+        ASSERT_EQ(result, path("bank.xlsx"));
+        const json sheet = test_support::read_with_openpyxl(*result)["sheets"][0];
+        EXPECT_EQ(sheet["cells"], c.cells);
+        ASSERT_EQ(sheet["tables"].size(), 1u);
+        EXPECT_EQ(sheet["tables"][0]["ref"], c.table_ref);
+        EXPECT_EQ(sheet["tables"][0]["autofilter"], true);
+        EXPECT_EQ(sheet["tables"][0]["columns"], json::parse(R"(["Datum","Konto","Text","Art"])"));
+        EXPECT_EQ(sheet["freeze"], c.freeze);
+        const auto entries = base_.log_entries();
+        const bool logged = std::find(entries.begin() + static_cast<long>(before), entries.end(),
+                                      c.info + path("bank.csv")) != entries.end();
+        EXPECT_EQ(logged, !c.info.empty());
+        // Gnumeric reads the lines above the table, then the table.
+        const std::string text = test_support::read_with_ssconvert(*result, work_.path());
+        EXPECT_EQ(text.find("Konto,123456") < text.find("Datum,Konto,Text,Art"), !c.info.empty())
+            << text;
+        EXPECT_NE(text.find("Datum,Konto,Text,Art\nMärz,K1,Miete,S\nApril,K2,Zins,H\n"),
+                  std::string::npos)
+            << text;
+    }
 }
 
 }  // namespace

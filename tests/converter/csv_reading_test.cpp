@@ -99,7 +99,7 @@ TEST_F(CsvReading, AutomaticTrialsPickTheFirstEncodingThatReads) {
     EXPECT_EQ(latin1.value(0, 1), "ä");
 }
 
-TEST_F(CsvReading, OverridesAreComparedExactlyInBothLanguages) {
+TEST_F(CsvReading, OverridesTakeLabelsOfBothLanguagesAndPlainValues) {
     // Sniffing alone takes ";" here: it splits every record the same way, "," does not.
     const std::string path = write("mixed.csv", "a,b;c\n1,2;3\n4;5\n");
     struct Case {
@@ -107,12 +107,19 @@ TEST_F(CsvReading, OverridesAreComparedExactlyInBothLanguages) {
         std::vector<std::string> names;
     };
     const Case cases[] = {
-        {"Comma (,)", {"a", "b;c"}},      {"Komma (,)", {"a", "b;c"}},
-        {"Semicolon (;)", {"a,b", "c"}},  {"Semikolon (;)", {"a,b", "c"}},
-        {"Tab (TSV)", {"a,b;c"}},         {"Auto", {"a,b", "c"}},
-        {"Auto-Erkennung", {"a,b", "c"}}, {"Auto Detect", {"a,b", "c"}},
-        {"comma (,)", {"a,b", "c"}},      {"Komma(,)", {"a,b", "c"}},
-        {"Comma (,) ", {"a,b", "c"}},     {",", {"a,b", "c"}},
+        {"Comma (,)", {"a", "b;c"}},
+        {"Komma (,)", {"a", "b;c"}},
+        {"Semicolon (;)", {"a,b", "c"}},
+        {"Semikolon (;)", {"a,b", "c"}},
+        {"Tab (TSV)", {"a,b;c"}},
+        {"Auto", {"a,b", "c"}},
+        {"Auto-Erkennung", {"a,b", "c"}},
+        {"Auto Detect", {"a,b", "c"}},
+        // config.json written by hand: any letter case, or the plain delimiter.
+        {"comma (,)", {"a", "b;c"}},
+        {",", {"a", "b;c"}},
+        {"Komma(,)", {"a,b", "c"}},
+        {"Comma (,) ", {"a,b", "c"}},
     };
     for (const auto& c : cases) {
         const config::Settings settings = overrides("Auto", c.delimiter_override);
@@ -152,7 +159,8 @@ TEST_F(CsvReading, ChosenEncodingGetsExactlyOneTrial) {
         {"Windows-1252 (CP1252)", ""},
         {"Mac-Roman", "Å"},
         {"UTF-8", ""},
-        {"utf-8", "\xC2\x81"},  // not an option text: automatic, ends in ISO-8859-1
+        {"utf-8", ""},           // the plain value chooses UTF-8 just as well
+        {"utf-16", "\xC2\x81"},  // names no choice: automatic, ends in ISO-8859-1
     };
     for (const auto& c : cases) {
         const config::Settings settings = overrides(c.encoding_override, "Auto");

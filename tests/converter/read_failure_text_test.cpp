@@ -65,6 +65,10 @@ TEST(ReadFailureText, EveryKindInWords) {
          {Kind::CannotRead, "r.csv", 0, 65536, Details::of_system_error(system_error(EIO))},
          "r.csv: Lesefehler (Input/output error). Hinweis: Prüfen, ob die Datei vollständig und "
          "zugänglich ist."},
+        {"file cut short while read",
+         {Kind::Changed, "k.csv", 0, 50000},
+         "k.csv: Die Datei wurde während des Lesens gekürzt (sie endet nun nach 50000 Bytes). "
+         "Hinweis: Warten, bis das schreibende Programm fertig ist, und erneut konvertieren."},
         {"start of the text",
          {Kind::UnreadableStart, "a.csv", 2, 8, Details::of_byte(Encoding::Utf8Sig, 0xFC)},
          "a.csv, Zeile 2, Byte 8: Der Textanfang ist nicht als utf-8-sig lesbar (Byte 0xFC). "
@@ -99,11 +103,29 @@ TEST(ReadFailureText, EveryKindInWords) {
          {Kind::Utf32, "b.csv", 1, 2},
          "b.csv, Zeile 1, Byte 2: Die Datei ist UTF-32-kodiert; diese Kodierung wird nicht "
          "gelesen. Hinweis: Die Datei als CSV-Text (UTF-8) exportieren."},
-        {"NUL byte",
-         {Kind::NulBytes, "bild.csv", 1, 8},
-         "bild.csv, Zeile 1, Byte 8: Die Datei ist keine Textdatei: an Byte 8 steht ein Nullbyte "
-         "(ein Bild, ein Archiv oder UTF-16 ohne Bytereihenfolge-Marke?). Hinweis: Die Datei als "
+        {"an image",
+         {Kind::NotText, "bild.csv", 0, 0,
+          [] {
+              Details details;
+              details.signature = csv::Signature::Png;
+              return details;
+          }()},
+         "bild.csv: Die Datei ist keine Textdatei, sondern ein PNG-Bild. Hinweis: Die Datei als "
          "CSV-Text (UTF-8) exportieren."},
+        {"many NUL bytes",
+         {Kind::NotText, "daten.csv", 0, 0,
+          [] {
+              Details details;
+              details.nul_bytes = 900;
+              details.bytes_looked_at = 8192;
+              return details;
+          }()},
+         "daten.csv: Die Datei ist keine Textdatei: 900 der 8192 Bytes am Dateianfang sind "
+         "Nullbytes. Hinweis: Die Datei als CSV-Text (UTF-8) exportieren."},
+        {"a renamed workbook",
+         {Kind::Workbook, "mappe.csv"},
+         "mappe.csv: Die Datei ist eine Excel-Arbeitsmappe, keine CSV-Datei. Hinweis: Die "
+         "Arbeitsmappe direkt in Excel öffnen oder dort als CSV speichern."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(converter::read_failure_message(c.error), c.message) << c.what;

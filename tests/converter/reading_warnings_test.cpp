@@ -111,21 +111,30 @@ TEST_F(ReadingWarnings, Utf16WithItsMarkIsReadWhateverTheSettingsChose) {
     }
 }
 
-TEST_F(ReadingWarnings, BinaryFilesAreRefusedNamingTheFile) {
+TEST_F(ReadingWarnings, EvidentlyBinaryFilesAndWorkbooksAreRefusedNamingTheFile) {
     struct Case {
         const char* what;
         std::string bytes;
         csv::ReadError::Kind kind;
         std::string problem;
     };
+    using Kind = csv::ReadError::Kind;
+    std::string nul_heavy;
+    for (int i = 0; i < 100; ++i)
+        nul_heavy += std::string("ab\0c", 4);
     const Case cases[] = {
-        {"a PNG renamed", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
-         csv::ReadError::Kind::NulBytes,
-         "Die Datei ist keine Textdatei: an Byte 8 steht ein Nullbyte"},
-        {"UTF-16 without its mark", std::string("a\0;\0b\0\n\0", 8), csv::ReadError::Kind::NulBytes,
-         "Die Datei ist keine Textdatei: an Byte 1 steht ein Nullbyte"},
-        {"UTF-32 with its mark", std::string("\xFF\xFE\0\0a\0\0\0", 8), csv::ReadError::Kind::Utf32,
+        {"a PNG renamed", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), Kind::NotText,
+         "Die Datei ist keine Textdatei, sondern ein PNG-Bild."},
+        {"a PDF renamed", "%PDF-1.4\n", Kind::NotText,
+         "Die Datei ist keine Textdatei, sondern ein PDF-Dokument."},
+        {"many NUL bytes", nul_heavy, Kind::NotText,
+         "Die Datei ist keine Textdatei: 100 der 400 Bytes am Dateianfang sind Nullbytes."},
+        {"UTF-32 with its mark", std::string("\xFF\xFE\0\0a\0\0\0", 8), Kind::Utf32,
          "Die Datei ist UTF-32-kodiert"},
+        {"an .xlsx renamed", std::string("PK\x03\x04\x14\0\x06\0[Content_Types].xml", 27),
+         Kind::Workbook, "Die Datei ist eine Excel-Arbeitsmappe, keine CSV-Datei."},
+        {"an .xls renamed", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", Kind::Workbook,
+         "Die Datei ist eine Excel-Arbeitsmappe, keine CSV-Datei."},
     };
     for (const auto& c : cases) {
         const std::string path = write("bild.csv", c.bytes);
@@ -137,10 +146,41 @@ TEST_F(ReadingWarnings, BinaryFilesAreRefusedNamingTheFile) {
             } catch (const csv::ReadError& error) {
                 EXPECT_EQ(error.kind(), c.kind) << c.what;
                 const std::string message = converter::read_failure_message(error);
-                EXPECT_EQ(message.rfind(path, 0), 0u) << message;
-                EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+                EXPECT_EQ(message.rfind(path + ": " + c.problem, 0), 0u) << message;
             }
         }
+    }
+}
+
+TEST_F(ReadingWarnings, StrayNulBytesAreDroppedWithOneWarningAndUtf16WithoutMarkIsRead) {
+    const std::string nul(1, '\0');
+    const std::string padded =
+        write("padded.csv", "id;name\n1;Anna" + nul + nul + "\n2;B" + nul + "o\n");
+    const config::Settings automatic = settings_with("Auto");
+    const csv::Table table = converter::read_csv_robust(padded, &automatic);
+    ASSERT_EQ(table.row_count(), 2u);
+    EXPECT_EQ(table.value(0, 1), "Anna");
+    EXPECT_EQ(table.value(1, 1), "Bo");
+    EXPECT_EQ(warnings(), std::vector<std::string>{
+                              "3 Zeichen entfernt, die eine Excel-Zelle nicht aufnehmen kann "
+                              "(Nullbytes oder Steuerzeichen; das erste in Zeile 2, Spalte 7): " +
+                              padded});
+
+    for (const bool big_endian : {false, true}) {
+        std::string bytes;
+        for (char16_t unit : std::u16string(u"Name;Ort\r\nJ\u00f6rg;K\u00f6ln\r\n")) {
+            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+            bytes += big_endian ? high : low;
+            bytes += big_endian ? low : high;
+        }
+        const std::string path = write("unicode.csv", bytes);
+        const csv::Table read = converter::read_csv_robust(path, &automatic);
+        ASSERT_EQ(read.column_count(), 2u);
+        EXPECT_EQ(read.value(0, 1), "Köln");
+        EXPECT_EQ(base_.log_entries().back(),
+                  std::string("INFO - CSV gelesen: Kodierung UTF-16 ") +
+                      (big_endian ? "BE" : "LE") +
+                      " ohne BOM (erkannt), Trennzeichen Semikolon (;) (erkannt): " + path);
     }
 }
 

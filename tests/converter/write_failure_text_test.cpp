@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "config/paths.hpp"
 #include "converter/failure_cause.hpp"
 #include "converter/failure_trace.hpp"
 #include "xlsx/error.hpp"
@@ -35,7 +36,7 @@ TEST(WriteFailureText, EveryKindInWords) {
          "Zelle AB3 im Blatt \"Umsätze\" kann nicht geschrieben werden: der Text ist kein "
          "gültiges UTF-8."},
         {"missing folder",
-         {Kind::FolderMissing, "", Details::file("/daten/fehlt/ü.xlsx")},
+         {Kind::FolderMissing, "", Details::file(config::path_from_utf8("/daten/fehlt/ü.xlsx"))},
          "Die Excel-Datei \"/daten/fehlt/ü.xlsx\" kann nicht geschrieben werden: der Ordner "
          "\"/daten/fehlt\" existiert nicht."},
         {"missing folder of a bare name",

@@ -214,23 +214,28 @@ TEST(Parser, WellFormedQuotingReadsAsBefore) {
         {',', false});
 }
 
-TEST(Parser, BlankAfterDelimiterDialectOpensQuotesAfterTheBlank) {
+TEST(Parser, BlankAfterDelimiterDialectTakesTheBlankWithTheDelimiter) {
     expect_cases(
         {
+            {"times and numbers lose the blank",
+             "Datum, Zeit, Wert\n28/01/2018, 00:00, 2\n",
+             {{"Datum", "Zeit", "Wert"}, {{"28/01/2018", "00:00", "2"}}}},
             {"quoted field with a comma",
              "a, b, c\n1, \"Smith, John\", 3\n",
-             {{"a", " b", " c"}, {{"1", "Smith, John", " 3"}}}},
-            {"unquoted values keep their blanks", "a, b\n1,  2 \n", {{"a", " b"}, {{"1", "  2 "}}}},
+             {{"a", "b", "c"}, {{"1", "Smith, John", "3"}}}},
+            {"only the one blank goes", "a, b\n1,  2 \n", {{"a", "b"}, {{"1", " 2 "}}}},
             {"a quote straight after the delimiter still opens",
              "a, b\n1,\"x, y\"\n",
-             {{"a", " b"}, {{"1", "x, y"}}}},
+             {{"a", "b"}, {{"1", "x, y"}}}},
             {"a quote after two blanks is text",
              "a, b, c\n1,  \"x\", 2\n",
-             {{"a", " b", " c"}, {{"1", "  \"x\"", " 2"}}}},
-            {"a blank at the end of input is a value", "a, b\n1, ", {{"a", " b"}, {{"1", " "}}}},
+             {{"a", "b", "c"}, {{"1", " \"x\"", "2"}}}},
+            {"a blank at the end of input is an empty value",
+             "a, b\n1, ",
+             {{"a", "b"}, {{"1", ""}}}},
             {"the first field of a line is not after a delimiter",
              "a, b\n \"x\", 1\n",
-             {{"a", " b"}, {{" \"x\"", " 1"}}}},
+             {{"a", "b"}, {{" \"x\"", "1"}}}},
         },
         {',', true});
     // Without the dialect the quote after the blank is text, as it always was.

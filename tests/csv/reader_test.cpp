@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "csv/input_file.hpp"
 #include "csv/read_error.hpp"
 #include "csv/reader.hpp"
 #include "support/temp_folder.hpp"
@@ -204,7 +205,7 @@ TEST(ReadCsv, ReportsEncodingDelimiterAndDialect) {
          ',',
          true,
          true,
-         {{"a", " b", " c"}, {{"1", "Smith, John", " 3"}}}},
+         {{"a", "b", "c"}, {{"1", "Smith, John", "3"}}}},
         {"one delimiter without a blank: the plain dialect",
          "a, b,c\n1, \"x\",3\n",
          Encoding::Utf8Sig,
@@ -218,14 +219,14 @@ TEST(ReadCsv, ReportsEncodingDelimiterAndDialect) {
          ';',
          false,
          true,
-         {{"a", " b"}, {{"x;y", " 2"}}}},
+         {{"a", "b"}, {{"x;y", "2"}}}},
         {"a quoted field after the blank may hold the delimiter without one",
          "a, b\n1, \"x,y\"\n",
          Encoding::Utf8,
          ',',
          false,
          true,
-         {{"a", " b"}, {{"1", "x,y"}}}},
+         {{"a", "b"}, {{"1", "x,y"}}}},
         {"no delimiter at all", "a\n1\n", Encoding::Utf8, ';', false, false, {{"a"}, {{"1"}}}},
     };
     for (const auto& c : cases) {
@@ -293,6 +294,25 @@ TEST(ReadCsv, ReadsAFileFromDisk) {
     const csv::Table table = csv::read_csv(empty, {';', Encoding::Utf8Sig, std::nullopt, {}});
     EXPECT_EQ(table.column_count(), 0u);
     EXPECT_EQ(table.row_count(), 0u);
+}
+
+// A file cut short while it was read gave a table of the rows read so far, without a word.
+TEST(ReadCsv, FileShortenedWhileReadFailsInsteadOfGivingTheRowsSoFar) {
+    test_support::TempFolder folder;
+    const std::string path =
+        folder.write("wachsend.csv", "a;b\n" + std::string(100000, 'x') + ";1\n");
+    csv::InputFile file(path);
+    std::vector<char> buffer(4096);
+    ASSERT_EQ(file.read(buffer.data(), buffer.size()), buffer.size());
+    std::filesystem::resize_file(path, 50000);
+    try {
+        while (file.read(buffer.data(), buffer.size()) > 0) {
+        }
+        ADD_FAILURE() << "no error";
+    } catch (const csv::ReadError& error) {
+        EXPECT_EQ(error.kind(), csv::ReadError::Kind::Changed);
+        EXPECT_EQ(error.byte_offset(), 50000u);
+    }
 }
 
 }  // namespace

@@ -38,58 +38,89 @@ csv::TextStart start_of(const std::string& bytes) {
     return csv::inspect_text_start(source);
 }
 
-TEST(TextStart, MarksDecideUtf16AndNulBytesMeanNoText) {
+TEST(TextStart, MarksAndNulPatternsDecideUtf16AndOnlyEvidentBinaryIsRefused) {
     using Kind = csv::TextStart::Kind;
+    using csv::Signature;
     struct Case {
         const char* what;
         std::string bytes;
         Kind kind;
-        uint64_t nul_offset;
+        Signature signature;
     };
     const std::string png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
+    const std::string nul_padded =
+        "id;name\n1;Anna" + std::string(3, '\0') + "\n" + std::string(200, 'x') + "\n";
     const Case cases[] = {
-        {"plain text", "a;b\n1;2\n", Kind::Text, 0},
-        {"empty", "", Kind::Text, 0},
+        {"plain text", "a;b\n1;2\n", Kind::Text, Signature::None},
+        {"empty", "", Kind::Text, Signature::None},
         {"UTF-8 mark",
          "\xEF\xBB\xBF"
          "a\n",
-         Kind::Text, 0},
-        {"UTF-16 LE mark", utf16(u"a;b\n", false), Kind::Utf16Le, 0},
-        {"UTF-16 BE mark", utf16(u"a;b\n", true), Kind::Utf16Be, 0},
-        {"UTF-16 without its mark", utf16(u"a;b\n", false, false), Kind::Binary, 1},
-        {"a PNG renamed", png, Kind::Binary, 8},
-        {"UTF-32 LE mark", std::string("\xFF\xFE\0\0a\0\0\0", 8), Kind::Binary, 2},
-        {"NUL late in the sample", std::string(5000, 'x') + std::string(1, '\0'), Kind::Binary,
-         5000},
-        {"NUL past the sample", std::string(csv::TEXT_START_BYTES, 'x') + std::string(1, '\0'),
-         Kind::Text, 0},
+         Kind::Text, Signature::None},
+        {"UTF-16 LE mark", utf16(u"a;b\n", false), Kind::Utf16Le, Signature::None},
+        {"UTF-16 BE mark", utf16(u"a;b\n", true), Kind::Utf16Be, Signature::None},
+        {"UTF-16 LE without its mark", utf16(u"Name;Ort\nJ\u00f6rg;K\u00f6ln\n", false, false),
+         Kind::Utf16Le, Signature::None},
+        {"UTF-16 BE without its mark", utf16(u"Name;Ort\nJ\u00f6rg;K\u00f6ln\n", true, false),
+         Kind::Utf16Be, Signature::None},
+        {"a few NUL bytes padding a field", nul_padded, Kind::Text, Signature::None},
+        {"NUL late in the sample", std::string(5000, 'x') + std::string(1, '\0'), Kind::Text,
+         Signature::None},
+        {"a NUL in every fourth byte",
+         [] {
+             std::string bytes;
+             for (int i = 0; i < 100; ++i)
+                 bytes += std::string("ab\0c", 4);
+             return bytes;
+         }(),
+         Kind::Binary, Signature::None},
+        {"a PNG renamed", png, Kind::Binary, Signature::Png},
+        {"JPEG", "\xFF\xD8\xFF\xE0 JFIF", Kind::Binary, Signature::Jpeg},
+        {"GIF", "GIF89a;;;", Kind::Binary, Signature::Gif},
+        {"PDF", "%PDF-1.7\n", Kind::Binary, Signature::Pdf},
+        {"gzip", "\x1F\x8B\x08", Kind::Binary, Signature::Gzip},
+        {"ELF program",
+         "\x7F"
+         "ELF\x02\x01",
+         Kind::Binary, Signature::Executable},
+        {"Windows program", std::string("MZ\x90\0\x03\0\0\0", 8), Kind::Binary,
+         Signature::Executable},
+        {"a header that starts with MZ", "MZ-Nummer;Ort\n1;Bonn\n", Kind::Text, Signature::None},
+        {"UTF-32 LE mark", std::string("\xFF\xFE\0\0a\0\0\0", 8), Kind::Binary, Signature::Utf32},
+        {"an .xlsx renamed", std::string("PK\x03\x04\x14\0\x06\0", 8), Kind::Workbook,
+         Signature::Zip},
+        {"an .xls renamed", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", Kind::Workbook,
+         Signature::OleCompound},
     };
     for (const auto& c : cases) {
         const csv::TextStart start = start_of(c.bytes);
         EXPECT_EQ(start.kind, c.kind) << c.what;
-        EXPECT_EQ(start.nul_offset, c.nul_offset) << c.what;
+        EXPECT_EQ(start.signature, c.signature) << c.what;
     }
 }
 
 // Both byte orders of the UTF-32 mark are named as such (the file gets its own message); NUL
 // bytes at the start without the mark are no UTF-32 mark.
 TEST(TextStart, Utf32MarksInBothByteOrders) {
+    using Kind = csv::TextStart::Kind;
     struct Case {
         const char* what;
         std::string bytes;
-        bool utf32_mark;
-        uint64_t nul_offset;
+        Kind kind;
+        csv::Signature signature;
     };
     const Case cases[] = {
-        {"little-endian", std::string("\xFF\xFE\0\0a\0\0\0", 8), true, 2},
-        {"big-endian", std::string("\0\0\xFE\xFF\0\0\0a", 8), true, 0},
-        {"big-endian code units without the mark", std::string("\0\0\0a\0\0\0b", 8), false, 0},
+        {"little-endian", std::string("\xFF\xFE\0\0a\0\0\0", 8), Kind::Binary,
+         csv::Signature::Utf32},
+        {"big-endian", std::string("\0\0\xFE\xFF\0\0\0a", 8), Kind::Binary, csv::Signature::Utf32},
+        // Six NUL bytes in a file of eight are too few to call it binary.
+        {"big-endian code units without the mark", std::string("\0\0\0a\0\0\0b", 8), Kind::Text,
+         csv::Signature::None},
     };
     for (const auto& c : cases) {
         const csv::TextStart start = start_of(c.bytes);
-        EXPECT_EQ(start.kind, csv::TextStart::Kind::Binary) << c.what;
-        EXPECT_EQ(start.utf32_mark, c.utf32_mark) << c.what;
-        EXPECT_EQ(start.nul_offset, c.nul_offset) << c.what;
+        EXPECT_EQ(start.kind, c.kind) << c.what;
+        EXPECT_EQ(start.signature, c.signature) << c.what;
     }
 }
 

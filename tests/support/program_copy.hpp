@@ -18,6 +18,7 @@
 #else
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,11 +26,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "config/test_support.hpp"
@@ -51,6 +55,7 @@ struct ProgramOutcome {
     int exit_code = -1;  // -1 when the process did not exit normally
     std::string out;
     std::string err;
+    bool timed_out = false;  // killed by the test after waiting too long
 };
 
 class ProgramCopy {
@@ -70,7 +75,8 @@ class ProgramCopy {
         }
     }
 
-    // Added to the program's environment on Linux, e.g. "DISPLAY=:0" for a run that has a display.
+    // Added to the program's environment on Linux, e.g. "DISPLAY=:0" for a run that has a display;
+    // an entry here replaces the inherited variable of that name (PATH).
     std::vector<std::string> environment;
 
     const std::filesystem::path& app_dir() const { return app_dir_; }
@@ -82,9 +88,9 @@ class ProgramCopy {
     // unprivileged: when run as root, the program runs as an unprivileged user so that file
     // permissions hold for it. Windows has no such user: the run fails (exit code -1).
     ProgramOutcome run(const std::vector<std::string>& arguments, bool unprivileged = false) const {
+#ifdef _WIN32
         const auto out_path = root_ / "capture" / "out";
         const auto err_path = root_ / "capture" / "err";
-#ifdef _WIN32
         ProgramOutcome outcome;
         if (unprivileged) {
             outcome.err = "no unprivileged user on Windows";
@@ -126,14 +132,37 @@ class ProgramCopy {
         outcome.err = read_file(err_path);
         return outcome;
 #else
+        return wait(start(arguments, unprivileged));
+#endif
+    }
+
+#ifndef _WIN32
+    // Runs in the child after its standard streams are set up, before the program starts: a test
+    // closes a descriptor or puts a terminal in place of one here. Only async-signal-safe calls.
+    void (*prepare_child)(int terminal) = nullptr;
+    int child_terminal = -1;  // handed to prepare_child
+
+    // Starts the program without waiting for it (see run); wait() collects it.
+    pid_t start(const std::vector<std::string>& arguments, bool unprivileged = false) const {
+        const auto out_path = root_ / "capture" / "out";
+        const auto err_path = root_ / "capture" / "err";
         const std::string program = (app_dir_ / PROGRAM_FILE).string();
         std::vector<std::string> argv_text = {program};
         argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
         std::vector<std::string> env_text = {"HOME=" + (root_ / "home").string()};
+        const auto replaced = [this](std::string_view variable) {
+            for (const auto& own : environment) {
+                if (variable.substr(0, variable.find('=') + 1) ==
+                    std::string_view(own).substr(0, own.find('=') + 1)) {
+                    return true;
+                }
+            }
+            return false;
+        };
         for (char** entry = environ; *entry; ++entry) {
             std::string_view variable(*entry);
             if (!variable.starts_with("DISPLAY=") && !variable.starts_with("WAYLAND_DISPLAY=") &&
-                !variable.starts_with("HOME=")) {
+                !variable.starts_with("HOME=") && !replaced(variable)) {
                 env_text.emplace_back(variable);
             }
         }
@@ -148,6 +177,7 @@ class ProgramCopy {
             envp.push_back(text.data());
         }
         envp.push_back(nullptr);
+        const std::string work = work_dir().string();
 
         pid_t child = fork();
         if (child == 0) {
@@ -158,12 +188,20 @@ class ProgramCopy {
                 dup2(err, 2) < 0) {
                 _exit(120);
             }
+            for (int descriptor : {in, out, err}) {
+                if (descriptor > 2) {
+                    close(descriptor);
+                }
+            }
+            if (prepare_child) {
+                prepare_child(child_terminal);
+            }
             if (unprivileged && geteuid() == 0 &&
                 (setgroups(0, nullptr) != 0 || setgid(UNPRIVILEGED_ID) != 0 ||
                  setuid(UNPRIVILEGED_ID) != 0)) {
                 _exit(122);
             }
-            if (chdir(work_dir().c_str()) != 0) {
+            if (chdir(work.c_str()) != 0) {
                 _exit(120);
             }
             if (file_size_limit > 0) {
@@ -175,15 +213,36 @@ class ProgramCopy {
             execve(program.c_str(), argv.data(), envp.data());
             _exit(121);
         }
+        return child;
+    }
+
+    // Waits for a started program. exit_code is -1 when it was ended by a signal. A program still
+    // running after `limit` (when given) is killed, and timed_out says so.
+    ProgramOutcome wait(pid_t child,
+                        std::chrono::milliseconds limit = std::chrono::milliseconds::zero()) const {
         int status = 0;
-        waitpid(child, &status, 0);
+        bool timed_out = false;
+        bool collected = false;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (limit.count() > 0 && !collected && !timed_out) {
+            collected = waitpid(child, &status, WNOHANG) == child;
+            if (!collected && std::chrono::steady_clock::now() >= deadline) {
+                kill(child, SIGKILL);
+                timed_out = true;
+            } else if (!collected) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        while (!collected && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
         ProgramOutcome outcome;
         outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.out = read_file(out_path);
-        outcome.err = read_file(err_path);
+        outcome.out = read_file(root_ / "capture" / "out");
+        outcome.err = read_file(root_ / "capture" / "err");
+        outcome.timed_out = timed_out;
         return outcome;
-#endif
     }
+#endif
 
     // The log's lines as "LEVEL - message", time stamps cut off; continuation lines as they are.
     std::vector<std::string> log_entries() const {

@@ -79,4 +79,61 @@ inline std::string read_with_ssconvert(const std::filesystem::path& workbook,
     return text;
 }
 
+// A summary of every sheet for workbooks too long to load whole: openpyxl in read-only mode counts
+// the rows and gives the first two and the last; the tables (name, ref) and the frozen cell come
+// from the package's own parts, found through the workbook's relationships.
+// {"sheets": [{"name", "rows", "first": [...], "second": [...], "last": [...],
+//   "tables": [{"name", "ref"}], "freeze": "A2" or null, "widths": [w, ...]}]}
+inline const char* OPENPYXL_SUMMARY = R"PY(
+import json, posixpath, re, sys, zipfile
+import openpyxl
+path = sys.argv[1]
+book = openpyxl.load_workbook(path, read_only=True)
+sheets = []
+for ws in book.worksheets:
+    rows, first, second, last = 0, None, None, None
+    for row in ws.iter_rows(values_only=True):
+        rows += 1
+        values = list(row)
+        if rows == 1: first = values
+        if rows == 2: second = values
+        last = values
+    sheets.append({"name": ws.title, "rows": rows, "first": first, "second": second,
+                   "last": last, "tables": [], "freeze": None, "widths": []})
+book.close()
+package = zipfile.ZipFile(path)
+def targets(rels_part, base):
+    found = {}
+    for rid, target in re.findall(r'Id="([^"]+)"[^>]*Target="([^"]+)"',
+                                  package.read(rels_part).decode()):
+        found[rid] = posixpath.normpath(posixpath.join(base, target))
+    return found
+book_rels = targets("xl/_rels/workbook.xml.rels", "xl")
+workbook_xml = package.read("xl/workbook.xml").decode()
+for index, rid in enumerate(re.findall(r'<sheet [^>]*r:id="([^"]+)"', workbook_xml)):
+    part = book_rels[rid]
+    head = package.open(part).read(1 << 16).decode(errors="ignore")
+    pane = re.search(r'<pane [^>]*topLeftCell="([A-Z]+[0-9]+)"', head)
+    sheets[index]["freeze"] = pane.group(1) if pane else None
+    sheets[index]["widths"] = [float(w) for w in re.findall(r'<col [^>]*width="([0-9.]+)"', head)]
+    rels = posixpath.join(posixpath.dirname(part), "_rels", posixpath.basename(part) + ".rels")
+    if rels in package.namelist():
+        for target in targets(rels, posixpath.dirname(part)).values():
+            xml = package.read(target).decode()
+            sheets[index]["tables"].append({
+                "name": re.search(r' displayName="([^"]+)"', xml).group(1),
+                "ref": re.search(r' ref="([^"]+)"', xml).group(1)})
+print(json.dumps({"sheets": sheets}))
+)PY";
+
+inline nlohmann::json summarize_with_openpyxl(const std::filesystem::path& workbook) {
+    auto result = run_host_program("/usr/bin/python3", {"-c", OPENPYXL_SUMMARY, workbook.string()},
+                                   {2}, std::chrono::seconds(300));
+    if (!result.started || result.exit_code != 0) {
+        throw std::runtime_error("openpyxl could not summarize " + workbook.string() + ": " +
+                                 result.error + result.output);
+    }
+    return nlohmann::json::parse(result.output);
+}
+
 }  // namespace test_support

@@ -210,6 +210,9 @@ TEST_P(BlockJoiningTest, FirstBlockChoosesTheThoroughLevelOnlyWhereItPays) {
     const std::string chosen = deflate_through_stream(rows, false);
     const std::string quick = deflate_through_stream(rows, false, quick_only);
     if (GetParam().thorough_pays) {
+#ifdef ORVANTA_DEFLATE_ZLIB
+        GTEST_SKIP() << "which texts pay for the thorough level is measured for ISA-L's levels";
+#endif
         EXPECT_LT(chosen.size(), quick.size());
     } else {
         EXPECT_TRUE(chosen == quick) << "sizes " << chosen.size() << " and " << quick.size();

@@ -40,6 +40,23 @@ INSTANTIATE_TEST_SUITE_P(
                     ColumnNamesCase{{"2024", "2024", "Q1", "q1"}, {"2024", "2024_2", "Q1", "q1_2"}},
                     ColumnNamesCase{{"", "Column1"}, {"Column1_2", "Column1"}}));
 
+// A header of more than 255 UTF-16 units became a table column name Excel refuses.
+const std::string A254(254, 'a');
+const std::string A255(255, 'a');
+const std::string EMOJI = "\U0001F600";  // two UTF-16 units
+INSTANTIATE_TEST_SUITE_P(
+    LongNames, ColumnNamesTest,
+    testing::Values(
+        ColumnNamesCase{{std::string(300, 'a')}, {A255}}, ColumnNamesCase{{A255}, {A255}},
+        // The cut never splits a surrogate pair: 254 + 2 units do not fit.
+        ColumnNamesCase{{A254 + EMOJI + "b"}, {A254}},
+        ColumnNamesCase{{std::string(253, 'a') + EMOJI + "b"}, {std::string(253, 'a') + EMOJI}},
+        // Names that agree in their first 255 units are still made unique, within
+        // the limit, the number replacing the name's end.
+        ColumnNamesCase{{A255 + "x", A255 + "y", A255 + "z"}, {A255, A254 + "2", A254 + "3"}},
+        ColumnNamesCase{{std::string(300, '1'), std::string(300, '1')},
+                        {std::string(255, '1'), std::string(253, '1') + "_2"}}));
+
 TEST(TableStyleNameTest, LosesOnlyItsBlanks) {
     EXPECT_EQ(xlsx::detail::remove_blanks("TableStyleMedium 2"), "TableStyleMedium2");
     EXPECT_EQ(xlsx::detail::remove_blanks(" Table Style Light 9 "), "TableStyleLight9");

@@ -233,6 +233,33 @@ TEST(WorkbookTablesTest, TableOnAnEmptySheetWritesItsHeaderCells) {
     EXPECT_EQ(read["sheets"][0]["tables"][0]["style"], "TableStyle<&>1");
 }
 
+TEST(WorkbookTablesTest, RowsAboveATableGoOutFirstAndItsHeaderIsStillHeld) {
+    ScratchFolder folder;
+    const auto path = folder / "above.xlsx";
+    xlsx::Workbook book(path);
+    xlsx::Worksheet& sheet = book.add_worksheet("Sheet1");
+    EXPECT_THAT(error_of([&] {
+                    sheet.write_rows_above({{"ok"}, {std::string("\xFF")}});
+                }),
+                HasSubstr("not valid UTF-8"));
+    sheet.write_rows_above({{"Konto", "123"}, {}, {"", "Umsätze"}});
+    EXPECT_THAT(error_of([&] { sheet.write_string(2, 0, "zu hoch"); }),
+                HasSubstr("rows above the table"));
+    EXPECT_THAT(error_of([&] { sheet.write_rows_above({{"again"}}); }), HasSubstr("has cells"));
+    sheet.write_string(4, 0, "a");
+    sheet.write_string(4, 1, "a");
+    sheet.write_string(5, 0, "1");
+    sheet.add_table(4, 0, 5, 1, {{}, "TableStyleLight 9", true});
+    sheet.freeze_panes(5, 0);
+    EXPECT_EQ(sheet.renamed_table_columns(), (std::vector<xlsx::RenamedColumn>{{1, "a", "a2"}}));
+    book.close();
+    const json read = xlsx_test::read_back("openpyxl", path);
+    ASSERT_FALSE(read.is_null());
+    EXPECT_EQ(read["sheets"][0]["cells"], json::parse(R"({"A1": ["s", "Konto"], "B1": ["s", "123"],
+        "B3": ["s", "Umsätze"], "A5": ["s", "a"], "B5": ["s", "a2"], "A6": ["s", "1"]})"));
+    EXPECT_EQ(read["sheets"][0]["tables"][0]["ref"], "A5:B6");
+}
+
 TEST(WorkbookFileTest, RefusesTargetsThatCannotBeWritten) {
     ScratchFolder folder;
     EXPECT_THAT(

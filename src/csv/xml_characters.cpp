@@ -1,0 +1,94 @@
+#include "csv/xml_characters.hpp"
+
+#include <cstring>
+
+#include "csv/word_scan.hpp"
+
+namespace csv {
+
+namespace {
+
+uint64_t count_characters(const char* data, size_t size) {
+    uint64_t characters = 0;
+    for (size_t i = 0; i < size; ++i)
+        characters += (static_cast<unsigned char>(data[i]) & 0xC0) != 0x80;
+    return characters;
+}
+
+// Marks (at least) the first byte below 0x20, and any 0xEF, the lead byte of U+F000..U+FFFF.
+uint64_t candidates(uint64_t word) {
+    using namespace word_scan;
+    const uint64_t below_space = (word - ONES * 0x20) & ~word & HIGH_BITS;
+    return below_space | match(word, '\xEF');
+}
+
+}  // namespace
+
+void XmlCharacterFilter::note_first(const char* data, size_t at) {
+    dropped_.first_line = line_ends_ + 1;
+    const size_t from = line_start_in_piece_ ? line_start_ : 0;
+    const uint64_t before = line_start_in_piece_ ? 0 : characters_before_piece_;
+    dropped_.first_column = before + count_characters(data + from, at - from) + 1;
+}
+
+size_t XmlCharacterFilter::filter(char* data, size_t size) {
+    line_start_in_piece_ = false;
+    size_t read = 0;
+    size_t write = 0;
+    while (read < size) {
+        // Text is mostly printable: eight bytes at a time up to the next byte worth a look.
+        while (read + 8 <= size) {
+            uint64_t word = word_scan::load(data + read);
+            const uint64_t marks = candidates(word);
+            const size_t plain = marks == 0 ? 8 : word_scan::first_marked(marks);
+            if (write != read)
+                std::memmove(data + write, data + read, plain);
+            read += plain;
+            write += plain;
+            if (marks != 0)
+                break;
+        }
+        if (read >= size)
+            break;
+        const auto byte = static_cast<unsigned char>(data[read]);
+        size_t length = 1;
+        bool drop = false;
+        if (byte == '\n') {
+            if (after_cr_)
+                note_line_start(read + 1);  // the LF of a CR LF: the same line end
+            else
+                note_line_end(read + 1);
+            after_cr_ = false;
+        } else if (byte == '\r') {
+            note_line_end(read + 1);
+            after_cr_ = true;
+        } else {
+            after_cr_ = false;
+            if (byte < 0x20) {
+                drop = byte != '\t';
+            } else if (byte == 0xEF) {
+                length = 3;  // the text holds whole characters
+                drop = static_cast<unsigned char>(data[read + 1]) == 0xBF &&
+                       static_cast<unsigned char>(data[read + 2]) >= 0xBE;
+            }
+        }
+        if (drop) {
+            if (dropped_.count == 0)
+                note_first(data, read);
+            ++dropped_.count;
+        } else {
+            std::memmove(data + write, data + read, length);
+            write += length;
+        }
+        read += length;
+    }
+    if (dropped_.count == 0) {
+        // Only the first dropped character's place is wanted; until it is found, the line's
+        // characters so far are carried into the next piece.
+        const size_t from = line_start_in_piece_ ? line_start_ : 0;
+        characters_before_piece_ += count_characters(data + from, size - from);
+    }
+    return write;
+}
+
+}  // namespace csv
