@@ -1,7 +1,6 @@
 #include "gui/views/single_view.hpp"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +11,7 @@
 #include "dashboard/single_model.hpp"
 #include "gui/widgets/appearance.hpp"
 #include "gui/widgets/commit_line_edit.hpp"
+#include "gui/widgets/option_menu.hpp"
 #include "gui/widgets/panel.hpp"
 #include "gui/widgets/plain_text.hpp"
 #include "gui/widgets/view_host.hpp"
@@ -121,11 +121,10 @@ void SingleView::build_style_row(QWidget* controls) {
     row->addWidget(label);
     row->addSpacing(10);
 
-    combo_design_ = new QComboBox(style_frame);
+    combo_design_ = new OptionMenu(style_frame);
     combo_design_->setObjectName("combo_design");
     combo_design_->setMinimumHeight(CONTROL_HEIGHT);
     combo_design_->setMinimumWidth(140);
-    combo_design_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     host_.accessible_name(combo_design_, "label_design");
     connect(combo_design_, &QComboBox::textActivated, this,
             [this](const QString& text) { model_.choose_design(utf8(text)); });
@@ -211,13 +210,9 @@ void SingleView::show_state() {
         listed << combo_design_->itemText(i);
     }
     if (listed != names) {
-        combo_design_->clear();
-        combo_design_->addItems(names);
+        combo_design_->set_entries(names);
     }
-    const int index = combo_design_->findText(qtext(model_.design_shown()), Qt::MatchExactly);
-    if (index >= 0 && index != combo_design_->currentIndex()) {
-        combo_design_->setCurrentIndex(index);
-    }
+    combo_design_->show_value(qtext(model_.design_shown()));
     show_text_in_entry(entry_custom_design_, model_.custom_design_text());
     entry_custom_design_->setVisible(model_.custom_entry_visible());
 }

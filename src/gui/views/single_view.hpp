@@ -7,7 +7,6 @@
 
 #include <QFrame>
 
-class QComboBox;
 class QLabel;
 
 namespace dashboard {
@@ -17,6 +16,7 @@ class SingleModel;
 namespace gui {
 
 class CommitLineEdit;
+class OptionMenu;
 class ViewHost;
 
 class SingleView : public QFrame {
@@ -38,7 +38,7 @@ class SingleView : public QFrame {
     dashboard::SingleModel& model_;
     ViewHost& host_;
     CommitLineEdit* file_entry_ = nullptr;
-    QComboBox* combo_design_ = nullptr;
+    OptionMenu* combo_design_ = nullptr;
     CommitLineEdit* entry_custom_design_ = nullptr;
     QWidget* preview_grid_ = nullptr;
     std::vector<std::vector<QLabel*>> cells_;

@@ -2,11 +2,14 @@
 
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QWheelEvent>
 
 namespace gui {
 
 OptionMenu::OptionMenu(QWidget* parent) : QComboBox(parent) {
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Tab and click give the focus; the wheel does not (it belongs to the view).
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QComboBox::textActivated, this, [this](const QString& text) {
         shown_ = text;
         update();
@@ -15,12 +18,9 @@ OptionMenu::OptionMenu(QWidget* parent) : QComboBox(parent) {
 
 void OptionMenu::show_value(const QString& value) {
     shown_ = value;
-    const int index = findText(value, Qt::MatchExactly);
-    if (index >= 0) {
-        const QSignalBlocker quiet(this);
-        setCurrentIndex(index);
-    }
-    setAccessibleDescription(value);
+    const QSignalBlocker quiet(this);
+    // A value that is no entry ("Auto") selects none, so the arrow keys start at the first entry.
+    setCurrentIndex(findText(value, Qt::MatchExactly));
     update();
 }
 
@@ -29,6 +29,11 @@ void OptionMenu::set_entries(const QStringList& entries) {
     clear();
     addItems(entries);
     show_value(shown_);
+}
+
+void OptionMenu::wheelEvent(QWheelEvent* event) {
+    // Ignored, the event goes on to the parents: the scroll area under the pointer scrolls.
+    event->ignore();
 }
 
 void OptionMenu::paintEvent(QPaintEvent*) {
