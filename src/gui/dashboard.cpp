@@ -12,6 +12,7 @@
 #include "config/paths.hpp"
 #include "dashboard/drop_paths.hpp"
 #include "dashboard/shell_integration.hpp"
+#include "gui/accessibility.hpp"
 #include "gui/views/batch_view.hpp"
 #include "gui/views/merge_view.hpp"
 #include "gui/views/settings_view.hpp"
@@ -26,6 +27,7 @@ namespace gui {
 DashboardApp::DashboardApp(DashboardServices services)
     : services_(std::move(services)), interaction_(*this, services_.dialogs) {
     use_fusion_style();
+    install_accessibility();
     setObjectName("dashboard");
     setWindowTitle("Orvanta Premium");
     setAccessibleName("Orvanta Premium");

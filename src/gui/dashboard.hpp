@@ -42,6 +42,8 @@ struct DashboardServices {
 };
 
 class DashboardApp : public QWidget {
+    Q_OBJECT
+
   public:
     explicit DashboardApp(DashboardServices services);
     ~DashboardApp() override;

@@ -28,6 +28,11 @@
 #include "recording_shell.hpp"
 #include "styles/catalogue.hpp"
 
+// Failures show Qt's texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace gui_test {
 
 namespace fs = std::filesystem;

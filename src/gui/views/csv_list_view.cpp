@@ -82,7 +82,7 @@ void CsvListView::build_list_buttons(int row, const ListButtons& names) {
 void CsvListView::build_list(int row, const char* name) {
     list_ = new CsvListBox(this);
     list_->setObjectName(name);
-    host_.accessible_name(list_, "btn_add_files");
+    host_.accessible_name(list_, "label_file_list");
     host_.keep_colored([this](bool dark) { list_->set_dark(dark); });
     files_.on_changed([this] { list_->show_entries(files_.entries()); });
     list_->show_entries(files_.entries());

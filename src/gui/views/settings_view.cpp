@@ -245,7 +245,7 @@ void SettingsView::build_output_row(QWidget* content) {
                                    same_in_both("#991b1b"), same_in_both("#7f1d1d"));
     clear->setFixedWidth(30);
     clear->setText("X");
-    clear->setAccessibleName("X");
+    host_.name_and_tip(clear, "btn_clear_output_dir");
     connect(clear, &QPushButton::clicked, this, [this] { model_.clear_output_directory(); });
     row->addWidget(clear);
     row->addStretch(1);

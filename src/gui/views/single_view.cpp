@@ -92,7 +92,7 @@ void SingleView::build_path_row(QWidget* controls) {
                                    same_in_both("#7f1d1d"));
     clear->setFixedWidth(30);
     clear->setText("X");
-    clear->setAccessibleName("X");
+    host_.name_and_tip(clear, "btn_clear_file");
     connect(clear, &QPushButton::clicked, this, [this] { model_.clear_file(); });
     row->addWidget(clear);
     row->addSpacing(10);

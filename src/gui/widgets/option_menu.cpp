@@ -1,5 +1,6 @@
 #include "gui/widgets/option_menu.hpp"
 
+#include <QAccessible>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QWheelEvent>
@@ -10,18 +11,25 @@ OptionMenu::OptionMenu(QWidget* parent) : QComboBox(parent) {
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // Tab and click give the focus; the wheel does not (it belongs to the view).
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QComboBox::textActivated, this, [this](const QString& text) {
-        shown_ = text;
-        update();
-    });
+    connect(this, &QComboBox::textActivated, this,
+            [this](const QString& text) { set_shown(text); });
 }
 
 void OptionMenu::show_value(const QString& value) {
-    shown_ = value;
     const QSignalBlocker quiet(this);
     // A value that is no entry ("Auto") selects none, so the arrow keys start at the first entry.
     setCurrentIndex(findText(value, Qt::MatchExactly));
+    set_shown(value);
+}
+
+void OptionMenu::set_shown(const QString& value) {
+    const bool changed = value != shown_;
+    shown_ = value;
     update();
+    if (changed) {
+        QAccessibleValueChangeEvent event(this, shown_);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void OptionMenu::set_entries(const QStringList& entries) {

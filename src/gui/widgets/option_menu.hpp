@@ -14,6 +14,8 @@
 namespace gui {
 
 class OptionMenu : public QComboBox {
+    Q_OBJECT
+
   public:
     explicit OptionMenu(QWidget* parent = nullptr);
 
@@ -27,6 +29,8 @@ class OptionMenu : public QComboBox {
     void wheelEvent(QWheelEvent* event) override;
 
   private:
+    void set_shown(const QString& value);
+
     QString shown_;
 };
 

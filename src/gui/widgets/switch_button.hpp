@@ -8,6 +8,8 @@
 namespace gui {
 
 class SwitchButton : public QAbstractButton {
+    Q_OBJECT
+
   public:
     explicit SwitchButton(QWidget* parent = nullptr);
 

@@ -32,6 +32,13 @@ void ViewHost::accessible_name(QWidget* widget, std::string key) {
                     [widget](const QString& text) { widget->setAccessibleName(text); });
 }
 
+void ViewHost::name_and_tip(QWidget* widget, std::string key) {
+    keep_translated(std::move(key), [widget](const QString& text) {
+        widget->setAccessibleName(text);
+        widget->setToolTip(text);
+    });
+}
+
 void ViewHost::keep_colored(std::function<void(bool dark)> apply) {
     apply(dark_);
     colored_.push_back(std::move(apply));

@@ -37,6 +37,8 @@ class ViewHost {
     void button_text(QAbstractButton* button, std::string key);
     // The accessible name of a widget that shows no text of its own (a frame, an entry, a list).
     void accessible_name(QWidget* widget, std::string key);
+    // The accessible name and tooltip of a button whose own text does not say what it does ("X").
+    void name_and_tip(QWidget* widget, std::string key);
 
     // `apply` gets the effective appearance now and after every change.
     void keep_colored(std::function<void(bool dark)> apply);
