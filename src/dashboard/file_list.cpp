@@ -21,13 +21,33 @@ std::size_t FileListModel::add_unique(const std::vector<std::string>& paths) {
     return added;
 }
 
-void FileListModel::remove_at(std::size_t index) {
-    if (index >= entries_.size()) {
-        return;
+std::size_t FileListModel::remove(std::vector<std::size_t> positions) {
+    std::vector<bool> doomed(entries_.size(), false);
+    std::size_t removed = 0;
+    for (const std::size_t position : positions) {
+        if (position < entries_.size() && !doomed[position]) {
+            doomed[position] = true;
+            ++removed;
+        }
     }
-    listed_.erase(entries_[index]);
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (removed == 0) {
+        return 0;
+    }
+    // One pass keeps the others in order, also when thousands of a long list go at once.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (doomed[i]) {
+            listed_.erase(entries_[i]);
+            continue;
+        }
+        if (kept != i) {
+            entries_[kept] = std::move(entries_[i]);
+        }
+        ++kept;
+    }
+    entries_.resize(kept);
     notify();
+    return removed;
 }
 
 void FileListModel::clear() {

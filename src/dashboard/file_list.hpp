@@ -24,8 +24,12 @@ class FileListModel {
 
     // Appends the paths not listed yet, in order; returns how many were appended.
     std::size_t add_unique(const std::vector<std::string>& paths);
+    // Deletes the entries at the given positions (the selection, in any order): all of them at
+    // once, so no deletion moves another one's position. Positions past the end and repeated ones
+    // are passed over; returns how many entries went.
+    std::size_t remove(std::vector<std::size_t> positions);
     // Deletes the entry at `index`; an index past the end (no selection) changes nothing.
-    void remove_at(std::size_t index);
+    void remove_at(std::size_t index) { remove({index}); }
     void clear();
 
     void add_files();

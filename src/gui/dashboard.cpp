@@ -69,6 +69,10 @@ DashboardApp::DashboardApp(DashboardServices services)
 
 DashboardApp::~DashboardApp() {
     stop_runs_and_wait();
+    // The widgets go while the model they report to is still there: an entry with the focus
+    // commits its text as it loses it, and QWidget would delete the children only after the
+    // members.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void DashboardApp::closeEvent(QCloseEvent* event) {

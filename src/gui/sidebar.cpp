@@ -12,6 +12,7 @@
 #include "gui/dashboard.hpp"
 #include "gui/widgets/appearance.hpp"
 #include "gui/widgets/plain_text.hpp"
+#include "gui/widgets/view_parts.hpp"
 
 namespace gui {
 
@@ -104,6 +105,8 @@ void DashboardApp::build_sidebar() {
         const dashboard::View view = entry.view;
         connect(button, &QPushButton::clicked, this,
                 [this, view] { model_->window.select_view(view); });
+        // Ctrl+1 to Ctrl+5 in the sidebar's order.
+        click_on_keys(button, {QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + row - 1))}, this);
         nav_buttons_.emplace_back(button, view);
         if (row < 5) {
             grid->addWidget(button, row++, 0);

@@ -62,6 +62,35 @@ TEST_F(RunsTest, ListTakesEachTextOnceAndRefusesNamesThatAreNoCsv) {
     EXPECT_TRUE(list.entries().empty());
 }
 
+TEST_F(RunsTest, RemovingASelectionTakesEverySelectedEntryAndNoOther) {
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> selected;
+        std::vector<std::string> left;
+        std::size_t removed;
+    };
+    const Case cases[] = {
+        {"nothing selected", {}, {"a", "b", "c", "d", "e"}, 0},
+        {"one", {2}, {"a", "b", "d", "e"}, 1},
+        {"a range", {1, 2, 3}, {"a", "e"}, 3},
+        {"apart, in the order they were picked", {4, 0, 2}, {"b", "d"}, 3},
+        {"all", {0, 1, 2, 3, 4}, {}, 5},
+        {"the same twice and past the end", {3, 3, 9}, {"a", "b", "c", "e"}, 1},
+    };
+    for (const auto& c : cases) {
+        dashboard::FileListModel list(window);
+        int notified = 0;
+        list.on_changed([&] { ++notified; });
+        list.add_unique({"a", "b", "c", "d", "e"});
+        notified = 0;
+        EXPECT_EQ(list.remove(c.selected), c.removed) << c.what;
+        EXPECT_EQ(list.entries(), c.left) << c.what;
+        EXPECT_EQ(notified, c.removed > 0 ? 1 : 0) << c.what;
+        // Removed texts can be listed again; the others are still known as listed.
+        EXPECT_EQ(list.add_unique({"a", "b", "c", "d", "e"}), c.removed) << c.what;
+    }
+}
+
 TEST_F(RunsTest, FolderGivesItsVisibleCsvFilesSorted) {
     fs::create_directories(base / "in" / "sub");
     for (const char* name : {"b.csv", "A.CSV", ".hidden.csv", "c.txt", "sub/d.csv"}) {

@@ -167,7 +167,7 @@ TEST_F(ListViewTest, RemoveDeletesTheSelectionAndClearEverything) {
         click(view.remove);  // nothing selected
         EXPECT_EQ(entries(view.list).size(), 3u) << dashboard::view_id(view.view);
 
-        list->setCurrentRow(1);
+        list->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
         click(view.remove);
         EXPECT_EQ(entries(view.list), (std::vector<std::string>{path("a.csv"), path("c.csv")}))
             << dashboard::view_id(view.view);
@@ -176,9 +176,9 @@ TEST_F(ListViewTest, RemoveDeletesTheSelectionAndClearEverything) {
         click(view.add_files);
         EXPECT_EQ(entries(view.list).back(), path("b.csv"));
 
-        list->setCurrentRow(2);
+        list->setCurrentRow(2, QItemSelectionModel::ClearAndSelect);
         click(view.remove);
-        list->setCurrentRow(0);
+        list->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
         click(view.remove);
         EXPECT_EQ(entries(view.list), (std::vector<std::string>{path("c.csv")}))
             << dashboard::view_id(view.view);
@@ -186,8 +186,6 @@ TEST_F(ListViewTest, RemoveDeletesTheSelectionAndClearEverything) {
         click(view.clear);
         EXPECT_TRUE(entries(view.list).empty()) << dashboard::view_id(view.view);
     }
-    EXPECT_EQ(find<QListWidget>("batch_listbox")->selectionMode(),
-              QAbstractItemView::SingleSelection);
 }
 
 TEST_F(ListViewTest, DroppedFilesGoToTheListOfTheViewOnDisplay) {

@@ -43,6 +43,7 @@ BatchView::BatchView(dashboard::BatchModel& model, ViewHost& host, QWidget* pare
     run_ = make_run_button(host, this, "btn_run_batch");
     host.button_text(run_, "btn_run_batch");
     connect(run_, &QPushButton::clicked, this, [this] { model_.run(); });
+    click_on_keys(run_, run_keys(), this);
     grid()->addWidget(padded(run_, 20, 20, 20, 20), 5, 0);
 
     model_.on_changed([this] { show_state(); });

@@ -59,11 +59,7 @@ void CsvListView::build_list_buttons(int row, const ListButtons& names) {
         {names.add_folder, "btn_add_folder", BUTTON_FILL, BUTTON_HOVER,
          [this] { files_.add_folder(); }},
         {names.remove, "btn_remove_selected", REMOVE_FILL, REMOVE_HOVER,
-         [this] {
-             if (const auto row = list_->selected_row()) {
-                 files_.remove_at(*row);
-             }
-         }},
+         [this] { remove_selected(); }},
         {names.clear, "btn_clear_list", CLEAR_FILL, CLEAR_HOVER, names.on_clear},
     };
     for (const auto& entry : entries) {
@@ -71,6 +67,11 @@ void CsvListView::build_list_buttons(int row, const ListButtons& names) {
         button->setMinimumWidth(140);
         host_.button_text(button, entry.key);
         connect(button, &QPushButton::clicked, this, entry.handler);
+        if (entry.name == names.add_files) {
+            click_on_keys(button, {QKeySequence(Qt::CTRL | Qt::Key_O)}, this);
+        } else if (entry.name == names.remove) {
+            remove_button_ = button;
+        }
         if (line->count() > 0) {
             line->addSpacing(10);
         }
@@ -83,11 +84,24 @@ void CsvListView::build_list(int row, const char* name) {
     list_ = new CsvListBox(this);
     list_->setObjectName(name);
     host_.accessible_name(list_, "label_file_list");
+    if (remove_button_) {
+        // Delete belongs to the list: in the target entry it deletes a character.
+        click_on_keys(remove_button_, {QKeySequence(Qt::Key_Delete)}, list_, Qt::WidgetShortcut);
+    }
     host_.keep_colored([this](bool dark) { list_->set_dark(dark); });
     files_.on_changed([this] { list_->show_entries(files_.entries()); });
     list_->show_entries(files_.entries());
     grid()->addWidget(padded(list_, 20, 10, 20, 10), row, 0);
     grid()->setRowStretch(row, 1);
+}
+
+void CsvListView::remove_selected() {
+    const std::vector<std::size_t> rows = list_->selected_rows();
+    if (rows.empty()) {
+        return;
+    }
+    files_.remove(rows);
+    list_->select_near(rows.front());
 }
 
 }  // namespace gui

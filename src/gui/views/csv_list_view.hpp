@@ -8,6 +8,7 @@
 #include <QFrame>
 
 class QGridLayout;
+class QPushButton;
 
 namespace dashboard {
 class FileListModel;
@@ -38,10 +39,13 @@ class CsvListView : public QFrame {
     QGridLayout* grid() const;
     void build_list_buttons(int row, const ListButtons& names);
     void build_list(int row, const char* name);
+    // "Auswahl entfernen" and Delete on the list: every selected entry goes.
+    void remove_selected();
 
     dashboard::FileListModel& files_;
     ViewHost& host_;
     CsvListBox* list_ = nullptr;
+    QPushButton* remove_button_ = nullptr;
 };
 
 }  // namespace gui

@@ -30,6 +30,7 @@ MergeView::MergeView(dashboard::MergeModel& model, ViewHost& host, QWidget* pare
     run_ = make_run_button(host, this, "btn_run_merge");
     host.button_text(run_, "btn_run_merge");
     connect(run_, &QPushButton::clicked, this, [this] { model_.run(); });
+    click_on_keys(run_, run_keys(), this);
     grid()->addWidget(padded(run_, 20, 20, 20, 20), 5, 0);
 
     auto* bar_row = new QWidget(this);

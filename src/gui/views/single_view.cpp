@@ -101,6 +101,7 @@ void SingleView::build_path_row(QWidget* controls) {
     browse->setMinimumWidth(100);
     host_.button_text(browse, "btn_browse");
     connect(browse, &QPushButton::clicked, this, [this] { model_.browse_file(); });
+    click_on_keys(browse, {QKeySequence(Qt::CTRL | Qt::Key_O)}, this);
     row->addWidget(browse);
     row->addSpacing(20);
     row->addStretch(1);
@@ -196,6 +197,7 @@ void SingleView::build_convert_button() {
     auto* convert = make_run_button(host_, this, "btn_convert");
     host_.button_text(convert, "btn_convert");
     connect(convert, &QPushButton::clicked, this, [this] { model_.convert(); });
+    click_on_keys(convert, run_keys(), this);
     static_cast<QGridLayout*>(layout())->addWidget(padded(convert, 20, 20, 20, 20), 3, 0);
 }
 

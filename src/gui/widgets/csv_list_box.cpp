@@ -10,7 +10,7 @@ namespace gui {
 
 CsvListBox::CsvListBox(QWidget* parent) : QListWidget(parent) {
     setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Every row has the same height: the view then lays out thousands of entries without
@@ -40,12 +40,21 @@ void CsvListBox::show_entries(const std::vector<std::string>& entries) {
     shown_ = entries;
 }
 
-std::optional<std::size_t> CsvListBox::selected_row() const {
-    const auto selected = selectedItems();
-    if (selected.isEmpty()) {
-        return std::nullopt;
+std::vector<std::size_t> CsvListBox::selected_rows() const {
+    std::vector<std::size_t> rows;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
+        rows.push_back(static_cast<std::size_t>(index.row()));
     }
-    return static_cast<std::size_t>(row(selected.front()));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void CsvListBox::select_near(std::size_t row) {
+    if (count() == 0) {
+        return;
+    }
+    const int shown_row = static_cast<int>(std::min<std::size_t>(row, count() - 1));
+    setCurrentRow(shown_row, QItemSelectionModel::ClearAndSelect);
 }
 
 void CsvListBox::set_dark(bool dark) {

@@ -1,10 +1,9 @@
 // The plain file list of the batch and merge views: shows the entries its view hands it, in
-// order, one selectable at a time, in the colours of the appearance (the list does not follow the
-// theme by itself). Main thread only.
+// order, in the colours of the appearance (the list does not follow the theme by itself). Several
+// entries can be selected (Shift and Ctrl with the mouse or the arrow keys). Main thread only.
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +19,11 @@ class CsvListBox : public QListWidget {
     // thousands is not rebuilt for each file dropped onto it.
     void show_entries(const std::vector<std::string>& entries);
 
-    // The selected entry's position; nothing when none is selected.
-    std::optional<std::size_t> selected_row() const;
+    // The selected entries' positions, in order; empty when none is selected.
+    std::vector<std::size_t> selected_rows() const;
+    // Makes the entry at `row` (or the last one, when the list is shorter) the current and only
+    // selected one, so that the keys go on from where entries were removed.
+    void select_near(std::size_t row);
 
     // White with black text in the light appearance, "#2b2b2b" with "#eeeeee" in the dark one;
     // the selection stays "#1f538d".

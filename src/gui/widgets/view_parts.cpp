@@ -71,3 +71,30 @@ QPushButton* make_run_button(ViewHost& host, QWidget* parent, const char* object
 }
 
 }  // namespace gui
+
+#include <QAbstractButton>
+#include <QShortcut>
+
+namespace gui {
+
+void click_on_keys(QAbstractButton* button, const QList<QKeySequence>& keys, QWidget* scope,
+                   Qt::ShortcutContext context) {
+    for (const QKeySequence& sequence : keys) {
+        auto* shortcut = new QShortcut(sequence, scope);
+        shortcut->setContext(context);
+        QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isEnabled() && button->isVisible()) {
+                button->click();
+            }
+        });
+    }
+    if (!keys.isEmpty()) {
+        button->setToolTip(keys.front().toString(QKeySequence::NativeText));
+    }
+}
+
+QList<QKeySequence> run_keys() {
+    return {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)};
+}
+
+}  // namespace gui

@@ -43,3 +43,22 @@ QPushButton* make_view_button(ViewHost& host, QWidget* parent, const char* objec
 QPushButton* make_run_button(ViewHost& host, QWidget* parent, const char* object_name);
 
 }  // namespace gui
+
+#include <QKeySequence>
+#include <QList>
+
+class QAbstractButton;
+
+namespace gui {
+
+// Key combinations that click `button`, so that a disabled button ignores them as it ignores the
+// mouse. They work while `scope` is shown (Qt::WindowShortcut: a hidden view's keys are idle), or
+// only while the focus is inside it (Qt::WidgetWithChildrenShortcut). The button's tooltip names
+// the first combination.
+void click_on_keys(QAbstractButton* button, const QList<QKeySequence>& keys, QWidget* scope,
+                   Qt::ShortcutContext context = Qt::WindowShortcut);
+
+// Ctrl+Return and, on the number pad, Ctrl+Enter: the keys that start a view's run.
+QList<QKeySequence> run_keys();
+
+}  // namespace gui
