@@ -1,8 +1,21 @@
 #include "dashboard/dashboard.hpp"
 
+#include <filesystem>
+#include <system_error>
+
+#include "config/paths.hpp"
 #include "dashboard/drop_paths.hpp"
 
 namespace dashboard {
+
+namespace {
+
+bool names_a_folder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(config::path_from_utf8(path), error);
+}
+
+}  // namespace
 
 Dashboard::Dashboard(config::Settings loaded, Interaction& interaction, ShellIntegration& shell,
                      const std::vector<styles::StyleRecord>& catalogue,
@@ -44,6 +57,20 @@ void Dashboard::receive_drop(const std::vector<std::string>& raw_paths) {
         case View::Support:
             break;
     }
+}
+
+bool Dashboard::takes_drop(const std::vector<std::string>& raw_paths) const {
+    const View view = window.current_view();
+    if (view != View::Single && view != View::Batch && view != View::Merge) {
+        return false;
+    }
+    for (const auto& raw : raw_paths) {
+        const std::string path = decode_dropping_invalid(raw);
+        if (has_csv_extension(path) || names_a_folder(path)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Dashboard::stop_runs_and_wait() {

@@ -44,6 +44,10 @@ class Dashboard {
     // single view takes the first (telling when there were more); the batch and merge views add
     // them to their lists and are shown again; the other views ignore drops.
     void receive_drop(const std::vector<std::string>& raw_paths);
+    // While files are dragged over the window: whether a drop now would be taken, that is the
+    // view on display takes files and a dragged path names a folder or a CSV file. The front end
+    // shows the "no drop" cursor otherwise. Looks at the file system (no folder is listed).
+    bool takes_drop(const std::vector<std::string>& raw_paths) const;
 
     void stop_runs_and_wait();
 };

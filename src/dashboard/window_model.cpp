@@ -130,6 +130,14 @@ bool WindowModel::dark() const {
     return desktop_prefers_dark_;
 }
 
+void WindowModel::desktop_appearance_changed() {
+    const bool was_dark = dark();
+    desktop_prefers_dark_ = ask_desktop_ && ask_desktop_();
+    if (dark() != was_dark) {
+        notify(appearance_listeners_);
+    }
+}
+
 void WindowModel::select_view(View view) {
     current_view_ = view;
     notify(view_listeners_);

@@ -70,6 +70,9 @@ class WindowModel {
     // desktop's preference.
     bool change_appearance(const std::string& mode);
     bool dark() const;
+    // The desktop told of a new preference: under "System" the window follows it at once (the
+    // appearance listeners run when the effective appearance changed); nothing is saved.
+    void desktop_appearance_changed();
 
     View current_view() const { return current_view_; }
     void select_view(View view);

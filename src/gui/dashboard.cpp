@@ -154,12 +154,37 @@ bool DashboardApp::eventFilter(QObject* watched, QEvent* event) {
     if (!mime || !mime->hasFormat("text/uri-list")) {
         return QWidget::eventFilter(watched, event);
     }
-    drop->setDropAction(Qt::CopyAction);
-    drop->accept();
-    if (type == QEvent::Drop) {
+    const auto dragged_paths = [mime] {
         const QByteArray payload = mime->data("text/uri-list");
-        model_->receive_drop(dashboard::paths_from_uri_list(
-            std::string_view(payload.constData(), static_cast<std::size_t>(payload.size()))));
+        return dashboard::paths_from_uri_list(
+            std::string_view(payload.constData(), static_cast<std::size_t>(payload.size())));
+    };
+    if (type == QEvent::Drop) {
+        drag_mime_ = nullptr;
+        const std::vector<std::string> paths = dragged_paths();
+        if (!model_->takes_drop(paths)) {
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        model_->receive_drop(paths);
+        return true;
+    }
+    // The cursor tells before the drop whether it would be taken: on the settings and help
+    // views, and for files that hold no CSV file, it shows "no drop".
+    if (type == QEvent::DragEnter || drag_mime_ != mime ||
+        drag_view_ != model_->window.current_view()) {
+        drag_mime_ = mime;
+        drag_view_ = model_->window.current_view();
+        drag_taken_ = model_->takes_drop(dragged_paths());
+    }
+    if (drag_taken_) {
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+    } else {
+        drop->setDropAction(Qt::IgnoreAction);
+        drop->ignore();
     }
     return true;
 }

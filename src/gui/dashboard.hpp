@@ -86,6 +86,10 @@ class DashboardApp : public QWidget {
     MergeView* merge_view_ = nullptr;
     SettingsView* settings_view_ = nullptr;
     SupportView* support_view_ = nullptr;
+    // The verdict on the drag under way, kept while it moves over one view.
+    const void* drag_mime_ = nullptr;
+    dashboard::View drag_view_ = dashboard::View::Single;
+    bool drag_taken_ = false;
 };
 
 }  // namespace gui

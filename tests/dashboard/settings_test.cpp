@@ -186,6 +186,33 @@ TEST_F(DashboardModelTest, DropsGoToTheViewOnDisplay) {
     EXPECT_TRUE(interaction.boxes.empty());
 }
 
+TEST_F(DashboardModelTest, DragIsTakenOnlyByAViewThatTakesFilesAndOnlyWithACandidate) {
+    fs::create_directories(base / "folder");
+    const std::string csv = (base / "gone.CSV").string();  // not yet there: judged by its name
+    const std::string text = write_csv("note.txt", "x");
+    const std::string folder = (base / "folder").string();
+    struct Case {
+        std::vector<std::string> dragged;
+        bool taken;  // by the single, batch and merge views; the others take nothing
+    };
+    const Case cases[] = {
+        {{csv}, true},   {{text, folder}, true},
+        {{text}, false}, {{(base / "nowhere").string()}, false},
+        {{}, false},
+    };
+    auto& dashboard = open();
+    for (const auto view : {dashboard::View::Single, dashboard::View::Batch, dashboard::View::Merge,
+                            dashboard::View::Settings, dashboard::View::Support}) {
+        dashboard.window.select_view(view);
+        const bool takes_files =
+            view != dashboard::View::Settings && view != dashboard::View::Support;
+        for (const auto& c : cases) {
+            EXPECT_EQ(dashboard.takes_drop(c.dragged), takes_files && c.taken)
+                << dashboard::view_id(view) << " " << c.dragged.size();
+        }
+    }
+}
+
 TEST_F(DashboardModelTest, MailButtonHandsTheSupportLinkToTheDesktop) {
     auto& help = open().help;
     help.open_support();

@@ -138,6 +138,37 @@ TEST_F(WindowModelTest, EffectiveAppearanceFollowsTheModeAndUnderSystemTheDeskto
     }
 }
 
+TEST_F(WindowModelTest, DesktopChangeWhileOpenIsFollowedUnderSystemOnlyAndNotSaved) {
+    struct Case {
+        const char* mode;
+        bool dark_after;  // once the desktop turned dark
+        int repaints;     // appearance listeners run by the desktop's change
+    };
+    const Case cases[] = {
+        {"Light", false, 0}, {"Dark", true, 0}, {"System", true, 1}, {"whatever", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        desktop_dark = false;
+        auto& model = open(std::string(R"({"appearance_mode": ")") + c.mode + "\"}");
+        const std::string file_before = test_support::read_file(base / "config.json");
+        int repaints = 0;
+        model.on_appearance_changed([&] { ++repaints; });
+
+        desktop_dark = true;
+        model.desktop_appearance_changed();
+        EXPECT_EQ(model.dark(), c.dark_after);
+        EXPECT_EQ(repaints, c.repaints);
+        model.desktop_appearance_changed();  // told again, nothing new
+        EXPECT_EQ(repaints, c.repaints);
+
+        desktop_dark = false;
+        model.desktop_appearance_changed();
+        EXPECT_EQ(model.dark(), std::string(c.mode) == "Dark");
+        EXPECT_EQ(repaints, 2 * c.repaints);
+        EXPECT_EQ(test_support::read_file(base / "config.json"), file_before);
+    }
+}
+
 TEST_F(WindowModelTest, ViewsAreSelectedByIdentifier) {
     auto& model = open();
     EXPECT_EQ(model.current_view(), dashboard::View::Single);

@@ -60,15 +60,28 @@ std::string file_uri(const fs::path& path) {
     return QUrl::fromLocalFile(QString::fromStdString(path.string())).toEncoded().toStdString();
 }
 
-// Delivers a drag and drop onto `target` as the platform would.
-void drop_onto(QWidget* target, QMimeData* mime) {
-    const QPointF where(5, 5);
-    QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+// Drags `mime` over `target` (entering it, then moving on it) as the platform would; returns
+// whether the drop would be taken, which the cursor shows ("copy" or "no drop").
+bool drag_over(QWidget* target, const QMimeData* mime) {
+    const QPoint where(5, 5);
+    QDragEnterEvent enter(where, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
-    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(where + QPoint(1, 1), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    EXPECT_EQ(enter.isAccepted(), move.isAccepted());
+    if (move.isAccepted()) {
+        EXPECT_EQ(move.dropAction(), Qt::CopyAction);
+    }
+    return move.isAccepted();
+}
+
+// Delivers a drag and drop onto `target` as the platform would.
+void drop_onto(QWidget* target, QMimeData* mime, bool taken = true) {
+    const QPointF where(5, 5);
+    EXPECT_EQ(drag_over(target, mime), taken);
     QDropEvent drop(where, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
-    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.isAccepted(), taken);
     delete mime;
 }
 
@@ -118,11 +131,43 @@ TEST_F(DashboardTest, DropsOnViewsWithoutAReceiverAreIgnored) {
     const auto csv = write_csv("data.csv", "x\n1\n");
     for (const char* button : {"btn_settings", "btn_support"}) {
         QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton);
-        drop_onto(&app, uri_list(file_uri(csv)));
+        drop_onto(&app, uri_list(file_uri(csv)), false);
         EXPECT_EQ(app.model().single.file_path(), "") << button;
     }
     EXPECT_EQ(app.model().window.current_view(), dashboard::View::Support);
     EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(DashboardTest, DragShowsNoDropWhereNothingWouldBeTaken) {
+    auto& app = open_window();
+    fs::create_directory(base / "folder");
+    const std::string csv = file_uri(write_csv("data.CSV", "x\n1\n"));
+    const std::string text = file_uri(write_csv("notes.txt", "n\n"));
+    const std::string folder = file_uri(base / "folder");
+    struct Case {
+        const char* view_button;
+        const char* target;  // the widget under the pointer
+        std::string payload;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"btn_single", "file_entry", csv, true},
+        {"btn_single", "frame_single", text, false},
+        {"btn_batch", "batch_listbox", text + "\r\n" + folder, true},
+        {"btn_merge", "entry_merge_target", csv, true},
+        {"btn_settings", "entry_output_dir", csv, false},
+        {"btn_settings", "frame_settings", folder, false},
+        {"btn_support", "btn_mail", csv, false},
+    };
+    for (const auto& c : cases) {
+        QTest::mouseClick(find<QPushButton>(c.view_button), Qt::LeftButton);
+        const std::unique_ptr<QMimeData> mime(uri_list(c.payload));
+        EXPECT_EQ(drag_over(find(c.target), mime.get()), c.taken)
+            << c.view_button << " " << c.target;
+    }
+    // Dragging changed nothing.
+    EXPECT_EQ(app.model().single.file_path(), "");
+    EXPECT_TRUE(app.model().batch.list().entries().empty());
 }
 
 }  // namespace

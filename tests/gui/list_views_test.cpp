@@ -1,9 +1,12 @@
 // The file lists of the batch and merge views: adding chosen files, folders and drops, removing,
 // clearing, and the texts of both views.
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QToolTip>
 
 #include "gui/views/batch_view.hpp"
 #include "gui/views/merge_view.hpp"
@@ -185,6 +188,49 @@ TEST_F(ListViewTest, RemoveDeletesTheSelectionAndClearEverything) {
 
         click(view.clear);
         EXPECT_TRUE(entries(view.list).empty()) << dashboard::view_id(view.view);
+    }
+}
+
+TEST_F(ListViewTest, LongPathsKeepTheirFileNameInViewAndShowWholeAsTooltip) {
+    auto& app = open_window();
+    const std::string long_path =
+        "/srv/" + std::string(250, 'v') + "/<b>quartal</b> & bericht_2024.csv";
+    for (const auto& view : LIST_VIEWS) {
+        SCOPED_TRACE(std::string(dashboard::view_id(view.view)));
+        app.model().window.select_view(view.view);
+        auto& files = view.view == dashboard::View::Batch ? app.model().batch.list()
+                                                          : app.model().merge.list();
+        files.add_unique({long_path, "/kurz.csv"});
+        auto* list = find<QListWidget>(view.list);
+        ASSERT_TRUE(wait_until([&] { return list->count() == 2; }));
+        QTest::qWait(20);  // the list lays out its rows after the event loop ran
+
+        // The row is as wide as the list, so the text is shortened instead of running off.
+        const QRect row = list->visualItemRect(list->item(0));
+        EXPECT_LE(row.width(), list->viewport()->width());
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(list->textElideMode(), Qt::ElideMiddle);
+        const QString shown = QFontMetrics(list->font())
+                                  .elidedText(list->item(0)->text(), Qt::ElideMiddle, row.width());
+        EXPECT_TRUE(shown.endsWith("bericht_2024.csv")) << shown.toStdString();
+
+        // The tooltip shows the whole path, markup as text.
+        QHelpEvent hover(QEvent::ToolTip, row.center(),
+                         list->viewport()->mapToGlobal(row.center()));
+        QApplication::sendEvent(list->viewport(), &hover);
+        EXPECT_TRUE(QToolTip::text().contains(QString::fromStdString(long_path).toHtmlEscaped()))
+            << QToolTip::text().toStdString();
+        QToolTip::hideText();
+
+        // A scroll bar only when the entries do not fit.
+        EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+        std::vector<std::string> many;
+        for (int i = 0; i < 200; ++i) {
+            many.push_back("/d/" + std::to_string(i) + ".csv");
+        }
+        files.add_unique(many);
+        EXPECT_TRUE(wait_until([&] { return list->verticalScrollBar()->isVisible(); }));
+        files.clear();
     }
 }
 

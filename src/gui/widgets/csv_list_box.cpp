@@ -2,21 +2,50 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QFont>
+#include <QHelpEvent>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include "gui/widgets/plain_text.hpp"
 
 namespace gui {
 
+namespace {
+
+// An entry's tooltip is its whole path, also where the row shows it shortened.
+class PathTooltipDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip || !index.isValid()) {
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        }
+        // Escaped inside explicit rich text: a tooltip would read a path holding markup as markup.
+        const QString path = index.data(Qt::DisplayRole).toString();
+        QToolTip::showText(
+            event->globalPos(),
+            QStringLiteral("<p style='white-space:pre'>%1</p>").arg(path.toHtmlEscaped()), view,
+            view->visualRect(index));
+        return true;
+    }
+};
+
+}  // namespace
+
 CsvListBox::CsvListBox(QWidget* parent) : QListWidget(parent) {
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setItemDelegate(new PathTooltipDelegate(this));
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Every row has the same height: the view then lays out thousands of entries without
     // measuring each one.
     setUniformItemSizes(true);
-    setTextElideMode(Qt::ElideNone);
+    setTextElideMode(Qt::ElideMiddle);
     QFont font = this->font();
     font.setFamilies({"Segoe UI", font.family()});
     font.setPointSize(16);

@@ -1,6 +1,8 @@
 // The plain file list of the batch and merge views: shows the entries its view hands it, in
 // order, in the colours of the appearance (the list does not follow the theme by itself). Several
-// entries can be selected (Shift and Ctrl with the mouse or the arrow keys). Main thread only.
+// entries can be selected (Shift and Ctrl with the mouse or the arrow keys). A long path is
+// shortened in the middle, so its file name stays in view; its tooltip shows it whole; a scroll
+// bar shows when the entries do not fit. Main thread only.
 #pragma once
 
 #include <cstddef>
