@@ -57,6 +57,8 @@ DashboardApp::DashboardApp(DashboardServices services)
     build_views();
     window.on_view_changed([this] { show_current_view(); });
     window.on_appearance_changed([this] { apply_appearance(); });
+    // Under "System" the window follows the desktop's switch between light and dark at once.
+    services_.color_scheme.on_change([this] { model_->window.desktop_appearance_changed(); });
     window.on_language_changed([this] {
         setWindowTitle("Orvanta Premium");
         host_->retranslate();
@@ -68,6 +70,7 @@ DashboardApp::DashboardApp(DashboardServices services)
 }
 
 DashboardApp::~DashboardApp() {
+    services_.color_scheme.on_change(nullptr);
     stop_runs_and_wait();
     // The widgets go while the model they report to is still there: an entry with the focus
     // commits its text as it loses it, and QWidget would delete the children only after the

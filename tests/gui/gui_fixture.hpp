@@ -102,6 +102,11 @@ class ScriptedDialogs : public gui::Dialogs {
 class FixedColorScheme : public gui::ColorSchemeProvider {
   public:
     bool prefers_dark() override { return dark; }
+    // The desktop switches, and says so.
+    void switch_to(bool dark_now) {
+        dark = dark_now;
+        tell_change();
+    }
     bool dark = false;
 };
 

@@ -1,16 +1,11 @@
 #include "gui/widgets/color_scheme.hpp"
 
+#include "gui/widgets/desktop_portal.hpp"
+
 #include <optional>
 
 #include <QProcess>
 #include <QString>
-
-#ifdef ORVANTA_GUI_DBUS
-#include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusReply>
-#include <QDBusVariant>
-#endif
 
 namespace gui {
 
@@ -18,42 +13,6 @@ namespace {
 
 // A slow or hung desktop service must not hold up the window.
 constexpr int QUERY_TIMEOUT_MS = 800;
-
-#ifdef ORVANTA_GUI_DBUS
-// 1 prefers dark, 2 prefers light, 0 no preference.
-std::optional<bool> portal_preference() {
-    auto bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        return std::nullopt;
-    }
-    QDBusInterface settings("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
-                            "org.freedesktop.portal.Settings", bus);
-    if (!settings.isValid()) {
-        return std::nullopt;
-    }
-    settings.setTimeout(QUERY_TIMEOUT_MS);
-    QDBusReply<QVariant> reply = settings.call("Read", QStringLiteral("org.freedesktop.appearance"),
-                                               QStringLiteral("color-scheme"));
-    if (!reply.isValid()) {
-        return std::nullopt;
-    }
-    QVariant value = reply.value();
-    // The portal wraps the value once more in a variant.
-    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>()) {
-        value = value.value<QDBusVariant>().variant();
-    }
-    bool ok = false;
-    const uint scheme = value.toUInt(&ok);
-    if (!ok || scheme == 0) {
-        return std::nullopt;
-    }
-    return scheme == 1;
-}
-#else
-std::optional<bool> portal_preference() {
-    return std::nullopt;
-}
-#endif
 
 std::optional<bool> gnome_preference() {
 #ifdef _WIN32
@@ -79,8 +38,26 @@ std::optional<bool> gnome_preference() {
 
 }  // namespace
 
+SystemColorScheme::SystemColorScheme(const QPalette& platform_palette, const QString& bus_address)
+    : platform_palette_(platform_palette),
+      bus_address_(bus_address),
+      watcher_(std::make_unique<PortalWatcher>(
+          bus_address, [this](unsigned scheme) { portal_changed(scheme); })) {}
+
+SystemColorScheme::~SystemColorScheme() = default;
+
+void SystemColorScheme::portal_changed(unsigned scheme) {
+    signalled_scheme_ = static_cast<int>(scheme);
+    tell_change();
+}
+
 bool SystemColorScheme::prefers_dark() {
-    if (auto portal = portal_preference()) {
+    // The portal's own news is the freshest answer; "no preference" asks the others.
+    if (signalled_scheme_ >= 0) {
+        if (auto signalled = dark_by_portal_scheme(static_cast<unsigned>(signalled_scheme_))) {
+            return *signalled;
+        }
+    } else if (auto portal = portal_prefers_dark(bus_address_)) {
         return *portal;
     }
     if (auto gnome = gnome_preference()) {
