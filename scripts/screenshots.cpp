@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -176,6 +177,28 @@ int main(int argc, char** argv) {
             photograph_run(window, window.findChild<QPushButton*>("btn_run_merge"),
                            window.findChild<gui::FractionBar*>("merge_progress"), output + "/merge",
                            suffix);
+
+            // A long list: its scroll bar, long paths shortened in the middle, several entries
+            // selected.
+            {
+                const std::string deep = (base / "Archiv" / "Abteilung Vertrieb Nord" /
+                                          "Quartalsberichte 2024" / "Zweites Halbjahr (korrigiert)")
+                                             .string();
+                std::vector<std::string> many;
+                for (int i = 1; i <= 40; ++i) {
+                    many.push_back(deep + "/bericht_filiale_" + std::to_string(i) + ".csv");
+                }
+                window.model().batch.clear();
+                window.model().batch.list().add_unique(many);
+                window.model().window.select_view(View::Batch);
+                if (auto* list = window.findChild<QListWidget*>("batch_listbox")) {
+                    for (int row : {2, 3, 5}) {
+                        list->item(row)->setSelected(true);
+                    }
+                }
+                photograph(window, output + "/batch_long_list" + suffix);
+                window.model().batch.clear();
+            }
 
             window.model().window.select_view(View::Single);
             window.model().single.set_file_path(example.string());

@@ -191,45 +191,51 @@ TEST_F(ListViewTest, RemoveDeletesTheSelectionAndClearEverything) {
     }
 }
 
-TEST_F(ListViewTest, LongPathsKeepTheirFileNameInViewAndShowWholeAsTooltip) {
+TEST_F(ListViewTest, ListsScrollWhenFullAndShortenLongPathsInTheMiddleWithTheWholeAsTooltip) {
     auto& app = open_window();
-    const std::string long_path =
-        "/srv/" + std::string(250, 'v') + "/<b>quartal</b> & bericht_2024.csv";
+    const std::string deep = "/srv/" + std::string(120, 'v') + "/";
+    const std::string marked = deep + "<b>quartal</b> & bericht_2024.csv";
     for (const auto& view : LIST_VIEWS) {
         SCOPED_TRACE(std::string(dashboard::view_id(view.view)));
-        app.model().window.select_view(view.view);
         auto& files = view.view == dashboard::View::Batch ? app.model().batch.list()
                                                           : app.model().merge.list();
-        files.add_unique({long_path, "/kurz.csv"});
         auto* list = find<QListWidget>(view.list);
-        ASSERT_TRUE(wait_until([&] { return list->count() == 2; }));
-        QTest::qWait(20);  // the list lays out its rows after the event loop ran
+        const auto laid_out = [&](int count) {
+            return wait_until([&] { return list->count() == count; }) &&
+                   (QTest::qWait(20), true);  // rows are laid out after the event loop ran
+        };
+        app.model().window.select_view(view.view);
+        files.add_unique({"/kurz.csv", "/auch/kurz.csv"});
+        ASSERT_TRUE(laid_out(2));
+        EXPECT_FALSE(list->verticalScrollBar()->isVisible());
 
-        // The row is as wide as the list, so the text is shortened instead of running off.
-        const QRect row = list->visualItemRect(list->item(0));
+        // Listed while the view is hidden, as a drop does before it shows the view.
+        app.model().window.select_view(dashboard::View::Single);
+        std::vector<std::string> long_paths = {marked};
+        for (int i = 0; i < 40; ++i) {
+            long_paths.push_back(deep + "bericht_filiale_" + std::to_string(i) + ".csv");
+        }
+        files.add_unique(long_paths);
+        app.model().window.select_view(view.view);
+        ASSERT_TRUE(laid_out(43));
+        EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+
+        // Rows are as wide as the list: the text is shortened, nothing runs off to the right.
+        const QRect row = list->visualItemRect(list->item(2));
         EXPECT_LE(row.width(), list->viewport()->width());
-        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
-        EXPECT_EQ(list->textElideMode(), Qt::ElideMiddle);
-        const QString shown = QFontMetrics(list->font())
-                                  .elidedText(list->item(0)->text(), Qt::ElideMiddle, row.width());
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+        const QString shown =
+            QFontMetrics(list->font())
+                .elidedText(list->item(2)->text(), list->textElideMode(), row.width());
         EXPECT_TRUE(shown.endsWith("bericht_2024.csv")) << shown.toStdString();
 
         // The tooltip shows the whole path, markup as text.
         QHelpEvent hover(QEvent::ToolTip, row.center(),
                          list->viewport()->mapToGlobal(row.center()));
         QApplication::sendEvent(list->viewport(), &hover);
-        EXPECT_TRUE(QToolTip::text().contains(QString::fromStdString(long_path).toHtmlEscaped()))
+        EXPECT_TRUE(QToolTip::text().contains(QString::fromStdString(marked).toHtmlEscaped()))
             << QToolTip::text().toStdString();
         QToolTip::hideText();
-
-        // A scroll bar only when the entries do not fit.
-        EXPECT_FALSE(list->verticalScrollBar()->isVisible());
-        std::vector<std::string> many;
-        for (int i = 0; i < 200; ++i) {
-            many.push_back("/d/" + std::to_string(i) + ".csv");
-        }
-        files.add_unique(many);
-        EXPECT_TRUE(wait_until([&] { return list->verticalScrollBar()->isVisible(); }));
         files.clear();
     }
 }

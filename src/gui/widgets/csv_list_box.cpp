@@ -14,10 +14,16 @@ namespace gui {
 
 namespace {
 
-// An entry's tooltip is its whole path, also where the row shows it shortened.
-class PathTooltipDelegate : public QStyledItemDelegate {
+// Entries claim no width of their own, so each row is as wide as the list and a long path is
+// shortened in the middle (the file name stays in view) instead of running off at the right; the
+// tooltip is the whole path.
+class PathRowDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {1, QStyledItemDelegate::sizeHint(option, index).height()};
+    }
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override {
@@ -39,7 +45,7 @@ class PathTooltipDelegate : public QStyledItemDelegate {
 CsvListBox::CsvListBox(QWidget* parent) : QListWidget(parent) {
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setItemDelegate(new PathTooltipDelegate(this));
+    setItemDelegate(new PathRowDelegate(this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Every row has the same height: the view then lays out thousands of entries without
