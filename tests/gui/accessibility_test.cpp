@@ -124,6 +124,7 @@ TEST_F(AccessibilityTest, SwitchesWorkAlikeByClickSpaceAndTheToggleAction) {
         {"sw_header", "header_cleaning", nullptr},
         {"sw_freeze", "freeze_top_row", nullptr},
         {"sw_filter", "filtering", nullptr},
+        {"sw_detect_values", "detect_values", nullptr},
         {"sw_integ_context", "integ_context", "context"},
         {"sw_integ_desktop", "integ_desktop", "desktop"},
         {"sw_integ_startmenu", "integ_startmenu", "startmenu"},
@@ -221,11 +222,12 @@ TEST_F(AccessibilityTest, TabVisitsTheWidgetsInTheOrderOfTheLayout) {
                        "btn_merge_clear", "rb_merge_tabs", "merge_listbox", "entry_merge_target",
                        "btn_merge_out_browse", "btn_run_merge"})},
         {dashboard::View::Settings, "combo_language",
-         with_sidebar({"combo_language", "appearance_mode_menu", "sw_explorer", "sw_open_file",
-                       "sw_header", "sw_freeze", "sw_filter", "combo_delimiter", "combo_encoding",
-                       "entry_output_dir", "btn_choose_folder", "btn_clear_output_dir",
-                       "sw_integ_context", "sw_integ_desktop", "sw_integ_startmenu"},
-                      "frame_settings")},
+         with_sidebar(
+             {"combo_language", "appearance_mode_menu", "sw_explorer", "sw_open_file", "sw_header",
+              "sw_freeze", "sw_filter", "combo_delimiter", "combo_encoding", "sw_detect_values",
+              "entry_output_dir", "btn_choose_folder", "btn_clear_output_dir", "sw_integ_context",
+              "sw_integ_desktop", "sw_integ_startmenu"},
+             "frame_settings")},
         {dashboard::View::Support, "btn_mail", with_sidebar({"btn_mail"}, "frame_support")},
     };
     auto& app = open_window();
