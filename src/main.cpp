@@ -6,6 +6,7 @@
 #include "app/startup.hpp"
 #include "cli/args.hpp"
 #include "cli/run.hpp"
+#include "cli/wildcards.hpp"
 #include "platform/command_line.hpp"
 #include "platform/console.hpp"
 
@@ -13,9 +14,12 @@ namespace {
 
 // Paths run the command line; none open the dashboard.
 int run_program(const std::vector<std::string>& arguments) {
-    const cli::ParsedArgs args = cli::_parse_args(arguments);
+    cli::ParsedArgs args = cli::_parse_args(arguments);
     if (const auto answered = cli::answer_info_request(args)) {
         return *answered;
+    }
+    if (platform::program_expands_wildcards()) {
+        args.paths = cli::expand_wildcards(args.paths);
     }
     // A mistyped option (--merge-tab) would otherwise change the run without a word.
     if (const std::string warning = cli::unknown_options_warning(args); !warning.empty()) {

@@ -2,6 +2,7 @@
 // from another working directory, without a display and with a throw-away HOME.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 
 #include "support/program_copy.hpp"
@@ -90,6 +91,24 @@ TEST(Process, BatchRunKeepsItsFilesBesideTheExecutable) {
     EXPECT_EQ(
         std::count(log.begin(), log.end(), "INFO - Starte Batch-Konvertierung für 2 Dateien..."),
         1);
+}
+
+// Windows shells hand "*.csv" over as typed; a Linux shell has expanded it already, so a star that
+// still arrives there was quoted on purpose and names a file of that name.
+TEST(Process, AStarIsExpandedOnlyWhereTheShellLeavesItToTheProgram) {
+    ProgramCopy program;
+    std::ofstream(program.work_dir() / "umsatz.csv") << "a;b\n1;2\n";
+
+    const auto outcome = program.run({"--no-open", "*.csv"});
+
+#ifdef _WIN32
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+    EXPECT_TRUE(fs::exists(program.work_dir() / "umsatz.xlsx"));
+#else
+    EXPECT_EQ(outcome.exit_code, 1);
+    EXPECT_EQ(outcome.err, "Fehler: *.csv: Datei nicht gefunden\n");
+    EXPECT_EQ(folder_listing(program.work_dir()), std::vector<std::string>{"umsatz.csv"});
+#endif
 }
 
 TEST(Process, InvalidConfigIsReportedAndKeptWhileTheRunGoesOn) {
