@@ -120,6 +120,14 @@ bool WindowModel::change_appearance(const std::string& mode) {
     return saved;
 }
 
+void WindowModel::desktop_preference_changed() {
+    const bool was_dark = dark();
+    desktop_prefers_dark_ = ask_desktop_ && ask_desktop_();
+    if (dark() != was_dark) {
+        notify(appearance_listeners_);
+    }
+}
+
 bool WindowModel::dark() const {
     if (settings_.appearance_mode == "Light") {
         return false;

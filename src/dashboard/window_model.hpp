@@ -70,6 +70,9 @@ class WindowModel {
     // desktop's preference.
     bool change_appearance(const std::string& mode);
     bool dark() const;
+    // The desktop's preference changed while the window is open (Windows' app mode switched):
+    // it is asked again, and under "System" the appearance follows. Nothing is saved.
+    void desktop_preference_changed();
 
     View current_view() const { return current_view_; }
     void select_view(View view);

@@ -138,6 +138,33 @@ TEST_F(WindowModelTest, EffectiveAppearanceFollowsTheModeAndUnderSystemTheDeskto
     }
 }
 
+// The desktop switches between light and dark while the window is open: under "System" the
+// window follows at once (its listeners hear of it), a fixed mode stays, and nothing is saved.
+TEST_F(WindowModelTest, ADesktopThatTurnsDarkIsFollowedOnlyUnderSystem) {
+    struct Case {
+        const char* mode;
+        bool dark_after;
+        int notices;
+    };
+    const Case cases[] = {{"System", true, 1}, {"Light", false, 0}, {"Dark", true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        desktop_dark = false;
+        auto& model = open(std::string(R"({"appearance_mode": ")") + c.mode + "\"}");
+        int notices = 0;
+        model.on_appearance_changed([&notices] { ++notices; });
+        const std::string before = test_support::read_file(base / "config.json");
+
+        desktop_dark = true;
+        model.desktop_preference_changed();
+        model.desktop_preference_changed();
+
+        EXPECT_EQ(model.dark(), c.dark_after);
+        EXPECT_EQ(notices, c.notices);
+        EXPECT_EQ(test_support::read_file(base / "config.json"), before);
+    }
+}
+
 TEST_F(WindowModelTest, ViewsAreSelectedByIdentifier) {
     auto& model = open();
     EXPECT_EQ(model.current_view(), dashboard::View::Single);
