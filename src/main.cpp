@@ -8,6 +8,9 @@
 #include "cli/args.hpp"
 #include "cli/run.hpp"
 #include "cli/wildcards.hpp"
+#ifdef ORVANTA_NATIVE_DASHBOARD
+#include "gui_win32/run_dashboard.hpp"
+#endif
 #include "platform/command_line.hpp"
 #include "platform/console.hpp"
 #include "platform/desktop.hpp"
@@ -45,6 +48,9 @@ int run_program(const std::vector<std::string>& arguments) {
     }
 #ifdef ORVANTA_CONSOLE_TWIN
     return app::open_window_through_windowed_program(arguments, cli::report_dashboard_unavailable);
+#elif defined(ORVANTA_NATIVE_DASHBOARD)
+    (void)arguments;
+    return gui_win32::run_dashboard(report_dashboard_unavailable);
 #else
     return app::start_dashboard(arguments, report_dashboard_unavailable);
 #endif

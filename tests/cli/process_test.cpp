@@ -55,14 +55,19 @@ TEST(Process, WithoutPathsLogsTheDashboardAndCannotStart) {
     EXPECT_TRUE(fs::is_empty(program.work_dir()));
 }
 
-// The dashboard is a module beside the executable; a copy without it says why it cannot open.
+// The dashboard is a module beside the executable (on Windows the native window, built in); a
+// start that cannot open it says why.
 TEST(Process, WithADisplayButNoDashboardModuleSaysWhyAndCannotStart) {
     ProgramCopy program;
     program.environment = {"DISPLAY=:0"};
     const auto outcome = program.run({});
     EXPECT_EQ(outcome.exit_code, 2);
     EXPECT_TRUE(outcome.err.starts_with("Usage: orvanta")) << outcome.err;
-#ifdef ORVANTA_WITH_GUI
+#if defined(_WIN32)
+    // The native window needs a desktop, which Wine has not without an X display.
+    EXPECT_NE(outcome.err.find("the window could not be opened ("), std::string::npos)
+        << outcome.err;
+#elif defined(ORVANTA_WITH_GUI)
     EXPECT_NE(outcome.err.find("the dashboard could not be loaded ("), std::string::npos)
         << outcome.err;
 #else

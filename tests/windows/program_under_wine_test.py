@@ -123,12 +123,11 @@ class ProgramUnderWineTest(unittest.TestCase):
         with open(os.path.join(self.app, "Orvanta.log"), encoding="utf-8") as log:
             self.assertIn("Starte Batch-Konvertierung für 3 Dateien...", log.read())
 
-    def test_without_paths_it_says_the_dashboard_is_missing_and_exits_2(self):
+    def test_without_paths_or_display_it_says_the_window_cannot_open_and_exits_2(self):
         done = self.run_program()
 
         self.assertEqual(done.returncode, 2)
-        self.assertIn("dashboard", done.stderr.decode("utf-8"))
-        self.assertIn("Qt", done.stderr.decode("utf-8"))
+        self.assertIn("the window could not be opened", done.stderr.decode("utf-8"))
 
 
 if __name__ == "__main__":
