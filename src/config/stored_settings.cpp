@@ -17,6 +17,15 @@ StoredSettings read_stored_settings(const Settings& settings) {
     for (const auto& definition : SETTING_DEFINITIONS) {
         std::visit(Overloaded{
                        [&](TextSetting field) {
+                           const std::string key(definition.key);
+                           if (definition.unreadable == Unreadable::AsWritten &&
+                               settings.is_object() && settings.contains(key)) {
+                               const Settings& value = settings[key];
+                               if (!value.is_string() && !value.is_null()) {
+                                   values.*field = value.dump();
+                                   return;
+                               }
+                           }
                            const std::string fallback =
                                definition.unreadable == Unreadable::MatchesNothing
                                    ? std::string()

@@ -4,7 +4,8 @@
 // this is what the program means by it.
 //
 // Reading never fails: a value of another type than its setting's reads as the default (booleans
-// also from the words setting_bool understands). Plain values; thread-safe.
+// also from the words setting_bool understands), or for the reading overrides as its JSON text.
+// Plain values; thread-safe.
 #pragma once
 
 #include <string>
@@ -42,8 +43,11 @@ using SwitchSetting = bool StoredSettings::*;
 
 // What a value that is absent or not of the setting's type reads as.
 enum class Unreadable {
-    Default,        // the setting's default
-    MatchesNothing  // "" (a design id that names no design: the catalogue takes its first)
+    Default,         // the setting's default
+    MatchesNothing,  // "" (a design id that names no design: the catalogue takes its first)
+    // Its JSON text (5 reads as "5"): a choice that names no entry, which its reader warns about
+    // naming the value, instead of one quietly taken for the default.
+    AsWritten
 };
 
 // Whether a new config.json is written with the setting.
@@ -75,8 +79,8 @@ inline constexpr SettingDefinition SETTING_DEFINITIONS[] = {
     {"integ_context", &StoredSettings::integ_context},
     {"integ_desktop", &StoredSettings::integ_desktop},
     {"integ_startmenu", &StoredSettings::integ_startmenu},
-    {"delimiter_override", &StoredSettings::delimiter_override},
-    {"encoding_override", &StoredSettings::encoding_override},
+    {"delimiter_override", &StoredSettings::delimiter_override, Unreadable::AsWritten},
+    {"encoding_override", &StoredSettings::encoding_override, Unreadable::AsWritten},
     {"detect_values", &StoredSettings::detect_values, Unreadable::Default, InNewFile::No},
 };
 

@@ -126,6 +126,17 @@ std::string dropped_characters_message(const csv::ReadReport& report,
         dropped.count, dropped.first_line, dropped.first_column, input_file);
 }
 
+std::string line_start_marks_message(const csv::ReadReport& report, const std::string& input_file) {
+    const csv::DroppedCharacters& dropped = report.dropped_characters;
+    if (dropped.line_start_marks == 0)
+        return {};
+    return fmt::format(
+        "{} Bytereihenfolge-Marke(n) (U+FEFF) am Zeilenanfang entfernt, etwa von "
+        "aneinandergehängten "
+        "Dateien (die erste in Zeile {}): {}",
+        dropped.line_start_marks, dropped.first_mark_line, input_file);
+}
+
 std::string empty_file_message(const csv::ReadReport& report, const std::string& input_file) {
     if (!report.no_record)
         return {};
@@ -156,7 +167,8 @@ void log_read_report(const csv::ReadReport& report, ReadOrigin origin,
         config::log_info(preamble);
     for (const std::string& warning :
          {row_width_message(report, input_file), open_quote_message(report, input_file),
-          dropped_characters_message(report, input_file), empty_file_message(report, input_file)}) {
+          dropped_characters_message(report, input_file),
+          line_start_marks_message(report, input_file), empty_file_message(report, input_file)}) {
         if (!warning.empty())
             config::log_warning(warning);
     }

@@ -49,6 +49,11 @@ class SheetStreamer final : public csv::RowConsumer {
         rows_ = 0;
         header_cells_ = 0;
         lengths_ = {};
+        rules_ = typing_.blocks.empty() ? ColumnRules() : typing_.blocks.front().rules;
+        facts_.begin_read();
+        held_.clear();
+        gathering_ = typing_.detect && typing_.blocks.empty();
+        holding_ = gathering_;
     }
 
     void take_preamble(const std::vector<std::vector<std::string>>& lines) override {
@@ -75,14 +80,28 @@ class SheetStreamer final : public csv::RowConsumer {
             for (size_t column = 0; column < cells.size(); ++column)
                 lengths_.note(column, cells[column]);
         }
-        guarded([&] {
-            const SheetSlot slot = sheet_slot(row, first_header_row_);
-            if (slot.row == 0 && slot.sheet > 0)
-                add_sheet();
-            row_writers_.back()->write_row(
-                slot.row, cells.first(std::min<size_t>(cells.size(), xlsx::MAX_COLUMNS)));
-        });
+        if (gathering_)
+            facts_.take_row(row, cells);
+        if (holding_) {
+            held_.hold(cells);
+            if (held_.full())
+                guarded([&] { decide_and_write_held(); });
+            return;
+        }
+        guarded([&] { write_row(row, cells); });
     }
+
+    // After the read: the rows still held are written by the rules of the whole file, which then
+    // are certain to be those they were written by.
+    void finish_rows() {
+        if (holding_)
+            decide_and_write_held();
+    }
+
+    // The rules of every value of the file, and whether the rows were written by them: a value
+    // past the held rows may have changed a column's decision.
+    ColumnRules rules_of_the_file() const { return facts_.rules(); }
+    bool rows_written_by(const ColumnRules& rules) const { return rules == rules_; }
 
     // The workbook with its sheets; created now for a file without any record.
     // `columns` is the table's final width.
@@ -104,6 +123,63 @@ class SheetStreamer final : public csv::RowConsumer {
     uint32_t first_header_row() const { return first_header_row_; }
 
   private:
+    // The first rows of a file whose columns are not yet decided, kept until enough of them
+    // decide the columns; from then on rows go straight into the sheet.
+    class HeldRows {
+      public:
+        void hold(std::span<const std::string_view> cells) {
+            for (const std::string_view cell : cells) {
+                text_.append(cell);
+                ends_.push_back(text_.size());
+            }
+            row_ends_.push_back(ends_.size());
+        }
+        bool full() const { return row_ends_.size() >= ROWS || text_.size() >= BYTES; }
+        void clear() {
+            text_.clear();
+            ends_.clear();
+            row_ends_.clear();
+        }
+        template <class Write>
+        void replay(Write&& write) const {
+            std::vector<std::string_view> cells;
+            size_t cell = 0;
+            for (size_t row = 0; row < row_ends_.size(); ++row) {
+                cells.clear();
+                for (; cell < row_ends_[row]; ++cell) {
+                    const size_t begin = cell == 0 ? 0 : ends_[cell - 1];
+                    cells.emplace_back(text_.data() + begin, ends_[cell] - begin);
+                }
+                write(row, std::span<const std::string_view>(cells));
+            }
+        }
+
+      private:
+        static constexpr size_t ROWS = 20000;
+        static constexpr size_t BYTES = 8 << 20;
+        std::string text_;
+        std::vector<size_t> ends_;      // each cell's end in text_
+        std::vector<size_t> row_ends_;  // each row's end in ends_
+    };
+
+    void decide_and_write_held() {
+        rules_ = facts_.rules();
+        for (auto& row_writer : row_writers_)
+            row_writer->use_rules(rules_);
+        holding_ = false;
+        held_.replay(
+            [&](size_t row, std::span<const std::string_view> cells) { write_row(row, cells); });
+        held_.clear();
+    }
+
+    void write_row(size_t row, std::span<const std::string_view> cells) {
+        const SheetSlot slot = sheet_slot(row, first_header_row_);
+        if (slot.row == 0 && slot.sheet > 0)
+            add_sheet();
+        row_writers_.back()->write_row(
+            slot.row, cells.first(std::min<size_t>(cells.size(), xlsx::MAX_COLUMNS)));
+    }
+
     template <class Work>
     void guarded(Work&& work) {
         try {
@@ -134,8 +210,7 @@ class SheetStreamer final : public csv::RowConsumer {
             write_header();
         row_writers_.push_back(
             std::make_unique<TypedRowWriter>(*writer_, *worksheet_, typing_.detect, header_row()));
-        if (!typing_.blocks.empty())
-            row_writers_.back()->use_rules(typing_.blocks.front().rules);
+        row_writers_.back()->use_rules(rules_);
     }
 
     uint32_t header_row() const { return sheet_names_.size() == 1 ? first_header_row_ : 0; }
@@ -157,6 +232,13 @@ class SheetStreamer final : public csv::RowConsumer {
     std::vector<std::vector<std::string>> preamble_;  // above the first sheet's table
     uint32_t first_header_row_ = 0;
     std::vector<std::unique_ptr<TypedRowWriter>> row_writers_;  // one per sheet
+    ColumnRules rules_;                                         // those the rows are written by
+    // Without rules given, every row's values go into the facts, and the first rows wait in
+    // held_ until they decide the rules.
+    bool gathering_ = false;
+    bool holding_ = false;
+    ColumnFactsGatherer facts_;
+    HeldRows held_;
     size_t rows_ = 0;
     size_t header_cells_ = 0;
     SampledLengths lengths_;
@@ -185,23 +267,6 @@ CsvRead read_again_into(SheetStreamer& streamer, const std::string& input_file,
     } catch (const SheetWriteFailed& failed) {
         std::rethrow_exception(failed.failure);
     }
-    return read;
-}
-
-// The first pass: the column rules from every value, the rows themselves dropped. Logs what the
-// read decided and what each column became.
-CsvRead decide_column_rules(const std::string& input_file,
-                            const config::ConversionSettings& settings, const std::stop_token& stop,
-                            TableTyping& typing) {
-    ColumnFactsGatherer gatherer;
-    ReadOptions options;
-    options.stop = stop;
-    options.consumer = &gatherer;
-    CsvRead read = read_csv_detailed(input_file, settings, options);
-    typing.blocks.push_back({0, gatherer.rules()});
-    if (settings.header_cleaning)
-        clean_headers(read.table);
-    log_column_rules(typing.blocks.back().rules, read.table, input_file);
     return read;
 }
 
@@ -234,34 +299,46 @@ size_t write_sheet_while_reading(std::unique_ptr<xlsx::Workbook>& writer,
     TableTyping typing;
     typing.detect = settings.detect_values;
     step = Step::Read;
-    std::optional<CsvRead> first;
-    if (typing.detect)
-        first = decide_column_rules(input_file, settings, stop, typing);
-    SheetStreamer streamer(output_file, naming, settings.header_cleaning, step, typing);
-    CsvRead read = first ? read_again_into(streamer, input_file, *first, stop)
-                         : read_into(streamer, input_file, settings, stop);
+    // One read decides the columns from every value while the rows go into the sheet, written by
+    // what the first rows decided. Should a later value change a column's decision, the file is
+    // read a second time and written by the rules of every value.
+    std::optional<SheetStreamer> streamer;
+    streamer.emplace(output_file, naming, settings.header_cleaning, step, typing);
+    CsvRead read = read_into(*streamer, input_file, settings, stop);
+    step = Step::WriteTable;
+    streamer->finish_rows();
+    if (typing.detect) {
+        typing.blocks.push_back({0, streamer->rules_of_the_file()});
+        if (!streamer->rows_written_by(typing.blocks.front().rules)) {
+            streamer.emplace(output_file, naming, settings.header_cleaning, step, typing);
+            step = Step::Read;
+            read = read_again_into(*streamer, input_file, read, stop);
+        }
+    }
     csv::Table& names = read.table;
     if (settings.header_cleaning)
         clean_headers(names);
-    writer = streamer.release_workbook(names.column_count());
+    if (typing.detect)
+        log_column_rules(typing.blocks.front().rules, names, input_file);
+    writer = streamer->release_workbook(names.column_count());
     step = Step::WriteTable;
-    if (!chosen_table_style(settings) && names.column_count() > streamer.header_cells()) {
+    if (!chosen_table_style(settings) && names.column_count() > streamer->header_cells()) {
         // That road checks the size and reports cut cells itself.
         return write_again_whole(writer, input_file, output_file, naming, read, typing, settings,
                                  step, stop);
     }
-    const std::vector<std::string>& sheets = streamer.sheet_names();
+    const std::vector<std::string>& sheets = streamer->sheet_names();
     for (const std::string& name : sheets)
         log_cut_cells(*writer->get_worksheet_by_name(name), 0, input_file);
     check_table_fits(names.column_count(), input_file);
     step = Step::Style;
-    const size_t rows = streamer.rows();
-    const uint32_t first_header_row = streamer.first_header_row();
+    const size_t rows = streamer->rows();
+    const uint32_t first_header_row = streamer->first_header_row();
     for (size_t index = 0; index < sheets.size(); ++index) {
         xlsx::Worksheet& worksheet = *writer->get_worksheet_by_name(sheets[index]);
         const size_t sheet_rows = rows_on_sheet(index, rows, first_header_row);
         apply_style_plan(worksheet,
-                         plan_excel_style(names, sheet_rows, streamer.lengths(), settings),
+                         plan_excel_style(names, sheet_rows, streamer->lengths(), settings),
                          index == 0 ? first_header_row : 0);
         // The same header on every sheet: its renames are told once.
         if (index == 0)

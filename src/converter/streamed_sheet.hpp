@@ -8,6 +8,10 @@
 // - Rows past a sheet's last row go on in further sheets ("{sheet_name} (2)" ...), each starting
 //   with the header row again; cells past Excel's last column are counted, not written: once the
 //   read has ended, check_table_fits refuses the table with the message it always gives.
+// - Numbers and dates: the first rows (up to 20,000, or 8 MB of text) wait until they decide the
+//   columns, and the read goes on gathering every value. Should the whole file decide a column
+//   otherwise than those rows did, the workbook is thrown away and the file read again, written
+//   by the decision of every value; otherwise one read was all it took.
 // - Header cells are written as cleaned; a table (add_table) gives generated names to columns that
 //   only data rows reach. Without a table such a file is read again and written the whole-table
 //   way, so those header cells get their generated names too.

@@ -2,8 +2,8 @@
 // xlsx/value_reading.hpp for the rule), and writing rows by that decision.
 //
 // Deciding needs all values of a column but none of the rows: ColumnFactsGatherer takes a file's
-// rows from the reader and keeps one ColumnFacts per column, so a big file can be typed in one
-// pass before its rows are streamed into the sheet in a second.
+// rows from the reader and keeps one ColumnFacts per column, so a big file can be typed while its
+// rows are streamed into the sheet (see streamed_sheet.hpp).
 //
 // With value detection off (`detect_values` false, `--as-text`), every value is text exactly as in
 // the file, and the whole data range is marked so that Excel shows no "number stored as text"

@@ -45,6 +45,8 @@ size_t XmlCharacterFilter::filter(char* data, size_t size) {
                 std::memmove(data + write, data + read, plain);
             read += plain;
             write += plain;
+            if (plain > 0)
+                at_line_start_ = false;
             if (marks != 0)
                 break;
         }
@@ -53,26 +55,36 @@ size_t XmlCharacterFilter::filter(char* data, size_t size) {
         const auto byte = static_cast<unsigned char>(data[read]);
         size_t length = 1;
         bool drop = false;
+        bool line_start_mark = false;
         if (byte == '\n') {
             if (after_cr_)
                 note_line_start(read + 1);  // the LF of a CR LF: the same line end
             else
                 note_line_end(read + 1);
             after_cr_ = false;
+            at_line_start_ = true;
         } else if (byte == '\r') {
             note_line_end(read + 1);
             after_cr_ = true;
+            at_line_start_ = true;
         } else {
             after_cr_ = false;
             if (byte < 0x20) {
                 drop = byte != '\t';
             } else if (byte == 0xEF) {
                 length = 3;  // the text holds whole characters
-                drop = static_cast<unsigned char>(data[read + 1]) == 0xBF &&
-                       static_cast<unsigned char>(data[read + 2]) >= 0xBE;
+                const auto second = static_cast<unsigned char>(data[read + 1]);
+                const auto third = static_cast<unsigned char>(data[read + 2]);
+                drop = second == 0xBF && third >= 0xBE;
+                line_start_mark = at_line_start_ && second == 0xBB && third == 0xBF;
             }
+            // A line may begin with several marks; what follows them still begins it.
+            at_line_start_ = line_start_mark;
         }
-        if (drop) {
+        if (line_start_mark) {
+            if (dropped_.line_start_marks++ == 0)
+                dropped_.first_mark_line = line_ends_ + 1;
+        } else if (drop) {
             if (dropped_.count == 0)
                 note_first(data, read);
             ++dropped_.count;

@@ -18,6 +18,10 @@ struct DroppedCharacters {
     uint64_t count = 0;
     uint64_t first_line = 0;    // 0: none dropped
     uint64_t first_column = 0;  // characters (code points) from the line's start, from 1
+    // Byte-order marks (U+FEFF) at the start of a line: what is left of files joined one after
+    // another, which would otherwise stick to the first value of their line ("\uFEFFName").
+    uint64_t line_start_marks = 0;
+    uint64_t first_mark_line = 0;  // 0: none dropped
 };
 
 class XmlCharacterFilter {
@@ -43,6 +47,7 @@ class XmlCharacterFilter {
     DroppedCharacters dropped_;
     uint64_t line_ends_ = 0;
     bool after_cr_ = false;
+    bool at_line_start_ = true;
     // Where the current line started: in this piece at line_start_, or before it, with
     // characters_before_piece_ characters of it in earlier pieces.
     size_t line_start_ = 0;

@@ -22,6 +22,12 @@ void SettingsModel::set_switch(config::SwitchSetting field, bool on) {
     window_.change(field, on);
 }
 
+void SettingsModel::set_value_detection(bool on) {
+    if (window_.change(&config::StoredSettings::detect_values, on)) {
+        single_.build_preview();
+    }
+}
+
 std::vector<std::string> SettingsModel::delimiter_entries() const {
     return config::delimiter_menu_entries(window_.language());
 }

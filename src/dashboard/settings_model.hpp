@@ -25,6 +25,8 @@ class SettingsModel {
 
     // The five conversion switches; the frozen-row switch also repaints the preview.
     void set_switch(config::SwitchSetting field, bool on);
+    // Numbers and dates read as such, or every value as text; the preview shows the difference.
+    void set_value_detection(bool on);
 
     // The override menus' entries in the interface language; a chosen entry is stored as shown.
     std::vector<std::string> delimiter_entries() const;

@@ -7,6 +7,7 @@
 #include "converter/conversion.hpp"
 #include "converter/csv_reading.hpp"
 #include "converter/failure_trace.hpp"
+#include "converter/value_typing.hpp"
 #include "dashboard/drop_paths.hpp"
 #include "dashboard/interaction.hpp"
 #include "dashboard/window_model.hpp"
@@ -14,6 +15,7 @@
 #include "styles/catalogue.hpp"
 #include "styles/display_names.hpp"
 #include "styles/preview_colors.hpp"
+#include "xlsx/value_display.hpp"
 
 namespace dashboard {
 
@@ -175,15 +177,30 @@ void SingleModel::read_file(const std::string& path) {
             header.emplace_back(table.column_name(c));
         }
         cells_.push_back(std::move(header));
+        values_.emplace_back(table.column_count(), false);
+        // The preview's rows decide the columns here; the conversion asks every row.
+        const bool detect = window_.settings().detect_values;
+        const converter::ColumnRules rules =
+            detect ? converter::decide_columns(table, 0, table.row_count())
+                   : converter::ColumnRules();
+        xlsx::CellValue cell;
         for (std::size_t r = 0; r < table.row_count(); ++r) {
             std::vector<std::string> row;
+            std::vector<bool> values;
             for (std::size_t c = 0; c < table.column_count(); ++c) {
-                row.emplace_back(table.value(r, c));
+                const std::string_view text = table.value(r, c);
+                const bool typed =
+                    c < rules.size() && !text.empty() && xlsx::read_value(rules[c], text, cell);
+                row.emplace_back(typed ? xlsx::display_text(cell, rules[c].mark)
+                                       : std::string(text));
+                values.push_back(typed);
             }
             cells_.push_back(std::move(row));
+            values_.push_back(std::move(values));
         }
     } catch (const std::exception&) {
         cells_.clear();
+        values_.clear();
         config::log_error(fmt::format("Vorschau-Fehler: {}",
                                       converter::failure_message(std::current_exception())));
     }
@@ -191,11 +208,15 @@ void SingleModel::read_file(const std::string& path) {
 
 void SingleModel::build_preview() {
     cells_.clear();
+    values_.clear();
     if (has_csv_extension(file_path_) && names_a_file(file_path_)) {
         read_file(file_path_);
     }
     if (cells_.empty()) {
         cells_ = sample_table();
+        for (const auto& row : cells_) {
+            values_.emplace_back(row.size(), false);
+        }
     }
     for (auto& row : cells_) {
         for (auto& cell : row) {

@@ -70,6 +70,8 @@ class SingleModel {
 
     // Row 0 is the header row; texts already cut for the cells.
     const std::vector<std::vector<std::string>>& preview_cells() const { return cells_; }
+    // Beside each cell: whether it holds a number or date (shown right-aligned, as a sheet does).
+    const std::vector<std::vector<bool>>& preview_values() const { return values_; }
     std::vector<RowPaint> preview_paint() const;
     // Reads the entry's file again (a reading setting or the language changed).
     void build_preview();
@@ -90,6 +92,7 @@ class SingleModel {
     std::string file_path_;
     std::string custom_design_text_;
     std::vector<std::vector<std::string>> cells_;
+    std::vector<std::vector<bool>> values_;
     std::vector<Listener> built_listeners_;
     std::vector<Listener> changed_listeners_;
 };

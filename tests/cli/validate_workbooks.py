@@ -5,7 +5,8 @@ usage: validate_workbooks.py PROGRAM PACKAGE_FOLDER
 
 PACKAGE_FOLDER is the installed npm package @ooxml-tools/validate (scripts/install-deps puts it
 into .tools/ of the repository). A copy of PROGRAM converts a few small files: typed numbers and
-dates, code columns, values kept as text (--as-text), every design, and both merges; every
+dates, code columns, values kept as text (--as-text), lines above the table, dropped control
+characters, every design, and both merges; every
 workbook must come back without a single finding.
 """
 import json
@@ -24,6 +25,9 @@ BANK = (
     "31.02.2024;1.234,56-;;10115;;3.75;100 %;;k.A.\n"
 )
 ENGLISH = "Betrag,Datum,Kunde\n\"1,234.56\",13/02/2024,Anna\n\"$2,500.00\",02/01/2024,Ben\n"
+# Lines before the table, and NUL bytes and control characters dropped from the values.
+PREAMBLE = "Bericht Januar\nErstellt: 02.01.2024\n\nName;Betrag;Ort\nAnna;1,50;K\u00f6ln\nBen;2,75;Wien\n"
+PADDED = "id;name\n1;Anna\0\0\0\n2;B\x01o\n"
 DESIGNS = ["blue_std", "grey", "none", "blue_prem", "darkblue", "green", "orange", "red",
            "custom_input", "custom"]
 
@@ -52,7 +56,8 @@ def main():
                        "excel": "TableStyleDark 3"}, handle)
         files = os.path.join(root, "files")
         os.mkdir(files)
-        for name, text in (("bank.csv", BANK), ("english.csv", ENGLISH)):
+        for name, text in (("bank.csv", BANK), ("english.csv", ENGLISH),
+                           ("preamble.csv", PREAMBLE), ("padded.csv", PADDED)):
             with open(os.path.join(files, name), "w", encoding="utf-8") as handle:
                 handle.write(text)
         books = []
@@ -66,6 +71,9 @@ def main():
         os.mkdir(as_text)
         run(copy, ["--as-text", "--output", as_text, os.path.join(files, "bank.csv")], root, env)
         books.append(os.path.join(as_text, "bank.xlsx"))
+        for name in ("preamble", "padded"):
+            run(copy, ["--output", root, os.path.join(files, name + ".csv")], root, env)
+            books.append(os.path.join(root, name + ".xlsx"))
         inputs = [os.path.join(files, "bank.csv"), os.path.join(files, "english.csv")]
         for mode, name in (("--merge-tabs", "merged_tabs.xlsx"),
                            ("--merge-append", "merged_append.xlsx")):

@@ -210,6 +210,31 @@ TEST(ReadingOptions, UnknownOverrideValuesAreNamedOnceInTheLog) {
         << lines[1];
 }
 
+// A number or a list where a choice belongs was taken for "Auto" without a word.
+TEST(ReadingOptions, OverrideValuesOfAnotherTypeAreNamedInTheLogToo) {
+    test_support::TempFolder folder;
+    ASSERT_TRUE(config::open_log_file((folder / "test.log").string()));
+    Settings settings = Settings::object();
+    settings["delimiter_override"] = 59;
+    settings["encoding_override"] = Settings::array({"utf-8"});
+    const auto typed = config::conversion_settings(settings);
+    EXPECT_EQ(typed.delimiter, std::nullopt);
+    EXPECT_EQ(typed.encoding, std::nullopt);
+    settings["delimiter_override"] = nullptr;  // as good as absent: nothing to tell
+    config::conversion_settings(settings);
+    config::close_log();
+
+    const auto lines = test_support::split_lines(test_support::read_file(folder / "test.log"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].ends_with(
+        " - WARNING - Unbekannter Wert für delimiter_override, das Trennzeichen wird erkannt: 59"))
+        << lines[0];
+    EXPECT_TRUE(
+        lines[1].ends_with(" - WARNING - Unbekannter Wert für encoding_override, die "
+                           "Kodierung wird durch Versuche bestimmt: [\"utf-8\"]"))
+        << lines[1];
+}
+
 TEST(ReadingOptions, MenusListTheLanguagesLabelsInOrder) {
     EXPECT_EQ(
         config::delimiter_menu_entries("de"),

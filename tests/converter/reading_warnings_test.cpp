@@ -71,6 +71,11 @@ TEST_F(ReadingWarnings, EachSilentChangeGetsOneWarningNamingTheFile) {
           "Bytereihenfolge-Marke oder nur Leerzeilen); das "
           "Tabellenblatt bleibt leer: "}},
         {"header only is no empty file", "a;b\n", {}},
+        {"two exports joined, the second with its mark",
+         "a;b\n1;2\n\xEF\xBB\xBF"
+         "a;b\n3;4\n",
+         {"1 Bytereihenfolge-Marke(n) (U+FEFF) am Zeilenanfang entfernt, etwa von "
+          "aneinandergehängten Dateien (die erste in Zeile 3): "}},
     };
     const config::Settings automatic = settings_with("Auto");
     int n = 0;

@@ -163,6 +163,31 @@ TEST_F(ValueTypingTest, CurrenciesAndPercentKeepTheirLook) {
     })J"));
 }
 
+// The rows go into the sheet by what the first rows decide; a value far below them may change a
+// column's decision, and then the whole column must follow the decision of every value.
+TEST_F(ValueTypingTest, AValueFarDownDecidesForTheRowsAboveItToo) {
+    std::string csv = "PLZ;Menge;Anzahl\n";
+    const int rows = 30000;
+    for (int row = 1; row <= rows; ++row) {
+        const bool late = row == 25000;
+        csv += (late ? std::string("01067") : std::to_string(10000 + row)) + ";" +
+               (late ? std::string("12,5") : "1." + std::to_string(100 + row % 900)) + ";" +
+               std::to_string(row) + "\n";
+    }
+    const json sheet = convert(csv);
+    ASSERT_EQ(sheet["cells"].size(), static_cast<size_t>(rows + 1));
+    EXPECT_EQ(sheet["cells"][1], json::parse(R"J([["10001","s"],[1101,"n"],[1,"n"]])J"));
+    EXPECT_EQ(sheet["cells"][25000], json::parse(R"J([["01067","s"],[12.5,"n"],[25000,"n"]])J"));
+    EXPECT_EQ(ignored_ranges(work_ / "bank.xlsx"), "A2:A30001");
+    EXPECT_EQ(
+        column_lines(),
+        (std::vector<std::string>{
+            "Spalte A \"PLZ\" bleibt Text, weil sie Codes mit führender Null oder mehr als 15 "
+            "Ziffern enthält: bank.csv",
+            "Spalte B \"Menge\" als Zahlen mit Dezimalkomma geschrieben: bank.csv",
+            "Spalte C \"Anzahl\" als ganze Zahlen geschrieben: bank.csv"}));
+}
+
 TEST_F(ValueTypingTest, OnlyTheHeaderStaysTextWhateverItHolds) {
     const json sheet = convert("2024;12,5\n1;2\n");
     EXPECT_EQ(sheet["cells"][0], json::parse(R"J([["2024","s"],["12,5","s"]])J"));

@@ -39,13 +39,11 @@ TEST(ReadCsv, DecodesEachEncodingIntoUtf8Text) {
          Encoding::Utf8Sig,
          {{"Name", "Betrag"}, {{"Müller", "1,50"}}}},
         {"utf-8-sig without BOM", "a;b\n1;2\n", Encoding::Utf8Sig, {{"a", "b"}, {{"1", "2"}}}},
-        {"plain utf-8 keeps a BOM as text",
+        {"plain utf-8 takes a BOM for no signature but drops it as any at a line start",
          "\xEF\xBB\xBF"
          "a\n1\n",
          Encoding::Utf8,
-         {{"\xEF\xBB\xBF"
-           "a"},
-          {{"1"}}}},
+         {{"a"}, {{"1"}}}},
         {"BOM only", "\xEF\xBB\xBF", Encoding::Utf8Sig, {}},
         {"cp1252 umlaut and euro",
          "Name;W\xE4hrung\nGr\xFC\xDF"

@@ -54,10 +54,14 @@ TEST(DroppedCharacters, LeaveTheirCellAndAreCountedWithTheFirstPlace) {
          2,
          2,
          2},
-        {"U+FEFF and tabs stay",
-         "a;b\n\xEF\xBB\xBFx;1\t2\n",
+        {"U+FEFF within a line and tabs stay",
+         "a;b\nx\xEF\xBB\xBFy;\xEF\xBB\xBF"
+         "1\t2\n",
          Encoding::Utf8,
-         {{"a", "b"}, {{"\xEF\xBB\xBFx", "1\t2"}}},
+         {{"a", "b"},
+          {{"x\xEF\xBB\xBFy",
+            "\xEF\xBB\xBF"
+            "1\t2"}}},
          0,
          0,
          0},
@@ -99,6 +103,49 @@ TEST(DroppedCharacters, LeaveTheirCellAndAreCountedWithTheFirstPlace) {
         EXPECT_EQ(report.dropped_characters.count, c.count) << c.what;
         EXPECT_EQ(report.dropped_characters.first_line, c.line) << c.what;
         EXPECT_EQ(report.dropped_characters.first_column, c.column) << c.what;
+    }
+}
+
+// Two exports joined into one file left the second one's byte-order mark before its first
+// value: a header "\uFEFFname" that matched no other "name".
+TEST(DroppedCharacters, ByteOrderMarksAtALineStartGoAndAreCountedApart) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Encoding encoding;
+        Plain table;
+        uint64_t marks, line;
+    };
+    const std::string mark = "\xEF\xBB\xBF";
+    const Case cases[] = {
+        {"a second file's mark before its header row",
+         "a;b\n1;2\n" + mark + "a;b\n3;4\n",
+         Encoding::Utf8,
+         {{"a", "b"}, {{"1", "2"}, {"a", "b"}, {"3", "4"}}},
+         1,
+         3},
+        {"two marks at the start: the reader skips one, the filter the other",
+         mark + mark + "name;x\n1;2\n",
+         Encoding::Utf8Sig,
+         {{"name", "x"}, {{"1", "2"}}},
+         1,
+         1},
+        {"several marks after a CR LF",
+         "a\r\nb\r\n" + mark + mark + "c\r\n",
+         Encoding::Utf8,
+         {{"a"}, {{"b"}, {"c"}}},
+         2,
+         3},
+        {"UTF-16", utf16le(u"a\r\n\uFEFFb\r\n"), Encoding::Utf16Le, {{"a"}, {{"b"}}}, 1, 2},
+    };
+    for (const auto& c : cases) {
+        csv::MemorySource source(c.bytes, "t.csv");
+        csv::ReadReport report;
+        const csv::Table table = csv::read_csv(source, {';', c.encoding, std::nullopt, {}}, report);
+        EXPECT_EQ(csv_test::plain(table), c.table) << c.what;
+        EXPECT_EQ(report.dropped_characters.line_start_marks, c.marks) << c.what;
+        EXPECT_EQ(report.dropped_characters.first_mark_line, c.line) << c.what;
+        EXPECT_EQ(report.dropped_characters.count, 0u) << c.what;
     }
 }
 

@@ -95,6 +95,30 @@ TEST_F(DashboardModelTest, ChoosingAnOverrideSavesItThenReadsThePreviewAgain) {
     }
 }
 
+TEST_F(DashboardModelTest, PreviewShowsNumbersAndDatesAsTheSheetDoesAndTheSwitchTurnsItOff) {
+    using Flags = std::vector<std::vector<bool>>;
+    auto& dashboard = open();
+    dashboard.single.set_file_path(write_csv("bank.csv",
+                                             "Buchungstag;Betrag;PLZ;Notiz\n"
+                                             "02.01.2024;-84,00;01067;k.A.\n"
+                                             "3.1.2024;3.250,00;80331;12,5 %\n"));
+    dashboard.single.commit_file_path();
+    // Typed values show as the file wrote them, placed as a sheet places numbers; the postcodes
+    // are codes and stay text, and so does what does not read under its column's rule.
+    const Rows shown = {{"Buchungstag", "Betrag", "PLZ", "Notiz"},
+                        {"02.01.2024", "-84,00", "01067", "k.A."},
+                        {"3.1.2024", "3.250,00", "80331", "12,5 %"}};
+    EXPECT_EQ(dashboard.single.preview_cells(), shown);
+    EXPECT_EQ(dashboard.single.preview_values(), (Flags{{false, false, false, false},
+                                                        {true, true, false, false},
+                                                        {true, true, false, true}}));
+
+    dashboard.settings.set_value_detection(false);
+    EXPECT_EQ(saved()["detect_values"], false);
+    EXPECT_EQ(dashboard.single.preview_cells(), shown);
+    EXPECT_EQ(dashboard.single.preview_values(), Flags(3, std::vector<bool>(4, false)));
+}
+
 TEST(PreviewRowPaint, FollowsTheTextColourRule) {
     const json none = {{"header_bg", {"#E0E0E0", "#3A3A3A"}},
                        {"header_fg", {"#000000", "#FFFFFF"}},

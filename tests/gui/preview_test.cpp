@@ -31,6 +31,24 @@ TEST_F(DashboardTest, EntryCommitShowsTheFilesRowsAsPlainText) {
     EXPECT_EQ(preview_texts()[0][0], "Name");
 }
 
+TEST_F(DashboardTest, NumbersAndDatesSitRightAsInTheSheetAndTextLeft) {
+    auto& app = open_window();
+    auto* entry = find<QLineEdit>("file_entry");
+    entry->setFocus();
+    QTest::keyClicks(
+        entry, QString::fromStdString(
+                   write_csv("bank.csv", "Tag;Betrag;Notiz\n02.01.2024;-84,00;x\n").string()));
+    QTest::keyClick(entry, Qt::Key_Return);
+    const auto& cells = app.single_view().cells();
+    ASSERT_EQ(cells.size(), 2u);
+    const Qt::Alignment horizontal = Qt::AlignLeft | Qt::AlignRight;
+    EXPECT_EQ(cells[0][1]->alignment() & horizontal, Qt::AlignLeft);  // the header is text
+    EXPECT_EQ(cells[1][0]->alignment() & horizontal, Qt::AlignRight);
+    EXPECT_EQ(cells[1][1]->alignment() & horizontal, Qt::AlignRight);
+    EXPECT_EQ(cells[1][2]->alignment() & horizontal, Qt::AlignLeft);
+    EXPECT_EQ(cells[1][1]->text(), "-84,00");
+}
+
 TEST_F(DashboardTest, PreviewPaintsTheDesignInForceAndUnderlinesAFrozenHeader) {
     auto& app = open_window(R"({"design_id": "red", "freeze_top_row": true})");
     const auto& cells = app.single_view().cells();

@@ -61,6 +61,7 @@ TEST_F(SettingsTest, EverySwitchShowsItsSettingAndSavesWhenFlipped) {
         {"sw_header", "header_cleaning", true},
         {"sw_freeze", "freeze_top_row", true},
         {"sw_filter", "filtering", true},
+        {"sw_detect_values", "detect_values", true},
         {"sw_integ_context", "integ_context", false},
         {"sw_integ_desktop", "integ_desktop", false},
         {"sw_integ_startmenu", "integ_startmenu", false},

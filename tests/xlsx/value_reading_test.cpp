@@ -194,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{DATES, "01/02/2024", Kind::Text},
         ValueCase{DAY_FIRST, "01/02/2024", Kind::Date, "", 45323, "dd\\/mm\\/yyyy"},
         ValueCase{MONTH_FIRST, "01/02/2024", Kind::Date, "", 45293, "mm\\/dd\\/yyyy"},
-        ValueCase{MONTH_FIRST, "13/02/2024", Kind::Text}, ValueCase{DATES, "5", Kind::Text}));
+        ValueCase{MONTH_FIRST, "13/02/2024", Kind::Text}, ValueCase{DATES, "5", Kind::Text}),
+    [](const testing::TestParamInfo<ValueCase>& info) { return std::to_string(info.index); });
 
 TEST(ValueReadingTest, GermanBankExportGetsNumbersAndDates) {
     const std::vector<std::string> amounts = {"-84,00", "3.250,00", "k.A.", "1.234"};

@@ -194,6 +194,16 @@ void SettingsView::build_general(QWidget* content) {
         menus[0]->set_entries(qtexts(model_.delimiter_entries()));
         menus[1]->set_entries(qtexts(model_.encoding_entries()));
     });
+
+    SwitchButton* detect =
+        add_switch(container, stack, "sw_detect_values", "opt_detect_values", 10, 10);
+    shows_.push_back([this, detect] {
+        if (detect->isChecked() != window_.settings().detect_values) {
+            detect->setChecked(window_.settings().detect_values);
+        }
+    });
+    connect(detect, &QAbstractButton::clicked, this,
+            [this](bool on) { model_.set_value_detection(on); });
 }
 
 void SettingsView::build_output_row(QWidget* content) {

@@ -232,6 +232,7 @@ void SingleView::rebuild_cells() {
     show_text_in_entry(file_entry_, model_.file_path());
     auto* grid = static_cast<QGridLayout*>(preview_grid_->layout());
     const auto& texts = model_.preview_cells();
+    const auto& values = model_.preview_values();
     for (std::size_t r = 0; r < texts.size(); ++r) {
         std::vector<QLabel*> row;
         for (std::size_t c = 0; c < texts[r].size(); ++c) {
@@ -242,7 +243,8 @@ void SingleView::rebuild_cells() {
             cell->setText(text);
             cell->setAccessibleName(text);
             cell->setContentsMargins(20, 5, 20, 5);
-            cell->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            const bool value = r < values.size() && c < values[r].size() && values[r][c];
+            cell->setAlignment((value ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
             grid->addWidget(cell, static_cast<int>(r), static_cast<int>(c));
             row.push_back(cell);
         }
