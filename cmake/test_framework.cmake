@@ -15,6 +15,9 @@ if(NOT CMAKE_CROSSCOMPILING)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "ORVANTA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endfunction()
+  function(orvanta_register_windowed_tests target)
+    orvanta_register_tests(${target})
+  endfunction()
   return()
 endif()
 
@@ -38,6 +41,15 @@ set_property(TARGET orvanta PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_CROSSCOMPIL
 function(orvanta_register_tests target)
   set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_CROSSCOMPILING_EMULATOR})
   add_test(NAME ${target} COMMAND ${target})
+  set_tests_properties(${target} PROPERTIES TIMEOUT 900
+    ENVIRONMENT "ORVANTA_SOURCE_DIR=${ORVANTA_TEST_PATH_PREFIX}${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# Tests that open windows: the same under a virtual X display of their own (xvfb-run picks a
+# free display number), which scripts/wine-run passes on when ORVANTA_WINE_DISPLAY is set.
+function(orvanta_register_windowed_tests target)
+  add_test(NAME ${target} COMMAND xvfb-run --auto-servernum --server-args=-screen\ 0\ 1280x1024x24
+    env ORVANTA_WINE_DISPLAY=1 ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}>)
   set_tests_properties(${target} PROPERTIES TIMEOUT 900
     ENVIRONMENT "ORVANTA_SOURCE_DIR=${ORVANTA_TEST_PATH_PREFIX}${CMAKE_SOURCE_DIR}")
 endfunction()

@@ -29,10 +29,6 @@ std::vector<Command> context_menu_commands(bool enable, const std::string& exe_p
     };
 }
 
-Command folder_lookup_command(const std::string& folder) {
-    return {"powershell", {"-command", "[Environment]::GetFolderPath('" + folder + "')"}};
-}
-
 std::string powershell_literal(const std::string& value) {
     std::string literal = "'";
     std::string_view rest = value;

@@ -1,5 +1,5 @@
 // The programs and argument vectors the Windows integration starts: reg.exe for the Explorer
-// verb, PowerShell for the known folders and for writing shell links. Pure functions, built and
+// verb, PowerShell for writing shell links. Pure functions, built and
 // tested on every system; only the Windows implementation runs them.
 #pragma once
 
@@ -23,9 +23,6 @@ std::string verb_command_value(const std::string& exe_path);
 // Switching on: two reg.exe runs (label, then command); switching off: one delete of the key.
 std::vector<Command> context_menu_commands(bool enable, const std::string& exe_path,
                                            const std::string& label);
-
-// PowerShell printing the folder .NET names for a special-folder name ("Desktop", "Programs").
-Command folder_lookup_command(const std::string& folder);
 
 // A single-quoted PowerShell literal of value. PowerShell takes U+0027 and the typographic
 // single quotes U+2018, U+2019, U+201A and U+201B alike as quote characters; each is doubled, so

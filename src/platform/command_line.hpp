@@ -11,4 +11,9 @@ namespace platform {
 // (argc and argv serve only when that fails).
 std::vector<std::string> utf8_arguments(int argc, char** argv);
 
+// Whether wildcards in the arguments ("*.csv") reach the program unexpanded, so that it has to
+// expand them itself: true on Windows, whose shells pass them on as typed; false on Linux, whose
+// shells have expanded them already (a "*" that arrives there was quoted on purpose).
+bool program_expands_wildcards();
+
 }  // namespace platform

@@ -22,4 +22,8 @@ std::vector<std::string> utf8_arguments(int argc, char** argv) {
     return arguments;
 }
 
+bool program_expands_wildcards() {
+    return true;
+}
+
 }  // namespace platform

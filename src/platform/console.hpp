@@ -11,8 +11,16 @@ namespace platform {
 // it. Call first thing in main, before anything is opened.
 void ensure_standard_streams_open();
 
-// Whether stream is attached to a terminal (a console window on Windows), not a file or pipe.
+// Whether stream is attached to a terminal (a console window on Windows), not a file, pipe or
+// the null device.
 bool is_terminal(std::FILE* stream);
+
+// Whether the program was started with nowhere to write to: no console and no standard error
+// handed over (a windowed program started from Explorer, a shortcut or the registry verb), so
+// that ensure_standard_streams_open() had to open it on the null device. What such a start has
+// to say goes into a box. Always false on Linux, where a start from the file manager still has
+// its stderr (and the error box decides by a terminal of its own).
+bool started_without_console();
 
 // Makes the console show the program's UTF-8 text as written (German umlauts, the dash of its
 // messages) and understand the escape sequences that redraw a progress line; standard output and

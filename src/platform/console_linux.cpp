@@ -25,6 +25,10 @@ bool is_terminal(std::FILE* stream) {
     return ::isatty(::fileno(stream)) == 1;
 }
 
+bool started_without_console() {
+    return false;
+}
+
 void prepare_console() {}
 
 }  // namespace platform

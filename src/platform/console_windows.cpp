@@ -9,12 +9,21 @@
 
 namespace platform {
 
+namespace {
+bool standard_error_was_missing = false;
+}  // namespace
+
 void ensure_standard_streams_open() {
     // A program started without standard handles has C runtime descriptors 0-2 that lead nowhere;
     // the runtime hands out the lowest free number to the next _open, as on Linux.
     for (int descriptor = 0; descriptor <= 2; ++descriptor) {
-        if (_get_osfhandle(descriptor) != -1) {
+        // -2: the C runtime's mark for a standard descriptor of a program without a console.
+        const intptr_t handle = _get_osfhandle(descriptor);
+        if (handle != -1 && handle != -2) {
             continue;
+        }
+        if (descriptor == 2) {
+            standard_error_was_missing = true;
         }
         const int opened = _open("NUL", descriptor == 0 ? _O_RDONLY : _O_WRONLY);
         if (opened >= 0 && opened != descriptor) {
@@ -25,7 +34,15 @@ void ensure_standard_streams_open() {
 }
 
 bool is_terminal(std::FILE* stream) {
-    return _isatty(_fileno(stream)) != 0;
+    // _isatty is true for every character device, the null device among them; only a console
+    // has a console mode.
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+}
+
+bool started_without_console() {
+    return standard_error_was_missing && GetConsoleWindow() == nullptr;
 }
 
 void prepare_console() {

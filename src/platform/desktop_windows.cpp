@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/console.hpp"
 #include "platform/desktop.hpp"
+#include "platform/desktop_rules.hpp"
 #include "platform/process.hpp"
 #include "platform/windows_text.hpp"
 
@@ -38,6 +40,14 @@ std::optional<std::string> shell_open(const std::string& target) {
 class WindowsDesktop : public Desktop {
   public:
     void show_error_box(const std::string& message, const std::string& title) override {
+        // Typed in a console, the failure is read there (the log's mirror has printed it) and a
+        // box would stop a script or a batch until someone clicks it; the box is for starts
+        // from Explorer, shortcuts and the registry verb, which have no console.
+        const SessionFacts facts{true, is_terminal(stdin), is_terminal(stderr)};
+        if (!error_box_as_dialog(facts)) {
+            write_error_box_as_text(message, title);
+            return;
+        }
         // Type 16: the error icon with the single button OK, owned by no window.
         const int answer = MessageBoxW(nullptr, utf8_to_wide(message).c_str(),
                                        utf8_to_wide(title).c_str(), MB_ICONERROR | MB_OK);

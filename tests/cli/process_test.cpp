@@ -2,6 +2,7 @@
 // from another working directory, without a display and with a throw-away HOME.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 
 #include "support/program_copy.hpp"
@@ -54,14 +55,19 @@ TEST(Process, WithoutPathsLogsTheDashboardAndCannotStart) {
     EXPECT_TRUE(fs::is_empty(program.work_dir()));
 }
 
-// The dashboard is a module beside the executable; a copy without it says why it cannot open.
+// The dashboard is a module beside the executable (on Windows the native window, built in); a
+// start that cannot open it says why.
 TEST(Process, WithADisplayButNoDashboardModuleSaysWhyAndCannotStart) {
     ProgramCopy program;
     program.environment = {"DISPLAY=:0"};
     const auto outcome = program.run({});
     EXPECT_EQ(outcome.exit_code, 2);
     EXPECT_TRUE(outcome.err.starts_with("Usage: orvanta")) << outcome.err;
-#ifdef ORVANTA_WITH_GUI
+#if defined(_WIN32)
+    // The native window needs a desktop, which Wine has not without an X display.
+    EXPECT_NE(outcome.err.find("the window could not be opened ("), std::string::npos)
+        << outcome.err;
+#elif defined(ORVANTA_WITH_GUI)
     EXPECT_NE(outcome.err.find("the dashboard could not be loaded ("), std::string::npos)
         << outcome.err;
 #else
@@ -90,6 +96,24 @@ TEST(Process, BatchRunKeepsItsFilesBesideTheExecutable) {
     EXPECT_EQ(
         std::count(log.begin(), log.end(), "INFO - Starte Batch-Konvertierung für 2 Dateien..."),
         1);
+}
+
+// Windows shells hand "*.csv" over as typed; a Linux shell has expanded it already, so a star that
+// still arrives there was quoted on purpose and names a file of that name.
+TEST(Process, AStarIsExpandedOnlyWhereTheShellLeavesItToTheProgram) {
+    ProgramCopy program;
+    std::ofstream(program.work_dir() / "umsatz.csv") << "a;b\n1;2\n";
+
+    const auto outcome = program.run({"--no-open", "*.csv"});
+
+#ifdef _WIN32
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+    EXPECT_TRUE(fs::exists(program.work_dir() / "umsatz.xlsx"));
+#else
+    EXPECT_EQ(outcome.exit_code, 1);
+    EXPECT_EQ(outcome.err, "Fehler: *.csv: Datei nicht gefunden\n");
+    EXPECT_EQ(folder_listing(program.work_dir()), std::vector<std::string>{"umsatz.csv"});
+#endif
 }
 
 TEST(Process, InvalidConfigIsReportedAndKeptWhileTheRunGoesOn) {

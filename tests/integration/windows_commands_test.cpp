@@ -33,11 +33,6 @@ TEST(ContextMenuCommands, SwitchingOffDeletesTheVerbKeyOnce) {
               R"(reg delete HKCU\Software\Classes\SystemFileAssociations\.csv\shell\Orvanta /f)");
 }
 
-TEST(FolderLookupCommand, AsksDotNetForTheSpecialFolder) {
-    EXPECT_EQ(command_line(folder_lookup_command("Desktop")),
-              "powershell -command [Environment]::GetFolderPath('Desktop')");
-}
-
 TEST(PowershellLiteral, DoublesEveryKindOfSingleQuote) {
     struct Case {
         std::string value;

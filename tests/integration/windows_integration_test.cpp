@@ -1,16 +1,24 @@
-// The Windows integration's verb run for real (under Wine in the cross build): reg.exe writes it
-// into the current user's registry, which reg query reads back. The shortcut switches are not run
-// here: on a real Windows they would write onto the user's desktop.
+// The Windows integration run for real under Wine in the cross build: reg.exe writes the verb
+// into the current user's registry, which reg query reads back; the shortcut switches work in
+// folders the test points the user's known folders at (never the real desktop, which Wine links
+// to the Linux home). Skipped on a real Windows, where they would change the user's own shell.
 #ifdef _WIN32
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "config/test_support.hpp"
 #include "integration/integration.hpp"
 #include "integration/windows_commands.hpp"
+#include "integration/windows_shell.hpp"
 #include "platform/process.hpp"
+#include "platform/windows_text.hpp"
+#include "support/temp_folder.hpp"
 
 namespace integration {
 namespace {
@@ -60,6 +68,100 @@ TEST_F(WindowsIntegration, VerbIsWrittenWithTheQuotedCommandAndRemovedWhole) {
         EXPECT_FALSE(off.in_place);
     }
     EXPECT_NE(query(VERB_KEY).exit_code, 0);
+}
+
+// Points one of the current user's shell folders elsewhere while it lives (the registry value the
+// known-folder API reads), and puts the old value back.
+class RedirectedShellFolder {
+  public:
+    RedirectedShellFolder(const wchar_t* value_name, const std::filesystem::path& folder)
+        : name_(value_name) {
+        RegCreateKeyExW(HKEY_CURRENT_USER, KEY, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+                        nullptr);
+        DWORD size = sizeof old_;
+        had_old_ = RegQueryValueExW(key_, name_, nullptr, &old_type_, reinterpret_cast<BYTE*>(old_),
+                                    &size) == ERROR_SUCCESS;
+        old_size_ = size;
+        set(folder.wstring(), REG_SZ);
+    }
+    ~RedirectedShellFolder() {
+        if (had_old_) {
+            RegSetValueExW(key_, name_, 0, old_type_, reinterpret_cast<const BYTE*>(old_),
+                           old_size_);
+        } else {
+            RegDeleteValueW(key_, name_);
+        }
+        RegCloseKey(key_);
+    }
+
+  private:
+    void set(const std::wstring& value, DWORD type) {
+        RegSetValueExW(key_, name_, 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    }
+    static constexpr const wchar_t* KEY =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    const wchar_t* name_;
+    HKEY key_ = nullptr;
+    bool had_old_ = false;
+    DWORD old_type_ = REG_SZ;
+    DWORD old_size_ = 0;
+    wchar_t old_[1024] = {};
+};
+
+// The folders come from the shell, not from a helper's output in some code page: a profile
+// named with letters outside it still has its links found and removed.
+TEST_F(WindowsIntegration, ShortcutsAreFoundInFoldersOfANonAsciiProfile) {
+    test_support::TempFolder profile;
+    const auto desktop = profile.path() / std::filesystem::path(L"J\u00FCrgen \u8868\\Desktop");
+    const auto programs = profile.path() / std::filesystem::path(L"J\u00FCrgen \u8868\\Programme");
+    std::filesystem::create_directories(desktop);
+    std::filesystem::create_directories(programs);
+    RedirectedShellFolder desktop_folder(L"Desktop", desktop);
+    RedirectedShellFolder programs_folder(L"Programs", programs);
+    // Never near a real desktop: stop here unless the redirection holds.
+    ASSERT_EQ(_get_known_folder_path("Desktop"), platform::wide_to_utf8(desktop.wstring()));
+    ASSERT_EQ(_get_known_folder_path("Programs"), platform::wide_to_utf8(programs.wstring()));
+
+    struct Case {
+        const char* what;
+        Outcome (*switch_off)(bool);
+        std::filesystem::path folder;
+    };
+    const Case cases[] = {{"desktop", set_desktop, desktop},
+                          {"start menu", set_startmenu, programs}};
+    for (const auto& c : cases) {
+        std::ofstream(c.folder / "Orvanta.lnk") << "link";
+        std::ofstream(c.folder / "Andere.lnk") << "link";
+
+        const Outcome off = c.switch_off(false);
+
+        EXPECT_TRUE(off.succeeded) << c.what << ": " << off.error;
+        EXPECT_FALSE(off.in_place) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(c.folder / "Orvanta.lnk")) << c.what;
+        EXPECT_TRUE(std::filesystem::exists(c.folder / "Andere.lnk")) << c.what;
+    }
+}
+
+// Wine's PowerShell is a stub that does nothing and ends with code 0: a link that was not
+// written is a failure all the same, logged and returned, not a switch shown as on.
+TEST_F(WindowsIntegration, ALinkPowerShellDidNotWriteIsAFailure) {
+    test_support::TempFolder profile;
+    const auto desktop = profile.path() / std::filesystem::path(L"Desktop \u00D6");
+    std::filesystem::create_directories(desktop);
+    RedirectedShellFolder desktop_folder(L"Desktop", desktop);
+    ASSERT_EQ(_get_known_folder_path("Desktop"), platform::wide_to_utf8(desktop.wstring()));
+
+    const Outcome on = set_desktop(true);
+
+    EXPECT_FALSE(on.succeeded);
+    EXPECT_FALSE(on.in_place);
+    EXPECT_EQ(on.error, "powershell endete ohne die Verknüpfung zu schreiben");
+    const std::string link = platform::wide_to_utf8((desktop / "Orvanta.lnk").wstring());
+    const auto log = base_.log_entries();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "ERROR - Fehler beim Erstellen der Verknüpfung " + link +
+                              ": powershell endete ohne die Verknüpfung zu schreiben");
 }
 
 TEST_F(WindowsIntegration, FailureTextKeepsTheWindowsWording) {

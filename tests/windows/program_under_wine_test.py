@@ -106,12 +106,28 @@ class ProgramUnderWineTest(unittest.TestCase):
             self.assertEqual(old.read(), b"alte Mappe")
         self.assertEqual(sorted(os.listdir(self.data)), ["fest.csv", "fest.xlsx"])
 
-    def test_without_paths_it_says_the_dashboard_is_missing_and_exits_2(self):
+    def test_wildcards_are_expanded_by_the_program(self):
+        # Wine shows a Linux file whose name starts with a dot as hidden.
+        for name in ["b Ü.csv", "A.csv", "notiz.txt", ".versteckt.csv"]:
+            with open(os.path.join(self.data, name), "w", encoding="utf-8") as csv_file:
+                csv_file.write("a;b\n1;2\n")
+        os.makedirs(os.path.join(self.data, "ordner.csv"))
+
+        done = self.run_program("--no-open", "--batch", "*.csv", "keins*.csv")
+
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(sorted(os.listdir(self.data)),
+                         [".versteckt.csv", "A.csv", "A.xlsx", "b Ü.csv", "b Ü.xlsx", "notiz.txt",
+                          "ordner.csv"])
+        self.assertIn("keins*.csv: Datei nicht gefunden", done.stderr.decode("utf-8"))
+        with open(os.path.join(self.app, "Orvanta.log"), encoding="utf-8") as log:
+            self.assertIn("Starte Batch-Konvertierung für 3 Dateien...", log.read())
+
+    def test_without_paths_or_display_it_says_the_window_cannot_open_and_exits_2(self):
         done = self.run_program()
 
         self.assertEqual(done.returncode, 2)
-        self.assertIn("dashboard", done.stderr.decode("utf-8"))
-        self.assertIn("Qt", done.stderr.decode("utf-8"))
+        self.assertIn("the window could not be opened", done.stderr.decode("utf-8"))
 
 
 if __name__ == "__main__":

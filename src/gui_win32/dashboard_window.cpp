@@ -1,0 +1,472 @@
+#include "gui_win32/dashboard_window.hpp"
+
+#include <commctrl.h>
+#include <dwmapi.h>
+#include <shellapi.h>
+
+#include "config/config.hpp"
+#include "config/log.hpp"
+#include "config/paths.hpp"
+#include "gui_win32/controls.hpp"
+#include "gui_win32/dialogs.hpp"
+#include "gui_win32/images.hpp"
+#include "gui_win32/owner_drawn.hpp"
+#include "gui_win32/panel.hpp"
+#include "gui_win32/single_view.hpp"
+
+namespace gui_win32 {
+
+namespace {
+
+constexpr const wchar_t* WINDOW_CLASS = L"OrvantaDashboard";
+constexpr UINT DELIVERED_EVENTS = WM_APP + 1;
+constexpr int NAV_FIRST_ID = 100;
+constexpr int SIDEBAR_WIDTH = 200;
+constexpr int LOGO_SIZE = 120;
+
+struct NavEntry {
+    const char* name;
+    const char* text_key;
+    dashboard::View view;
+};
+
+constexpr NavEntry NAVIGATION[] = {
+    {"btn_single", "nav_single", dashboard::View::Single},
+    {"btn_batch", "nav_batch", dashboard::View::Batch},
+    {"btn_merge", "nav_merge", dashboard::View::Merge},
+    {"btn_settings", "nav_settings", dashboard::View::Settings},
+    {"btn_support", "nav_help", dashboard::View::Support},
+};
+
+struct OtherView {
+    dashboard::View view;
+    const char* frame_name;
+    const char* title_name;
+    const char* title_key;
+};
+
+constexpr OtherView OTHER_VIEWS[] = {
+    {dashboard::View::Batch, "frame_batch", "lbl_batch_title", "nav_batch"},
+    {dashboard::View::Merge, "frame_merge", "lbl_merge_title", "nav_merge"},
+    {dashboard::View::Settings, "frame_settings", "lbl_settings_title", "nav_settings"},
+    {dashboard::View::Support, "frame_support", "lbl_support_title", "nav_help"},
+};
+
+// The undocumented-before-Windows-11 attribute that darkens the title bar (20 since 20H1).
+constexpr DWORD USE_IMMERSIVE_DARK_MODE = 20;
+
+}  // namespace
+
+bool windows_prefers_dark() {
+    DWORD light = 1;
+    DWORD size = sizeof light;
+    const LSTATUS read = RegGetValueW(
+        HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+        L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size);
+    return read == ERROR_SUCCESS && light == 0;
+}
+
+// Boxes and pickers through the window's dialogs, owned by the window; events from background
+// runs through the window's message queue.
+class DashboardWindow::Interaction : public dashboard::Interaction {
+  public:
+    explicit Interaction(DashboardWindow& window) : window_(window) {}
+
+    void show_box(dashboard::BoxKind kind, const std::string& title,
+                  const std::string& text) override {
+        window_.services_.dialogs.show_box(window_.window_, kind, title, text);
+    }
+    std::optional<std::string> pick_file(const std::vector<dashboard::FileFilter>& f) override {
+        return window_.services_.dialogs.pick_file(window_.window_, f);
+    }
+    std::vector<std::string> pick_files(const std::vector<dashboard::FileFilter>& f) override {
+        return window_.services_.dialogs.pick_files(window_.window_, f);
+    }
+    std::optional<std::string> pick_folder() override {
+        return window_.services_.dialogs.pick_folder(window_.window_);
+    }
+    std::optional<std::string> pick_save_file(const std::vector<dashboard::FileFilter>& f,
+                                              const std::string& suffix) override {
+        return window_.services_.dialogs.pick_save_file(window_.window_, f, suffix);
+    }
+    void open_link(const std::string& link) override { window_.services_.dialogs.open_link(link); }
+
+    void deliver(std::function<void()> event) override { window_.post(std::move(event)); }
+
+  private:
+    DashboardWindow& window_;
+};
+
+DashboardWindow::DashboardWindow(WindowServices services) : services_(std::move(services)) {
+    static const ATOM registered = [] {
+        WNDCLASSEXW window_class{};
+        window_class.cbSize = sizeof window_class;
+        window_class.lpfnWndProc = procedure;
+        window_class.hInstance = GetModuleHandleW(nullptr);
+        window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        window_class.lpszClassName = WINDOW_CLASS;
+        return RegisterClassExW(&window_class);
+    }();
+    (void)registered;
+
+    window_ = CreateWindowExW(0, WINDOW_CLASS, L"Orvanta Premium",
+                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                              1000, 650, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    if (window_ == nullptr) {
+        return;  // no desktop to show it on; the caller tells why, and no settings were touched
+    }
+    interaction_ = std::make_unique<Interaction>(*this);
+    if (!services_.desktop_prefers_dark) {
+        services_.desktop_prefers_dark = windows_prefers_dark;
+    }
+    model_ = std::make_unique<dashboard::Dashboard>(
+        config::get_config(), *interaction_,
+        services_.shell_integration ? *services_.shell_integration
+                                    : dashboard::system_shell_integration(),
+        services_.catalogue, services_.desktop_prefers_dark, services_.batch_engine,
+        services_.merge_engine);
+
+    // 1000 x 650 at the monitor's DPI.
+    SetWindowPos(window_, nullptr, 0, 0, scaled(window_, 1000), scaled(window_, 650),
+                 SWP_NOMOVE | SWP_NOZORDER);
+
+    const std::string icon_path = config::get_resource_path("icon_pro.png");
+    const int icon_size = GetSystemMetrics(SM_CXICON);
+    if (HBITMAP icon_image = load_png(icon_path, icon_size, icon_size)) {
+        icon_ = icon_from_bitmap(icon_image, icon_size);
+        DeleteObject(icon_image);
+    }
+    if (icon_ != nullptr) {
+        SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+        SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+    } else {
+        config::log_error("Fehler beim Laden des App-Icons: " + icon_path +
+                          " kann nicht gelesen werden");
+    }
+
+    build_sidebar();
+    build_views();
+    auto& window = model_->window;
+    window.on_view_changed([this] { show_current_view(); });
+    window.on_appearance_changed([this] { apply_appearance(); });
+    window.on_language_changed([this] { retranslate(); });
+    apply_appearance();
+    show_current_view();
+    DragAcceptFiles(window_, TRUE);
+    built_ = true;
+    layout();
+}
+
+DashboardWindow::~DashboardWindow() {
+    stop_runs_and_wait();
+    if (window_ != nullptr) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
+    single_.reset();
+    for (auto& [color, handle] : brushes_) {
+        DeleteObject(handle);
+    }
+    for (HGDIOBJ object : {static_cast<HGDIOBJ>(logo_image_), static_cast<HGDIOBJ>(logo_font_),
+                           static_cast<HGDIOBJ>(nav_font_), static_cast<HGDIOBJ>(title_font_)}) {
+        if (object != nullptr) {
+            DeleteObject(object);
+        }
+    }
+    if (icon_ != nullptr) {
+        DestroyIcon(icon_);
+    }
+}
+
+void DashboardWindow::stop_runs_and_wait() {
+    if (model_) {
+        model_->stop_runs_and_wait();
+    }
+}
+
+void DashboardWindow::post(std::function<void()> job) {
+    {
+        std::lock_guard lock(delivered_mutex_);
+        delivered_.push_back(std::move(job));
+    }
+    PostMessageW(window_, DELIVERED_EVENTS, 0, 0);
+}
+
+HBRUSH DashboardWindow::brush(COLORREF color) {
+    for (auto& [known, handle] : brushes_) {
+        if (known == color) {
+            return handle;
+        }
+    }
+    brushes_.emplace_back(color, CreateSolidBrush(color));
+    return brushes_.back().second;
+}
+
+void DashboardWindow::build_sidebar() {
+    sidebar_ = create_panel(window_, "sidebar_frame", L"Navigation");
+    logo_image_ = load_png(config::get_resource_path("icon_pro.png"), scaled(window_, LOGO_SIZE),
+                           scaled(window_, LOGO_SIZE));
+    // The image, or the name in large letters where it cannot be read.
+    logo_ = create_control(sidebar_, WC_STATICW, "logo_label",
+                           logo_image_ != nullptr ? SS_OWNERDRAW : SS_CENTER | SS_NOPREFIX, 0,
+                           L"Orvanta");
+    logo_font_ = create_font(window_, 15, true, display_font_family());  // 20 px
+    SendMessageW(logo_, WM_SETFONT, reinterpret_cast<WPARAM>(logo_font_), FALSE);
+    nav_font_ = create_font(window_, 10, false);
+    int id = NAV_FIRST_ID;
+    for (const auto& entry : NAVIGATION) {
+        HWND button =
+            create_control(sidebar_, WC_BUTTONW, entry.name, WS_TABSTOP | BS_OWNERDRAW, id++);
+        track_hover(button);
+        nav_buttons_.emplace_back(button, entry.view);
+    }
+    retranslate();
+}
+
+void DashboardWindow::build_views() {
+    single_ = std::make_unique<SingleView>(window_, *model_);
+    title_font_ = create_font(window_, 18, true);
+    for (const auto& view : OTHER_VIEWS) {
+        HWND frame = create_panel(window_, view.frame_name, L"");
+        HWND title = create_control(frame, WC_STATICW, view.title_name, SS_LEFT | SS_NOPREFIX, 0,
+                                    wide(model_->window.tr(view.title_key)));
+        SendMessageW(title, WM_SETFONT, reinterpret_cast<WPARAM>(title_font_), FALSE);
+        other_views_.push_back({view.view, frame, title, view.title_key});
+    }
+}
+
+void DashboardWindow::layout() {
+    RECT area;
+    GetClientRect(window_, &area);
+    const int sidebar_width = scaled(window_, SIDEBAR_WIDTH);
+    const int height = area.bottom;
+    MoveWindow(sidebar_, 0, 0, sidebar_width, height, TRUE);
+    const auto s = [this](int length) { return scaled(window_, length); };
+    const int logo_height = logo_image_ != nullptr ? s(LOGO_SIZE) : s(40);
+    MoveWindow(logo_, s(20), s(20), sidebar_width - s(40), logo_height, TRUE);
+    int y = s(20) + logo_height + s(10);
+    const int button_height = s(40);
+    for (size_t i = 0; i < nav_buttons_.size(); ++i) {
+        int top = y;
+        if (i + 1 == nav_buttons_.size()) {
+            // The last row takes the spare height, its button centred in it.
+            top = y + std::max(0, (height - y - button_height) / 2);
+        }
+        MoveWindow(nav_buttons_[i].first, 0, top, sidebar_width, button_height, TRUE);
+        y += button_height;
+    }
+    const int view_width = std::max(0, static_cast<int>(area.right) - sidebar_width);
+    MoveWindow(single_->frame(), sidebar_width, 0, view_width, height, TRUE);
+    single_->layout();
+    for (const auto& view : other_views_) {
+        MoveWindow(view.frame, sidebar_width, 0, view_width, height, TRUE);
+        MoveWindow(view.title, s(20), s(20), view_width - s(40), s(36), TRUE);
+    }
+}
+
+void DashboardWindow::show_current_view() {
+    const dashboard::View current = model_->window.current_view();
+    ShowWindow(single_->frame(), current == dashboard::View::Single ? SW_SHOW : SW_HIDE);
+    for (const auto& view : other_views_) {
+        ShowWindow(view.frame, current == view.view ? SW_SHOW : SW_HIDE);
+    }
+    for (auto& [button, view] : nav_buttons_) {
+        InvalidateRect(button, nullptr, TRUE);
+    }
+}
+
+void DashboardWindow::apply_appearance() {
+    const bool dark = model_->window.dark();
+    const BOOL dark_title = dark ? TRUE : FALSE;
+    DwmSetWindowAttribute(window_, USE_IMMERSIVE_DARK_MODE, &dark_title, sizeof dark_title);
+    set_panel_fill(sidebar_, SIDEBAR_FILL.in(dark));
+    for (const auto& view : other_views_) {
+        set_panel_fill(view.frame, WINDOW_FILL.in(dark));
+    }
+    single_->recolor(dark);
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void DashboardWindow::retranslate() {
+    SetWindowTextW(window_, L"Orvanta Premium");
+    for (size_t i = 0; i < nav_buttons_.size(); ++i) {
+        SetWindowTextW(nav_buttons_[i].first,
+                       wide(model_->window.tr(NAVIGATION[i].text_key)).c_str());
+    }
+    for (const auto& view : other_views_) {
+        SetWindowTextW(view.title, wide(model_->window.tr(view.title_key)).c_str());
+    }
+    if (single_) {
+        single_->retranslate();
+    }
+}
+
+void DashboardWindow::receive_drop(HDROP drop) {
+    std::vector<std::string> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        DragQueryFileW(drop, i, path.data(), length + 1);
+        path.resize(length);
+        paths.push_back(utf8(path));
+    }
+    DragFinish(drop);
+    model_->receive_drop(paths);
+}
+
+void DashboardWindow::run_delivered_events() {
+    for (;;) {
+        std::function<void()> event;
+        {
+            std::lock_guard lock(delivered_mutex_);
+            if (delivered_.empty()) {
+                return;
+            }
+            event = std::move(delivered_.front());
+            delivered_.pop_front();
+        }
+        event();
+    }
+}
+
+LRESULT DashboardWindow::control_colors(HDC dc, HWND control, UINT message) {
+    const bool dark = model_->window.dark();
+    if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX) {
+        SetTextColor(dc, WINDOW_TEXT.in(dark));
+        SetBkColor(dc, ENTRY_FILL.in(dark));
+        return reinterpret_cast<LRESULT>(brush(ENTRY_FILL.in(dark)));
+    }
+    const COLORREF fill = panel_fill(GetParent(control));
+    SetTextColor(dc, WINDOW_TEXT.in(dark));
+    SetBkColor(dc, fill);
+    return reinterpret_cast<LRESULT>(brush(fill));
+}
+
+LRESULT CALLBACK DashboardWindow::procedure(HWND window, UINT message, WPARAM wparam,
+                                            LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        auto* self =
+            static_cast<DashboardWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<DashboardWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr || !self->built_) {
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
+    return self->handle_message(message, wparam, lparam);
+}
+
+LRESULT DashboardWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_SIZE:
+            layout();
+            return 0;
+        case WM_GETMINMAXINFO: {
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
+            limits->ptMinTrackSize = {scaled(window_, 980), scaled(window_, 550)};
+            return 0;
+        }
+        case WM_DPICHANGED: {
+            const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+            SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        case WM_SETTINGCHANGE:
+            if (lparam != 0 && std::wstring_view(reinterpret_cast<const wchar_t*>(lparam)) ==
+                                   L"ImmersiveColorSet") {
+                model_->window.desktop_appearance_changed();
+            }
+            return 0;
+        case WM_COMMAND: {
+            const int id = LOWORD(wparam);
+            const int code = HIWORD(wparam);
+            if (id >= NAV_FIRST_ID && id < NAV_FIRST_ID + static_cast<int>(nav_buttons_.size())) {
+                if (code == BN_CLICKED) {
+                    model_->window.select_view(
+                        nav_buttons_[static_cast<size_t>(id - NAV_FIRST_ID)].second);
+                }
+                return 0;
+            }
+            if (id >= SingleView::FIRST_ID && id <= SingleView::LAST_ID) {
+                single_->command(id, code);
+            }
+            return 0;
+        }
+        case WM_NOTIFY: {
+            LRESULT result = 0;
+            if (single_->notify(*reinterpret_cast<NMHDR*>(lparam), result)) {
+                return result;
+            }
+            return DefWindowProcW(window_, message, wparam, lparam);
+        }
+        case WM_DRAWITEM: {
+            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+            const bool dark = model_->window.dark();
+            if (item.hwndItem == logo_) {
+                HBRUSH fill = brush(SIDEBAR_FILL.in(dark));
+                FillRect(item.hDC, &item.rcItem, fill);
+                const int width = item.rcItem.right - item.rcItem.left;
+                draw_bitmap(item.hDC, logo_image_, (width - scaled(window_, LOGO_SIZE)) / 2, 0);
+                return TRUE;
+            }
+            for (auto& [button, view] : nav_buttons_) {
+                if (item.hwndItem != button) {
+                    continue;
+                }
+                const bool chosen = view == model_->window.current_view();
+                ButtonLook look;
+                look.parent_fill = SIDEBAR_FILL.in(dark);
+                if (chosen) {
+                    look.fill = rgb(ACCENT);
+                }
+                look.hover_fill = chosen ? rgb(ACCENT) : NAV_HOVER.in(dark);
+                look.text = chosen ? RGB(0xFF, 0xFF, 0xFF) : NAV_TEXT.in(dark);
+                look.font = nav_font_;
+                look.align_left = true;
+                paint_button(item, look);
+                return TRUE;
+            }
+            return single_->draw_item(item) ? TRUE : FALSE;
+        }
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORLISTBOX:
+            return control_colors(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam),
+                                  message);
+        case WM_ERASEBKGND: {
+            RECT area;
+            GetClientRect(window_, &area);
+            FillRect(reinterpret_cast<HDC>(wparam), &area,
+                     brush(WINDOW_FILL.in(model_->window.dark())));
+            return 1;
+        }
+        case WM_DROPFILES:
+            receive_drop(reinterpret_cast<HDROP>(wparam));
+            return 0;
+        case DELIVERED_EVENTS:
+            run_delivered_events();
+            return 0;
+        case WM_CLOSE:
+            // A run must not outlive the window: stopped now, it removes its temporary files
+            // and leaves no half-written workbook.
+            model_->batch.cancel();
+            model_->merge.cancel();
+            DestroyWindow(window_);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        case WM_NCDESTROY:
+            window_ = nullptr;
+            return 0;
+        default:
+            return DefWindowProcW(window_, message, wparam, lparam);
+    }
+}
+
+}  // namespace gui_win32

@@ -1,0 +1,80 @@
+#include "gui_win32/owner_drawn.hpp"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "gui_win32/controls.hpp"
+
+namespace gui_win32 {
+
+namespace {
+
+constexpr const wchar_t* HOVER_PROPERTY = L"orvanta.hovered";
+
+LRESULT CALLBACK hover_procedure(HWND button, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                 DWORD_PTR) {
+    switch (message) {
+        case WM_MOUSEMOVE:
+            if (!is_hovered(button)) {
+                SetPropW(button, HOVER_PROPERTY, reinterpret_cast<HANDLE>(1));
+                TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, button, 0};
+                TrackMouseEvent(&leave);
+                InvalidateRect(button, nullptr, FALSE);
+            }
+            break;
+        case WM_MOUSELEAVE:
+            RemovePropW(button, HOVER_PROPERTY);
+            InvalidateRect(button, nullptr, FALSE);
+            break;
+        case WM_NCDESTROY:
+            RemovePropW(button, HOVER_PROPERTY);
+            RemoveWindowSubclass(button, hover_procedure, 1);
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(button, message, wparam, lparam);
+}
+
+}  // namespace
+
+void track_hover(HWND button) {
+    SetWindowSubclass(button, hover_procedure, 1, 0);
+}
+
+bool is_hovered(HWND button) {
+    return GetPropW(button, HOVER_PROPERTY) != nullptr;
+}
+
+void paint_button(const DRAWITEMSTRUCT& item, const ButtonLook& look) {
+    HDC dc = item.hDC;
+    RECT area = item.rcItem;
+    const bool hovered = is_hovered(item.hwndItem) || (item.itemState & ODS_SELECTED) != 0;
+    const COLORREF fill = hovered ? look.hover_fill : look.fill.value_or(look.parent_fill);
+    HBRUSH brush = CreateSolidBrush(fill);
+    FillRect(dc, &area, brush);
+    DeleteObject(brush);
+
+    const std::wstring text = window_text(item.hwndItem);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, (item.itemState & ODS_DISABLED) != 0 ? RGB(0x80, 0x80, 0x80) : look.text);
+    HGDIOBJ old_font = SelectObject(dc, look.font);
+    RECT text_area = area;
+    UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+    if (look.align_left) {
+        text_area.left += scaled(item.hwndItem, 10);
+        format |= DT_LEFT;
+    } else {
+        format |= DT_CENTER;
+    }
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &text_area, format);
+    SelectObject(dc, old_font);
+    if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_NOFOCUSRECT) == 0) {
+        RECT focus = area;
+        InflateRect(&focus, -2, -2);
+        DrawFocusRect(dc, &focus);
+    }
+}
+
+}  // namespace gui_win32

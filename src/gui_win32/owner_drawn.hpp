@@ -1,0 +1,28 @@
+// Buttons painted by the window: a fill, a fill under the mouse, a text colour. The navigation
+// buttons, the clear, browse and convert buttons use them. Window's thread only.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+
+namespace gui_win32 {
+
+struct ButtonLook {
+    std::optional<COLORREF> fill;  // nothing: the parent's colour shows through
+    COLORREF hover_fill = 0;
+    COLORREF text = 0;
+    COLORREF parent_fill = 0;
+    HFONT font = nullptr;
+    bool align_left = false;
+};
+
+// Makes `button` (created with BS_OWNERDRAW) repaint when the mouse enters or leaves it.
+void track_hover(HWND button);
+bool is_hovered(HWND button);
+
+// Paints an owner-drawn button for WM_DRAWITEM.
+void paint_button(const DRAWITEMSTRUCT& item, const ButtonLook& look);
+
+}  // namespace gui_win32

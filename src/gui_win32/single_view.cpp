@@ -1,0 +1,429 @@
+#include "gui_win32/single_view.hpp"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+
+#include <algorithm>
+
+#include "gui_win32/controls.hpp"
+#include "gui_win32/owner_drawn.hpp"
+#include "gui_win32/panel.hpp"
+
+namespace gui_win32 {
+
+namespace {
+
+enum Id : int {
+    ID_FILE_ENTRY = SingleView::FIRST_ID,
+    ID_CLEAR,
+    ID_BROWSE,
+    ID_COMBO_DESIGN,
+    ID_CUSTOM_DESIGN,
+    ID_PREVIEW,
+    ID_CONVERT,
+};
+
+// The browse button's colours (the window's blue theme).
+constexpr ColorPair BUTTON_FILL{0x3B8ED0, 0x1F6AA5};
+constexpr ColorPair BUTTON_HOVER{0x36719F, 0x144870};
+constexpr int CONTROL_HEIGHT = 28;
+
+void set_text(HWND control, const std::string& text) {
+    const std::wstring shown = wide(text);
+    if (window_text(control) != shown) {
+        SetWindowTextW(control, shown.c_str());
+    }
+}
+
+}  // namespace
+
+SingleView::SingleView(HWND parent, dashboard::Dashboard& model) : model_(model) {
+    auto& window = model_.window;
+    frame_ = create_panel(parent, "frame_single", L"");
+    make_fonts();
+
+    title_ = create_control(frame_, WC_STATICW, "lbl_single_title", SS_LEFT | SS_NOPREFIX, 0);
+    SendMessageW(title_, WM_SETFONT, reinterpret_cast<WPARAM>(title_font_), FALSE);
+
+    // A label names the control created right after it for assistive technology; the entries'
+    // names are set outright, their placeholders being no labels.
+    file_entry_ = create_control(frame_, WC_EDITW, "file_entry",
+                                 WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, ID_FILE_ENTRY);
+    report_return_key(file_entry_);
+    clear_ =
+        create_control(frame_, WC_BUTTONW, "btn_clear", WS_TABSTOP | BS_OWNERDRAW, ID_CLEAR, L"X");
+    track_hover(clear_);
+    browse_ =
+        create_control(frame_, WC_BUTTONW, "btn_browse", WS_TABSTOP | BS_OWNERDRAW, ID_BROWSE);
+    track_hover(browse_);
+
+    style_label_ = create_control(frame_, WC_STATICW, "lbl_style", SS_LEFT | SS_NOPREFIX, 0);
+    combo_design_ = create_control(frame_, WC_COMBOBOXW, "combo_design",
+                                   WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, ID_COMBO_DESIGN);
+    custom_design_ = create_control(frame_, WC_EDITW, "entry_custom_design",
+                                    WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, ID_CUSTOM_DESIGN);
+    report_return_key(custom_design_);
+    SendMessageW(custom_design_, EM_SETCUEBANNER, TRUE,
+                 reinterpret_cast<LPARAM>(L"z.B. TableStyleMedium 2"));
+    set_accessible_name(custom_design_, L"z.B. TableStyleMedium 2");
+
+    container_ = create_panel(frame_, "preview_container", L"");
+    preview_label_ = create_control(container_, WC_STATICW, "lbl_prev", SS_CENTER | SS_NOPREFIX, 0);
+    SendMessageW(preview_label_, WM_SETFONT, reinterpret_cast<WPARAM>(bold_font_), FALSE);
+    preview_ = create_control(
+        container_, WC_LISTVIEWW, "preview_grid",
+        LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER | LVS_SINGLESEL | WS_TABSTOP,
+        ID_PREVIEW);
+    ListView_SetExtendedListViewStyle(preview_, LVS_EX_DOUBLEBUFFER);
+
+    convert_ =
+        create_control(frame_, WC_BUTTONW, "btn_convert", WS_TABSTOP | BS_OWNERDRAW, ID_CONVERT);
+    track_hover(convert_);
+
+    for (HWND control : {file_entry_, style_label_, combo_design_, custom_design_}) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(text_font_), FALSE);
+    }
+    SendMessageW(preview_, WM_SETFONT, reinterpret_cast<WPARAM>(text_font_), FALSE);
+
+    model_.single.on_preview_built([this] { rebuild_preview(); });
+    model_.single.on_changed([this] {
+        show_state();
+        InvalidateRect(preview_, nullptr, TRUE);
+    });
+    retranslate();
+    recolor(window.dark());
+    rebuild_preview();
+}
+
+SingleView::~SingleView() {
+    for (HFONT font : {title_font_, text_font_, bold_font_, header_font_, button_font_}) {
+        DeleteObject(font);
+    }
+}
+
+void SingleView::make_fonts() {
+    title_font_ = create_font(frame_, 18, true);  // 24 px
+    text_font_ = create_font(frame_, 10, false);
+    bold_font_ = create_font(frame_, 10, true);
+    header_font_ = create_font(frame_, 10, true, nullptr, true);
+    button_font_ = create_font(frame_, 10, true, display_font_family());
+}
+
+void SingleView::retranslate() {
+    auto& window = model_.window;
+    set_text(title_, window.tr("nav_single"));
+    const std::wstring placeholder = wide(window.tr("placeholder_csv"));
+    SendMessageW(file_entry_, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(placeholder.c_str()));
+    set_accessible_name(file_entry_, placeholder);
+    set_text(browse_, window.tr("btn_browse"));
+    set_text(style_label_, window.tr("label_design"));
+    set_accessible_name(combo_design_, wide(window.tr("label_design")));
+    set_text(preview_label_, window.tr("label_preview"));
+    set_accessible_name(preview_, wide(window.tr("label_preview")));
+    SetWindowTextW(preview_, wide(window.tr("label_preview")).c_str());
+    set_text(convert_, window.tr("btn_convert"));
+    show_state();
+    layout();
+}
+
+void SingleView::show_state() {
+    // Setting texts from here sends change notifications that must not go back to the model.
+    showing_state_ = true;
+    auto& single = model_.single;
+    set_text(file_entry_, single.file_path());
+    const auto names = single.design_names();
+    bool same = static_cast<size_t>(SendMessageW(combo_design_, CB_GETCOUNT, 0, 0)) == names.size();
+    for (size_t i = 0; same && i < names.size(); ++i) {
+        wchar_t item[256] = {};
+        SendMessageW(combo_design_, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+        same = wide(names[i]) == item;
+    }
+    if (!same) {
+        SendMessageW(combo_design_, CB_RESETCONTENT, 0, 0);
+        for (const auto& name : names) {
+            SendMessageW(combo_design_, CB_ADDSTRING, 0,
+                         reinterpret_cast<LPARAM>(wide(name).c_str()));
+        }
+    }
+    const std::wstring shown = wide(single.design_shown());
+    SendMessageW(combo_design_, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(shown.c_str()));
+    set_text(custom_design_, single.custom_design_text());
+    ShowWindow(custom_design_, single.custom_entry_visible() ? SW_SHOW : SW_HIDE);
+    showing_state_ = false;
+}
+
+void SingleView::rebuild_preview() {
+    set_text(file_entry_, model_.single.file_path());
+    const auto& cells = model_.single.preview_cells();
+    SendMessageW(preview_, WM_SETREDRAW, FALSE, 0);
+    ListView_DeleteAllItems(preview_);
+    if (ListView_GetImageList(preview_, LVSIL_SMALL) == nullptr) {
+        // The rows' height follows the small image list: the text's height and 5 px above and
+        // below. Set before the rows exist, which are measured as they are inserted.
+        HDC screen = GetDC(preview_);
+        HGDIOBJ previous = SelectObject(screen, header_font_);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(screen, &metrics);
+        SelectObject(screen, previous);
+        ReleaseDC(preview_, screen);
+        row_height_ = metrics.tmHeight + scaled(preview_, 10);
+        ListView_SetImageList(preview_, ImageList_Create(1, row_height_, ILC_COLOR, 1, 0),
+                              LVSIL_SMALL);
+    }
+    while (ListView_DeleteColumn(preview_, 0)) {
+    }
+    const size_t columns = cells.empty() ? 0 : cells.front().size();
+    for (size_t c = 0; c < columns; ++c) {
+        LVCOLUMNW column{};
+        column.mask = LVCF_FMT | LVCF_WIDTH;
+        column.fmt = LVCFMT_LEFT;
+        column.cx = 10;
+        ListView_InsertColumn(preview_, static_cast<int>(c), &column);
+    }
+    for (size_t r = 0; r < cells.size(); ++r) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = static_cast<int>(r);
+        std::wstring first = cells[r].empty() ? L"" : wide(cells[r][0]);
+        item.pszText = first.data();
+        ListView_InsertItem(preview_, &item);
+        for (size_t c = 1; c < cells[r].size() && c < columns; ++c) {
+            std::wstring text = wide(cells[r][c]);
+            ListView_SetItemText(preview_, static_cast<int>(r), static_cast<int>(c), text.data());
+        }
+    }
+    // Each column as wide as its longest text (bold header included) with 20 px on each side.
+    HDC dc = GetDC(preview_);
+    HGDIOBJ old = SelectObject(dc, header_font_);
+    for (size_t c = 0; c < columns; ++c) {
+        int widest = 0;
+        for (size_t r = 0; r < cells.size(); ++r) {
+            if (c >= cells[r].size()) {
+                continue;
+            }
+            SelectObject(dc, r == 0 ? header_font_ : text_font_);
+            const std::wstring text = wide(cells[r][c]);
+            SIZE size{};
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            widest = std::max(widest, static_cast<int>(size.cx));
+        }
+        ListView_SetColumnWidth(preview_, static_cast<int>(c), widest + scaled(preview_, 40));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(preview_, dc);
+    SendMessageW(preview_, WM_SETREDRAW, TRUE, 0);
+    layout();
+    InvalidateRect(preview_, nullptr, TRUE);
+}
+
+void SingleView::layout() {
+    RECT area;
+    GetClientRect(frame_, &area);
+    const auto s = [this](int length) { return scaled(frame_, length); };
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    const int control_height = s(CONTROL_HEIGHT);
+
+    int y = s(20);
+    MoveWindow(title_, s(20), y, width - s(40), s(36), TRUE);
+    y += s(36) + s(10);
+
+    // controls_frame: padding 20 x 10; path row, then the style row.
+    y += s(10);
+    int x = s(20);
+    MoveWindow(file_entry_, x, y, s(300), control_height, TRUE);
+    x += s(300) + s(10);
+    MoveWindow(clear_, x, y, s(30), control_height, TRUE);
+    x += s(30) + s(10);
+    MoveWindow(browse_, x, y, s(100), control_height, TRUE);
+    y += control_height + s(10);
+
+    x = s(20);
+    HDC dc = GetDC(style_label_);
+    HGDIOBJ old = SelectObject(dc, text_font_);
+    const std::wstring label = window_text(style_label_);
+    SIZE label_size{};
+    GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &label_size);
+    SelectObject(dc, old);
+    ReleaseDC(style_label_, dc);
+    MoveWindow(style_label_, x, y + (control_height - label_size.cy) / 2, label_size.cx + s(2),
+               label_size.cy, TRUE);
+    x += label_size.cx + s(10);
+    MoveWindow(combo_design_, x, y, s(220), s(300), TRUE);
+    x += s(220) + s(10);
+    MoveWindow(custom_design_, x, y, s(150), control_height, TRUE);
+    y += control_height + s(10);
+
+    // The convert button sits at the bottom; the preview's panel takes the height between.
+    const int convert_height = s(40);
+    const int convert_y = height - s(20) - convert_height;
+    MoveWindow(convert_, s(20), convert_y, width - s(40), convert_height, TRUE);
+
+    const int container_top = y + s(10);
+    const int container_height = std::max(0, convert_y - s(20) - s(10) - container_top);
+    MoveWindow(container_, s(20), container_top, width - s(40), container_height, TRUE);
+
+    const int inner_width = width - s(40);
+    MoveWindow(preview_label_, 0, s(10), inner_width, s(20), TRUE);
+    // The size of all rows and columns, without scroll bars where it fits.
+    int grid_width = 0;
+    const int columns = Header_GetItemCount(ListView_GetHeader(preview_));
+    for (int c = 0; c < columns; ++c) {
+        grid_width += ListView_GetColumnWidth(preview_, c);
+    }
+    const int grid_height = ListView_GetItemCount(preview_) * row_height_;
+    const int grid_top = s(10) + s(20) + s(10);
+    const int room_width = std::max(0, inner_width - s(40));
+    const int room_height = std::max(0, container_height - grid_top - s(20));
+    // The list view keeps room for a scroll bar along each edge; with that room given, all
+    // rows fit and no scroll bar shows (its background is the panel's, so the room is unseen).
+    const int shown_width =
+        std::min(grid_width + GetSystemMetrics(SM_CXVSCROLL) + s(4), room_width);
+    const int shown_height =
+        std::min(grid_height + GetSystemMetrics(SM_CYHSCROLL) + s(4), room_height);
+    MoveWindow(preview_, (inner_width - grid_width) / 2, grid_top, shown_width, shown_height, TRUE);
+}
+
+void SingleView::recolor(bool dark) {
+    dark_ = dark;
+    set_panel_fill(frame_, WINDOW_FILL.in(dark));
+    set_panel_fill(container_, PANEL_FILL.in(dark));
+    const COLORREF fill = PANEL_FILL.in(dark);
+    ListView_SetBkColor(preview_, fill);
+    ListView_SetTextBkColor(preview_, fill);
+    const wchar_t* theme = dark ? L"DarkMode_CFD" : nullptr;
+    SetWindowTheme(combo_design_, theme, nullptr);
+    SetWindowTheme(file_entry_, theme, nullptr);
+    SetWindowTheme(custom_design_, theme, nullptr);
+    for (HWND control : {title_, file_entry_, clear_, browse_, style_label_, combo_design_,
+                         custom_design_, preview_label_, preview_, convert_}) {
+        InvalidateRect(control, nullptr, TRUE);
+    }
+}
+
+bool SingleView::command(int id, int code) {
+    auto& single = model_.single;
+    switch (id) {
+        case ID_FILE_ENTRY:
+            if (showing_state_) {
+                return true;
+            }
+            if (code == EN_CHANGE) {
+                single.set_file_path(utf8(window_text(file_entry_)));
+            } else if (code == EN_KILLFOCUS || code == EN_RETURN_PRESSED) {
+                single.set_file_path(utf8(window_text(file_entry_)));
+                single.commit_file_path();
+            }
+            return true;
+        case ID_CUSTOM_DESIGN:
+            if (showing_state_) {
+                return true;
+            }
+            if (code == EN_CHANGE) {
+                single.set_custom_design_text(utf8(window_text(custom_design_)));
+            } else if (code == EN_KILLFOCUS || code == EN_RETURN_PRESSED) {
+                single.set_custom_design_text(utf8(window_text(custom_design_)));
+                single.commit_custom_design();
+            }
+            return true;
+        case ID_COMBO_DESIGN:
+            if (code == CBN_SELCHANGE && !showing_state_) {
+                const auto index = SendMessageW(combo_design_, CB_GETCURSEL, 0, 0);
+                wchar_t item[256] = {};
+                if (index >= 0 && SendMessageW(combo_design_, CB_GETLBTEXTLEN, index, 0) < 256) {
+                    SendMessageW(combo_design_, CB_GETLBTEXT, index,
+                                 reinterpret_cast<LPARAM>(item));
+                    single.choose_design(utf8(item));
+                }
+            }
+            return true;
+        case ID_CLEAR:
+            if (code == BN_CLICKED) {
+                single.clear_file();
+            }
+            return true;
+        case ID_BROWSE:
+            if (code == BN_CLICKED) {
+                single.browse_file();
+            }
+            return true;
+        case ID_CONVERT:
+            if (code == BN_CLICKED) {
+                single.convert();
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool SingleView::notify(NMHDR& header, LRESULT& result) {
+    if (header.hwndFrom != preview_ || header.code != NM_CUSTOMDRAW) {
+        return false;
+    }
+    auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(header);
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
+        result = CDRF_NOTIFYITEMDRAW;
+        return true;
+    }
+    if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+        // The row is painted here whole: its colours, its font and 20 px before each text. The
+        // preview is a picture of the table, not a list to choose from: no selection shows.
+        const auto paint = model_.single.preview_paint();
+        const auto& cells = model_.single.preview_cells();
+        const auto row = static_cast<size_t>(draw.nmcd.dwItemSpec);
+        RECT bounds{};
+        ListView_GetItemRect(preview_, static_cast<int>(row), &bounds, LVIR_BOUNDS);
+        HDC dc = draw.nmcd.hdc;
+        const dashboard::RowPaint look =
+            row < paint.size() ? paint[row] : dashboard::RowPaint{std::nullopt, 0, false, false};
+        HBRUSH fill =
+            CreateSolidBrush(look.background ? rgb(*look.background) : PANEL_FILL.in(dark_));
+        FillRect(dc, &bounds, fill);
+        DeleteObject(fill);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, rgb(look.text));
+        HGDIOBJ old =
+            SelectObject(dc, look.bold ? (look.underline ? header_font_ : bold_font_) : text_font_);
+        int x = bounds.left;
+        for (size_t c = 0; row < cells.size() && c < cells[row].size(); ++c) {
+            const int width = ListView_GetColumnWidth(preview_, static_cast<int>(c));
+            RECT cell{x + scaled(preview_, 20), bounds.top, x + width, bounds.bottom};
+            const std::wstring text = wide(cells[row][c]);
+            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &cell,
+                      DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            x += width;
+        }
+        SelectObject(dc, old);
+        result = CDRF_SKIPDEFAULT;
+        return true;
+    }
+    result = CDRF_DODEFAULT;
+    return true;
+}
+
+bool SingleView::draw_item(const DRAWITEMSTRUCT& item) {
+    ButtonLook look;
+    look.parent_fill = WINDOW_FILL.in(dark_);
+    look.text = RGB(0xFF, 0xFF, 0xFF);
+    look.font = button_font_;
+    if (item.hwndItem == clear_) {
+        look.fill = rgb(DANGER);
+        look.hover_fill = rgb(DANGER_HOVER);
+        look.font = text_font_;
+    } else if (item.hwndItem == browse_) {
+        look.fill = BUTTON_FILL.in(dark_);
+        look.hover_fill = BUTTON_HOVER.in(dark_);
+        look.font = text_font_;
+    } else if (item.hwndItem == convert_) {
+        look.fill = rgb(ACCENT);
+        look.hover_fill = rgb(ACCENT_HOVER);
+    } else {
+        return false;
+    }
+    paint_button(item, look);
+    return true;
+}
+
+}  // namespace gui_win32
