@@ -17,6 +17,7 @@
 #include "gui_win32/controls.hpp"
 #include "gui_win32/dashboard_window.hpp"
 #include "gui_win32/dialogs.hpp"
+#include "gui_win32/panel.hpp"
 #include "platform/desktop.hpp"
 #include "styles/catalogue.hpp"
 #include "styles/styles.hpp"
@@ -83,7 +84,7 @@ class DashboardWindowTest : public ::testing::Test {
         test_support::write_file(base_ / "config.json", R"({"auto_open_explorer": false})");
         platform::set_desktop(&desktop_);
         window_ = std::make_unique<gui_win32::DashboardWindow>(
-            gui_win32::WindowServices{dialogs_, catalogue_, [] { return false; }});
+            gui_win32::WindowServices{dialogs_, catalogue_, [this] { return desktop_dark_; }});
         ASSERT_NE(window_->handle(), nullptr) << "no display: run under Xvfb";
         ShowWindow(window_->handle(), SW_SHOW);
         pump();
@@ -135,6 +136,7 @@ class DashboardWindowTest : public ::testing::Test {
     test_support::RecordingDesktop desktop_;
     ScriptedDialogs dialogs_;
     std::vector<styles::StyleRecord> catalogue_ = styles::builtin_styles();
+    bool desktop_dark_ = false;
     std::unique_ptr<gui_win32::DashboardWindow> window_;
 };
 
@@ -162,6 +164,23 @@ TEST_F(DashboardWindowTest, NavigationShowsOneViewAndNamesItInItsTitle) {
         EXPECT_EQ(text(c.title), c.text);
         EXPECT_EQ(text(c.button), c.text);
     }
+}
+
+// Under "System" (the default) the window follows Windows switching its app mode while it is
+// open; nothing is saved for it.
+TEST_F(DashboardWindowTest, TheWindowTurnsDarkWhenWindowsDoes) {
+    const std::string saved = test_support::read_file(base_ / "config.json");
+    EXPECT_EQ(gui_win32::panel_fill(control("sidebar_frame")), gui_win32::SIDEBAR_FILL.in(false));
+
+    desktop_dark_ = true;
+    SendMessageW(window_->handle(), WM_SETTINGCHANGE, 0,
+                 reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+    pump();
+
+    EXPECT_TRUE(window_->model().window.dark());
+    EXPECT_EQ(gui_win32::panel_fill(control("sidebar_frame")), gui_win32::SIDEBAR_FILL.in(true));
+    EXPECT_EQ(gui_win32::panel_fill(control("frame_single")), gui_win32::WINDOW_FILL.in(true));
+    EXPECT_EQ(test_support::read_file(base_ / "config.json"), saved);
 }
 
 TEST_F(DashboardWindowTest, EveryControlHasItsNameAndAnAccessibleName) {
