@@ -179,10 +179,13 @@ TEST_F(DashboardModelTest, DropsGoToTheViewOnDisplay) {
         EXPECT_EQ(dashboard.window.current_view(), step.view);
     }
     EXPECT_EQ(dashboard.single.file_path(), "");
-    // Bytes that do not decode are dropped from the path text.
+#ifndef _WIN32
+    // Bytes that do not decode are dropped from the path text. Windows hands over paths as
+    // UTF-16, where no such bytes occur (and a narrow "\xff" there is a code page's letter).
     dashboard.window.select_view(dashboard::View::Merge);
     dashboard.receive_drop({(base / "a\xff.csv").string()});
     EXPECT_EQ(dashboard.merge.list().entries(), (std::vector<std::string>{b, a}));
+#endif
     EXPECT_TRUE(interaction.boxes.empty());
 }
 
