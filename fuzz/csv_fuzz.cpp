@@ -18,6 +18,7 @@
 #include "csv/sniff_blank_dialect.hpp"
 #include "csv/sniffer.hpp"
 #include "csv/table_builder.hpp"
+#include "csv/xml_characters.hpp"
 
 namespace {
 
@@ -55,8 +56,12 @@ void check_table(const csv::Table& table, std::string_view input, bool utf8) {
 
 // The parser must read the same table wherever its input is cut: UTF-8 text fed in pieces of
 // `piece` bytes, each after the bytes the parser held back, against the reader's own read.
-void check_cut_anywhere(const csv::Table& table, std::string_view text, char delimiter,
+void check_cut_anywhere(const csv::Table& table, std::string_view raw, char delimiter,
                         size_t piece) {
+    // The reader drops what a cell cannot hold before it parses; so does this reading.
+    std::string filtered(raw);
+    filtered.resize(csv::XmlCharacterFilter().filter(filtered.data(), filtered.size()));
+    const std::string_view text = filtered;
     const csv::Dialect dialect{delimiter, csv::blank_follows_every_delimiter(text, delimiter)};
     csv::TableBuilder builder;
     csv::Parser parser(dialect, std::nullopt);
