@@ -25,6 +25,18 @@ class Interaction;
 // The five views, in sidebar order.
 enum class View { Single, Batch, Merge, Settings, Support };
 
+// The sidebar's buttons in order: each one's widget name, text key and the view it shows.
+struct NavigationEntry {
+    const char* widget_name;
+    const char* text_key;
+    View view;
+};
+inline constexpr NavigationEntry NAVIGATION[] = {
+    {"btn_single", "nav_single", View::Single}, {"btn_batch", "nav_batch", View::Batch},
+    {"btn_merge", "nav_merge", View::Merge},    {"btn_settings", "nav_settings", View::Settings},
+    {"btn_support", "nav_help", View::Support},
+};
+
 // The view identifiers: "Einzeln", "Batch", "Merge", "Einstellungen", "Support".
 std::string_view view_id(View view);
 

@@ -24,19 +24,7 @@ const ColorPair NAV_HOVER{"gray70", "gray30"};
 const ColorPair NAV_SELECTED_FILL = same_in_both("#0078D4");
 const ColorPair NAV_SELECTED_TEXT = same_in_both("white");
 
-struct NavEntry {
-    const char* object_name;
-    const char* text_key;
-    dashboard::View view;
-};
-
-constexpr NavEntry NAVIGATION[] = {
-    {"btn_single", "nav_single", dashboard::View::Single},
-    {"btn_batch", "nav_batch", dashboard::View::Batch},
-    {"btn_merge", "nav_merge", dashboard::View::Merge},
-    {"btn_settings", "nav_settings", dashboard::View::Settings},
-    {"btn_support", "nav_help", dashboard::View::Support},
-};
+using dashboard::NAVIGATION;
 
 QLabel* make_logo(QWidget* parent) {
     auto* logo = new QLabel(parent);
@@ -98,7 +86,7 @@ void DashboardApp::build_sidebar() {
     int row = 1;
     for (const auto& entry : NAVIGATION) {
         auto* button = new QPushButton(sidebar_frame_);
-        button->setObjectName(entry.object_name);
+        button->setObjectName(entry.widget_name);
         button->setFixedHeight(40);
         button->setCursor(Qt::PointingHandCursor);
         host_->button_text(button, entry.text_key);

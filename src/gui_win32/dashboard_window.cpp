@@ -24,19 +24,7 @@ constexpr int NAV_FIRST_ID = 100;
 constexpr int SIDEBAR_WIDTH = 200;
 constexpr int LOGO_SIZE = 120;
 
-struct NavEntry {
-    const char* name;
-    const char* text_key;
-    dashboard::View view;
-};
-
-constexpr NavEntry NAVIGATION[] = {
-    {"btn_single", "nav_single", dashboard::View::Single},
-    {"btn_batch", "nav_batch", dashboard::View::Batch},
-    {"btn_merge", "nav_merge", dashboard::View::Merge},
-    {"btn_settings", "nav_settings", dashboard::View::Settings},
-    {"btn_support", "nav_help", dashboard::View::Support},
-};
+using dashboard::NAVIGATION;
 
 struct OtherView {
     dashboard::View view;
@@ -215,8 +203,8 @@ void DashboardWindow::build_sidebar() {
     nav_font_ = create_font(window_, 10, false);
     int id = NAV_FIRST_ID;
     for (const auto& entry : NAVIGATION) {
-        HWND button =
-            create_control(sidebar_, WC_BUTTONW, entry.name, WS_TABSTOP | BS_OWNERDRAW, id++);
+        HWND button = create_control(sidebar_, WC_BUTTONW, entry.widget_name,
+                                     WS_TABSTOP | BS_OWNERDRAW, id++);
         track_hover(button);
         nav_buttons_.emplace_back(button, entry.view);
     }
