@@ -83,6 +83,14 @@ json widths_of(const json& summary, const std::string& name) {
 
 class LongTableTest : public BatchModuleTest {
   protected:
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // Millions of rows through the instrumented build take the better part of an hour; the
+        // plain build runs these, and the round trip takes a long table through the sanitizers.
+        GTEST_SKIP() << "a million rows are left to the plain build";
+#endif
+        BatchModuleTest::SetUp();
+    }
     std::vector<std::string> warnings() const {
         std::vector<std::string> found;
         for (const auto& entry : base_.log_entries()) {
