@@ -76,6 +76,7 @@ bool Dashboard::takes_drop(const std::vector<std::string>& raw_paths) const {
 void Dashboard::stop_runs_and_wait() {
     batch.stop_and_wait();
     merge.stop_and_wait();
+    single.wait_for_conversion();
 }
 
 }  // namespace dashboard

@@ -239,6 +239,9 @@ std::vector<RowPaint> SingleModel::preview_paint() const {
 }
 
 void SingleModel::convert() {
+    if (converting_) {
+        return;
+    }
     const std::string path = file_path_;
     if (!names_a_file(path)) {
         window_.interaction().warning("Hinweis",
@@ -253,8 +256,28 @@ void SingleModel::convert() {
     if (!save_pending_custom_design()) {
         return;
     }
-    size_t sheets = 1;
-    const auto output = converter::run_conversion(path, window_.conversion_settings(), sheets);
+    // The conversion's own copy of the settings: the window goes on changing them meanwhile.
+    const config::ConversionSettings settings = window_.conversion_settings();
+    Interaction& interaction = window_.interaction();
+    converting_ = true;
+    notify_changed();
+    try {
+        conversion_.start([this, &interaction, path, settings](const std::stop_token&) {
+            std::size_t sheets = 1;
+            // Reports its failures itself (log and error box) and never throws.
+            const std::optional<std::string> output =
+                converter::run_conversion(path, settings, sheets);
+            interaction.deliver([this, output, sheets] { finish_conversion(output, sheets); });
+        });
+    } catch (const std::exception& failure) {
+        config::log_error(fmt::format("Konvertierung nicht gestartet: {}", failure.what()));
+        converting_ = false;
+        notify_changed();
+        window_.interaction().error("Fehler", failure.what());
+    }
+}
+
+void SingleModel::finish_conversion(const std::optional<std::string>& output, std::size_t sheets) {
     if (output) {
         const std::string name = config::path_to_utf8(config::path_from_utf8(*output).filename());
         std::string text = "Datei erfolgreich konvertiert!\n\n" + name;
@@ -264,6 +287,9 @@ void SingleModel::convert() {
         }
         window_.interaction().information("Erfolg", text);
     }
+    // Over once its box is dismissed.
+    converting_ = false;
+    notify_changed();
 }
 
 void SingleModel::notify_changed() {

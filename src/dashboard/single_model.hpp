@@ -3,7 +3,8 @@
 // the live preview, the file's first rows (or the sample table) with each row's colours ready to
 // paint; and converting the file with its checks and boxes.
 //
-// Front-end thread only; reading the preview and converting block that thread while they run.
+// Front-end thread only. Reading the preview blocks that thread while it runs; converting runs on
+// a thread of its own and reports through an event delivered on the front end's thread.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dashboard/background_run.hpp"
 #include "nlohmann/json.hpp"
 
 namespace styles {
@@ -76,7 +78,14 @@ class SingleModel {
     // Reads the entry's file again (a reading setting or the language changed).
     void build_preview();
 
+    // Checks the path and saves the settings, then converts on a thread of its own; the box
+    // "Erfolg" (or the engine's error box) ends it. A second convert() meanwhile does nothing.
     void convert();
+    // From the start of a conversion until its box is dismissed: the convert button is disabled
+    // and the view shows that it works.
+    bool converting() const { return converting_; }
+    // For the window's end: waits for a conversion under way (it cannot be stopped halfway).
+    void wait_for_conversion() { conversion_.wait(); }
 
     // Preview content replaced (cells rebuilt) / anything else the view shows changed.
     void on_preview_built(Listener listener) { built_listeners_.push_back(std::move(listener)); }
@@ -86,6 +95,7 @@ class SingleModel {
     const styles::StyleRecord& record_in_force() const;
     void read_file(const std::string& path);
     bool save_pending_custom_design();
+    void finish_conversion(const std::optional<std::string>& output, std::size_t sheets);
     void notify_changed();
 
     WindowModel& window_;
@@ -95,6 +105,8 @@ class SingleModel {
     std::vector<std::vector<bool>> values_;
     std::vector<Listener> built_listeners_;
     std::vector<Listener> changed_listeners_;
+    bool converting_ = false;
+    BackgroundRun conversion_;  // last: its thread is joined before the state it reports to goes
 };
 
 }  // namespace dashboard

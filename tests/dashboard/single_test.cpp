@@ -274,6 +274,10 @@ TEST_F(DashboardModelTest, ConvertChecksThePathThenConvertsWithTheWindowsSetting
         interaction.boxes.clear();
         single.set_file_path(c.path);
         single.convert();
+        if (single.converting()) {
+            single.convert();  // a second one meanwhile is not started
+            EXPECT_TRUE(interaction.run_events_until([&] { return !single.converting(); }));
+        }
         ASSERT_EQ(interaction.boxes.size(), 1u);
         EXPECT_EQ(interaction.boxes[0].kind, c.kind);
         EXPECT_EQ(interaction.boxes[0].title, c.title);

@@ -22,6 +22,13 @@ class ConversionTest : public DashboardTest {
   protected:
     void click(const char* name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
 
+    // The conversion runs in the background: clicked, then waited for until its box is gone.
+    void convert(gui::DashboardApp& app) {
+        click("btn_convert");
+        EXPECT_TRUE(wait_until([&] { return !app.model().single.converting(); }));
+        EXPECT_TRUE(find<QPushButton>("btn_convert")->isEnabled());
+    }
+
     void expect_only_box(Box kind, const char* title, const QString& text) {
         ASSERT_EQ(dialogs.boxes.size(), 1u);
         EXPECT_EQ(dialogs.boxes[0].kind, kind);
@@ -62,7 +69,7 @@ TEST_F(ConversionTest, ConvertsTheFileWithTheSettingsAsShown) {
     QTest::keyClicks(custom, "TableStyleDark 9");
     EXPECT_EQ(app.model().window.dictionary()["custom_design"], "TableStyleMedium 2");
 
-    click("btn_convert");
+    convert(app);
 
     expect_only_box(Box::Information, "Erfolg", "Datei erfolgreich konvertiert!\n\nUmsätze.xlsx");
     const auto workbook = test_support::read_with_openpyxl(base / "Umsätze.xlsx");
@@ -85,7 +92,18 @@ TEST_F(ConversionTest, FailedConversionShowsTheEnginesBoxInTheWindowAndNoSuccess
                                "Stra\xdf"
                                "e;Ort\nA;B\n");
     app.model().single.set_file_path(csv.string());
-    click("btn_convert");
+    // While the engine's box waits, the conversion is under way: the window shows it works and
+    // takes no second one.
+    bool disabled_meanwhile = false;
+    Qt::CursorShape cursor_meanwhile = Qt::ArrowCursor;
+    dialogs.on_box = [&](const ScriptedDialogs::Shown&) {
+        disabled_meanwhile = !find<QPushButton>("btn_convert")->isEnabled();
+        cursor_meanwhile = find("frame_single")->cursor().shape();
+    };
+    convert(app);
+    EXPECT_TRUE(disabled_meanwhile);
+    EXPECT_EQ(cursor_meanwhile, Qt::BusyCursor);
+    EXPECT_EQ(find("frame_single")->cursor().shape(), Qt::ArrowCursor);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].kind, Box::Error);
     EXPECT_EQ(dialogs.boxes[0].title, "Fehler");

@@ -195,6 +195,7 @@ void SingleView::build_preview_container() {
 
 void SingleView::build_convert_button() {
     auto* convert = make_run_button(host_, this, "btn_convert");
+    convert_ = convert;
     host_.button_text(convert, "btn_convert");
     connect(convert, &QPushButton::clicked, this, [this] { model_.convert(); });
     click_on_keys(convert, run_keys(), this);
@@ -203,6 +204,13 @@ void SingleView::build_convert_button() {
 
 void SingleView::show_state() {
     show_text_in_entry(file_entry_, model_.file_path());
+    // A conversion runs in the background: the view says it works and takes no second one.
+    convert_->setEnabled(!model_.converting());
+    if (model_.converting()) {
+        setCursor(Qt::BusyCursor);
+    } else {
+        unsetCursor();
+    }
     QStringList names;
     for (const auto& name : model_.design_names()) {
         names << qtext(name);

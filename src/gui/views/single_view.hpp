@@ -8,6 +8,7 @@
 #include <QFrame>
 
 class QLabel;
+class QPushButton;
 
 namespace dashboard {
 class SingleModel;
@@ -41,6 +42,7 @@ class SingleView : public QFrame {
     OptionMenu* combo_design_ = nullptr;
     CommitLineEdit* entry_custom_design_ = nullptr;
     QWidget* preview_grid_ = nullptr;
+    QPushButton* convert_ = nullptr;
     std::vector<std::vector<QLabel*>> cells_;
 };
 
