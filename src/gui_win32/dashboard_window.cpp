@@ -433,6 +433,14 @@ LRESULT DashboardWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
                      brush(WINDOW_FILL.in(model_->window.dark())));
             return 1;
         }
+        case WM_SETCURSOR:
+            // While a single conversion runs the pointer says the window works (and still takes
+            // input); every control's own request passes through here first.
+            if (built_ && LOWORD(lparam) == HTCLIENT && model_->single.converting()) {
+                SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
+                return TRUE;
+            }
+            return DefWindowProcW(window_, message, wparam, lparam);
         case WM_DROPFILES:
             receive_drop(reinterpret_cast<HDROP>(wparam));
             return 0;

@@ -150,6 +150,8 @@ void SingleView::show_state() {
                  reinterpret_cast<LPARAM>(shown.c_str()));
     set_text(custom_design_, single.custom_design_text());
     ShowWindow(custom_design_, single.custom_entry_visible() ? SW_SHOW : SW_HIDE);
+    // A conversion runs in the background: no second one until its box is dismissed.
+    EnableWindow(convert_, single.converting() ? FALSE : TRUE);
     showing_state_ = false;
 }
 

@@ -179,7 +179,10 @@ TEST(WindowsRegistry, RegAddWritesTheMenuEntryAndDeleteRemovesIt) {
     if (!under_wine()) {
         GTEST_SKIP() << "changes the current user's registry; runs only in Wine's test prefix";
     }
-    const std::string key = R"(HKCU\Software\Classes\SystemFileAssociations\.csv\shell\Orvanta)";
+    // A key of its own: the integration's tests write the real entry in the same prefix, at the
+    // same time.
+    const std::string key =
+        R"(HKCU\Software\Classes\SystemFileAssociations\.csv\shell\OrvantaRegTest)";
     const std::string label = "Convert with Orvanta";
     const std::string command = R"("C:\Program Files\Orvanta 2\orvanta.exe" "%1")";
     const auto reg = [](std::vector<std::string> arguments) {

@@ -1,0 +1,161 @@
+// The native Windows dashboard driven as a user drives it, through window messages: controls are
+// found by their widget names, clicked, typed into and read; boxes and pickers are answered by a
+// script. Runs under Wine on a virtual X display (Xvfb); without a display it cannot start.
+//
+// The fixture every window test shares: the window on an isolated base folder, a recording
+// desktop and scripted dialogs.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <oleacc.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+
+#include "config/test_support.hpp"
+#include "gui_win32/controls.hpp"
+#include "gui_win32/dashboard_window.hpp"
+#include "gui_win32/dialogs.hpp"
+#include "gui_win32/panel.hpp"
+#include "platform/desktop.hpp"
+#include "styles/catalogue.hpp"
+#include "styles/styles.hpp"
+#include "support/recording_desktop.hpp"
+
+namespace win32_test {
+
+using gui_win32::find_control;
+using gui_win32::utf8;
+using gui_win32::wide;
+using gui_win32::window_text;
+
+class ScriptedDialogs : public gui_win32::Dialogs {
+  public:
+    struct Box {
+        dashboard::BoxKind kind;
+        std::string title;
+        std::string text;
+        bool operator==(const Box&) const = default;
+    };
+
+    void show_box(HWND owner, dashboard::BoxKind kind, const std::string& title,
+                  const std::string& text) override {
+        EXPECT_NE(owner, nullptr) << "a box belongs to the window";
+        boxes.push_back({kind, title, text});
+    }
+    std::optional<std::string> pick_file(HWND, const std::vector<dashboard::FileFilter>&) override {
+        return next();
+    }
+    std::vector<std::string> pick_files(HWND, const std::vector<dashboard::FileFilter>&) override {
+        const auto answer = next();
+        return answer ? std::vector<std::string>{*answer} : std::vector<std::string>{};
+    }
+    std::optional<std::string> pick_folder(HWND) override { return next(); }
+    std::optional<std::string> pick_save_file(HWND, const std::vector<dashboard::FileFilter>&,
+                                              const std::string&) override {
+        return next();
+    }
+    void open_link(const std::string& link) override { links.push_back(link); }
+
+    std::vector<Box> boxes;
+    std::vector<std::string> links;
+    std::deque<std::optional<std::string>> answers;
+
+  private:
+    std::optional<std::string> next() {
+        if (answers.empty()) {
+            ADD_FAILURE() << "a picker opened without a prepared answer";
+            return std::nullopt;
+        }
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+class DashboardWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
+        InitCommonControlsEx(&controls);
+        // Nothing the test converts is revealed or opened.
+        test_support::write_file(base_ / "config.json", R"({"auto_open_explorer": false})");
+        platform::set_desktop(&desktop_);
+        window_ = std::make_unique<gui_win32::DashboardWindow>(
+            gui_win32::WindowServices{dialogs_, catalogue_, [this] { return desktop_dark_; }});
+        ASSERT_NE(window_->handle(), nullptr) << "no display: run under Xvfb";
+        ShowWindow(window_->handle(), SW_SHOW);
+        pump();
+    }
+    void TearDown() override {
+        window_.reset();
+        platform::set_desktop(nullptr);
+        CoUninitialize();
+    }
+
+    static void pump() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    // Takes the window's messages until `done` holds (a background run's events arrive as
+    // messages); false when it does not within 30 seconds.
+    template <typename Done>
+    static bool pump_until(Done done) {
+        for (int waited = 0; waited < 30000; waited += 10) {
+            pump();
+            if (done()) {
+                return true;
+            }
+            Sleep(10);
+        }
+        return false;
+    }
+    HWND control(const char* name) {
+        HWND found = find_control(window_->handle(), name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void click(const char* name) {
+        SendMessageW(control(name), BM_CLICK, 0, 0);
+        pump();
+    }
+    // Types into an entry and presses Return.
+    void enter(const char* name, const std::string& text) {
+        HWND entry = control(name);
+        SetFocus(entry);
+        SetWindowTextW(entry, wide(text).c_str());
+        SendMessageW(entry, WM_KEYDOWN, VK_RETURN, 0);
+        pump();
+    }
+    std::string text(const char* name) { return utf8(window_text(control(name))); }
+    bool shown(const char* name) { return IsWindowVisible(control(name)) != FALSE; }
+    std::string cell(int row, int column) {
+        wchar_t buffer[256] = {};
+        ListView_GetItemText(control("preview_grid"), row, column, buffer, 256);
+        return utf8(buffer);
+    }
+    std::string tr(const char* key) { return window_->model().window.tr(key); }
+    std::string csv_file(const std::string& name, const std::string& content) {
+        test_support::write_file(base_ / name, content);
+        return (base_ / name).string();
+    }
+
+    test_support::IsolatedBase base_;
+    test_support::RecordingDesktop desktop_;
+    ScriptedDialogs dialogs_;
+    std::vector<styles::StyleRecord> catalogue_ = styles::builtin_styles();
+    bool desktop_dark_ = false;
+    std::unique_ptr<gui_win32::DashboardWindow> window_;
+};
+
+}  // namespace win32_test
