@@ -24,6 +24,7 @@ struct Completion {
     std::string input;
     bool succeeded = false;
     std::string cause;  // of a failure
+    std::size_t sheets = 0;
     std::exception_ptr failure;
     // A conversion whose workbook is written but not yet at its path: the calling thread closes
     // it together with the others that arrived meanwhile, then finishes it.
@@ -112,6 +113,8 @@ void close_and_finish(std::vector<Completion>& completions, const std::stop_toke
         try {
             completion.succeeded = completion.prepared->finish().has_value();
             completion.cause = completion.prepared->failure_cause();
+            if (completion.succeeded)
+                completion.sheets = completion.prepared->sheet_count();
         } catch (...) {
             completion.failure = std::current_exception();
         }
@@ -208,8 +211,8 @@ BatchResult convert_batch_reporting_files(const std::vector<std::string>& file_l
                 config::log_error("Batch Fehler " + completion.input + ": " + completion.cause);
                 config::notify_failure(completion.input + ": " + completion.cause);
             }
-            result.push_back(
-                {std::move(completion.input), completion.succeeded, std::move(completion.cause)});
+            result.push_back({std::move(completion.input), completion.succeeded,
+                              std::move(completion.cause), completion.sheets});
             if (on_file_finished) {
                 const FileResult& file = result.back();
                 on_file_finished({completed, total, file.input, file.succeeded, file.cause});

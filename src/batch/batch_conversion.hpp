@@ -33,6 +33,9 @@ struct FileResult {
     std::string input;
     bool succeeded = false;
     std::string cause;
+    // The sheets its workbook's table took: more than one for a table longer than a sheet
+    // holds; 0 without a workbook.
+    std::size_t sheets = 0;
     bool operator==(const FileResult&) const = default;
 };
 

@@ -46,7 +46,8 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
                                         const std::string& output_file,
                                         const config::ConversionSettings& settings,
                                         const ProgressCallback& progress_callback,
-                                        const std::stop_token& stop) {
+                                        const std::stop_token& stop,
+                                        std::vector<SpreadTable>* spread) {
     if (file_list.empty()) {
         return std::nullopt;
     }
@@ -99,11 +100,14 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         step = Step::CreateWriter;
         converter::throw_if_stopped(stop);
         writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
-        converter::write_styled_sheet(*writer, SHEET_NAME, combined, typing, settings, output_file,
-                                      step, stop);
+        const size_t sheets = converter::write_styled_sheet(*writer, SHEET_NAME, combined, typing,
+                                                            settings, output_file, step, stop);
         converter::throw_if_stopped(stop);
         converter::finish_workbook(*writer, output_file,
                                    "Merged (Append) Excel-Datei erstellt: ", settings, step);
+        if (spread && sheets > 1) {
+            *spread = {{SHEET_NAME, sheets}};
+        }
         return output_file;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();

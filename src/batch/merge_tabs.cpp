@@ -27,7 +27,8 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
                                          const std::string& output_file,
                                          const config::ConversionSettings& settings,
                                          const ProgressCallback& progress_callback,
-                                         const std::stop_token& stop) {
+                                         const std::stop_token& stop,
+                                         std::vector<SpreadTable>* spread) {
     if (file_list.empty()) {
         return std::nullopt;
     }
@@ -36,6 +37,7 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
     std::string current_input;  // the input being merged, for the failure's entry
     std::unique_ptr<xlsx::Workbook> writer;
     size_t sheets_finished = 0;
+    std::vector<SpreadTable> spread_here;
     const size_t total = file_list.size();
     try {
         refuse_target_among_inputs(file_list, output_file);
@@ -54,8 +56,11 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
                 return number == 1 ? sheet_names.name_for(input)
                                    : sheet_names.further_name_for(input);
             };
-            converter::write_styled_sheet(*writer, naming, table, typing, settings, input, step,
-                                          stop);
+            const size_t sheets = converter::write_styled_sheet(*writer, naming, table, typing,
+                                                                settings, input, step, stop);
+            if (sheets > 1) {
+                spread_here.push_back({input, sheets});
+            }
             ++sheets_finished;
             if (progress_callback) {
                 progress_callback(static_cast<int>(index + 1), static_cast<int>(total));
@@ -65,6 +70,9 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
         converter::throw_if_stopped(stop);
         converter::finish_workbook(*writer, output_file,
                                    "Merged (Tabs) Excel-Datei erstellt: ", settings, step);
+        if (spread) {
+            *spread = std::move(spread_here);
+        }
         return output_file;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();

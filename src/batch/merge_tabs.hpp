@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "batch/progress.hpp"
+#include "batch/spread_tables.hpp"
 #include "config/conversion_settings.hpp"
 #include "config/settings.hpp"
 
@@ -34,11 +35,13 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
                                          const ProgressCallback& progress_callback = {},
                                          const std::stop_token& stop = {});
 
-// The same with the settings already read (as the dashboard holds them).
+// The same with the settings already read (as the dashboard holds them); `spread`, when given,
+// receives the tables that went on over further sheets.
 std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_list,
                                          const std::string& output_file,
                                          const config::ConversionSettings& settings,
                                          const ProgressCallback& progress_callback = {},
-                                         const std::stop_token& stop = {});
+                                         const std::stop_token& stop = {},
+                                         std::vector<SpreadTable>* spread = nullptr);
 
 }  // namespace batch

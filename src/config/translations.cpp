@@ -89,6 +89,8 @@ TextTable german() {
         {"msg_merge_stopped", "Zusammenführen abgebrochen."},
         {"msg_batch_failed_list", "Nicht konvertiert:"},
         {"msg_batch_more", "… und {} weitere (siehe Orvanta.log)"},
+        {"msg_spread_tables", "Länger als ein Excel-Blatt, auf weiteren Blättern fortgesetzt:"},
+        {"msg_spread_table", "{}: {} Blätter"},
         {"err_merge_target_is_input",
          "Die Ziel-Datei ist eine der Dateien in der Liste und würde überschrieben:\n{}"},
 
@@ -193,6 +195,8 @@ TextTable english() {
         {"msg_merge_stopped", "Merge cancelled."},
         {"msg_batch_failed_list", "Not converted:"},
         {"msg_batch_more", "… and {} more (see Orvanta.log)"},
+        {"msg_spread_tables", "Longer than one Excel sheet, continued on further sheets:"},
+        {"msg_spread_table", "{}: {} sheets"},
         {"err_merge_target_is_input",
          "The target file is one of the listed files and would be overwritten:\n{}"},
 

@@ -10,6 +10,7 @@
 #include "config/log.hpp"
 #include "config/paths.hpp"
 #include "dashboard/interaction.hpp"
+#include "dashboard/spread_tables_text.hpp"
 #include "dashboard/window_model.hpp"
 
 namespace dashboard {
@@ -149,6 +150,13 @@ void BatchModel::finish(const batch::BatchResult& results, std::size_t listed, b
         text = window_.tr("msg_batch_stopped", {counts[0], counts[1]});
     } else {
         text = window_.tr("msg_batch_done", {counts[0], counts[1]});
+        std::vector<batch::SpreadTable> spread;
+        for (const auto& file : results) {
+            if (file.succeeded && file.sheets > 1) {
+                spread.push_back({file.input, file.sheets});
+            }
+        }
+        text += spread_tables_text(window_, spread);
         const std::vector<std::string> failed = failed_file_lines(window_, results);
         if (!failed.empty()) {
             text += "\n\n" + window_.tr("msg_batch_failed_list");

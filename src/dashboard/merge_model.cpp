@@ -9,19 +9,27 @@
 #include "config/log.hpp"
 #include "dashboard/interaction.hpp"
 #include "dashboard/merge_target.hpp"
+#include "dashboard/spread_tables_text.hpp"
 #include "dashboard/window_model.hpp"
 
 namespace dashboard {
 
 namespace {
 
-std::optional<std::string> merge_files(bool append, const std::vector<std::string>& inputs,
-                                       const std::string& target,
-                                       const config::ConversionSettings& settings,
-                                       const batch::ProgressCallback& progress,
-                                       const std::stop_token& stop) {
-    return append ? batch::merge_append(inputs, target, settings, progress, stop)
-                  : batch::merge_to_tabs(inputs, target, settings, progress, stop);
+std::optional<batch::MergedWorkbook> merge_files(bool append,
+                                                 const std::vector<std::string>& inputs,
+                                                 const std::string& target,
+                                                 const config::ConversionSettings& settings,
+                                                 const batch::ProgressCallback& progress,
+                                                 const std::stop_token& stop) {
+    std::vector<batch::SpreadTable> spread;
+    const std::optional<std::string> written =
+        append ? batch::merge_append(inputs, target, settings, progress, stop, &spread)
+               : batch::merge_to_tabs(inputs, target, settings, progress, stop, &spread);
+    if (!written) {
+        return std::nullopt;
+    }
+    return batch::MergedWorkbook(*written, std::move(spread));
 }
 
 }  // namespace
@@ -114,13 +122,14 @@ void MergeModel::show_progress(double fraction) {
     notify();
 }
 
-void MergeModel::finish(const std::optional<std::string>& merged, bool stopped) {
+void MergeModel::finish(const std::optional<batch::MergedWorkbook>& merged, bool stopped) {
     // The box comes while the bar still shows; the run counts as over once it is dismissed.
     if (stopped) {
         window_.interaction().information(window_.tr("info"), window_.tr("msg_merge_stopped"));
     } else if (merged) {
         window_.interaction().information(window_.tr("done"),
-                                          window_.tr("msg_merge_done", {*merged}));
+                                          window_.tr("msg_merge_done", {merged->path}) +
+                                              spread_tables_text(window_, merged->spread));
     }
     running_ = false;
     notify();

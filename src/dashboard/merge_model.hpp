@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "batch/progress.hpp"
+#include "batch/spread_tables.hpp"
 #include "config/conversion_settings.hpp"
 #include "dashboard/background_run.hpp"
 #include "dashboard/file_list.hpp"
@@ -26,7 +27,8 @@ class MergeModel {
     using Listener = std::function<void()>;
     // The merge itself; the real ones unless a test gives its own. Returns the target written,
     // or nothing after the merge reported its failure.
-    using Engine = std::function<std::optional<std::string>(
+    // The written workbook, or nothing after a failure or a stop (the engine has reported it).
+    using Engine = std::function<std::optional<batch::MergedWorkbook>(
         bool append, const std::vector<std::string>& inputs, const std::string& target,
         const config::ConversionSettings& settings, const batch::ProgressCallback& progress,
         const std::stop_token& stop)>;
@@ -61,7 +63,7 @@ class MergeModel {
 
   private:
     void show_progress(double fraction);
-    void finish(const std::optional<std::string>& merged, bool stopped);
+    void finish(const std::optional<batch::MergedWorkbook>& merged, bool stopped);
     void fail(const std::string& message);
     void notify();
 

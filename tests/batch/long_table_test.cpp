@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "batch/batch_conversion.hpp"
 #include "batch/merge_append.hpp"
 #include "batch/merge_tabs.hpp"
 #include "converter/conversion.hpp"
@@ -149,8 +151,13 @@ TEST_F(LongTableTest, MergesGoOnOverFurtherSheetsInTheirOwnNaming) {
     // Named like the long input's further sheet: it must not clash.
     const auto clash = write_numbered(files_ / "lang (2).csv", 1, 5).string();
 
+    const config::ConversionSettings settings = config::conversion_settings(NO_OPENING);
     const std::string tabs = (files_ / "tabs.xlsx").string();
-    ASSERT_EQ(batch::merge_to_tabs({a, long_input, clash, b}, tabs, NO_OPENING), tabs);
+    std::vector<batch::SpreadTable> spread;
+    ASSERT_EQ(batch::merge_to_tabs({a, long_input, clash, b}, tabs, settings, {}, {}, &spread),
+              tabs);
+    // What the end of the run tells the dashboard's box.
+    EXPECT_EQ(spread, (std::vector<batch::SpreadTable>{{long_input, 2}}));
     const json tab_summary = test_support::summarize_with_openpyxl(tabs);
     EXPECT_EQ(widths_of(tab_summary, "lang (2)"), widths_of(tab_summary, "lang"));
     EXPECT_EQ(sheet_facts(tab_summary),
@@ -167,7 +174,9 @@ TEST_F(LongTableTest, MergesGoOnOverFurtherSheetsInTheirOwnNaming) {
     const auto first_half = write_numbered(files_ / "teil1.csv", 600000).string();
     const auto second_half = write_numbered(files_ / "teil2.csv", 500000, 600001).string();
     const std::string append = (files_ / "append.xlsx").string();
-    ASSERT_EQ(batch::merge_append({first_half, second_half}, append, NO_OPENING), append);
+    ASSERT_EQ(batch::merge_append({first_half, second_half}, append, settings, {}, {}, &spread),
+              append);
+    EXPECT_EQ(spread, (std::vector<batch::SpreadTable>{{"Merged Data", 2}}));
     const json append_summary = test_support::summarize_with_openpyxl(append);
     EXPECT_EQ(widths_of(append_summary, "Merged Data (2)"),
               widths_of(append_summary, "Merged Data"));
@@ -175,6 +184,16 @@ TEST_F(LongTableTest, MergesGoOnOverFurtherSheetsInTheirOwnNaming) {
               (std::vector<SheetFacts>{{"Merged Data", 1048576, 1, 1048575, "A1:B1048576"},
                                        {"Merged Data (2)", 51426, 1048576, 1100000, "A1:B51426"}}));
     EXPECT_EQ(warnings().back(), spread_warning(1100000, 2, append));
+
+    // A batch tells each file's sheets.
+    const batch::BatchResult batch_result =
+        batch::convert_batch_reporting_files({a, long_input}, settings, {});
+    std::map<std::string, size_t> sheets;
+    for (const auto& file : batch_result) {
+        EXPECT_TRUE(file.succeeded) << file.input << ": " << file.cause;
+        sheets[file.input] = file.sheets;
+    }
+    EXPECT_EQ(sheets, (std::map<std::string, size_t>{{a, 1}, {long_input, 2}}));
 }
 
 }  // namespace

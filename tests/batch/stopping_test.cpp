@@ -48,8 +48,8 @@ TEST_F(BatchModuleTest, StoppedAfterKOfNLeavesExactlyKWorkbooksAndNoTemporaryFil
         stop.get_token(), 1);
 
     ASSERT_EQ(result.size(), 5u);
-    EXPECT_EQ(result[0], (batch::FileResult{inputs[0], true, ""}));
-    EXPECT_EQ(result[1], (batch::FileResult{inputs[1], true, ""}));
+    EXPECT_EQ(result[0], (batch::FileResult{inputs[0], true, "", 1}));
+    EXPECT_EQ(result[1], (batch::FileResult{inputs[1], true, "", 1}));
     for (size_t i = 2; i < result.size(); ++i) {
         EXPECT_FALSE(result[i].succeeded) << result[i].input;
     }

@@ -163,6 +163,56 @@ TEST_F(RunsTest, BatchEndBoxListsAtMostTenFailedFilesAndCountsTheRest) {
     }
 }
 
+// A table longer than a sheet holds goes on over further sheets; the end box says which did,
+// beside what failed.
+TEST_F(RunsTest, EndBoxesNameTheTablesThatWentOnOverFurtherSheets) {
+    const batch::BatchResult batch_results = {{"/in/kurz.csv", true, "", 1},
+                                              {"/in/jahr.csv", true, "", 3},
+                                              {"/in/kaputt.csv", false, "Datei nicht gefunden", 0}};
+    dashboard::BatchModel batch_model(
+        window, [&](const auto&, const auto&, const auto&, const auto&) { return batch_results; });
+    batch_model.list().add_unique({"/in/kurz.csv", "/in/jahr.csv", "/in/kaputt.csv"});
+    batch_model.run();
+    ASSERT_TRUE(interaction.run_events_until([&] { return !batch_model.running(); }));
+    ASSERT_EQ(interaction.boxes.size(), 1u);
+    EXPECT_EQ(interaction.boxes[0].text,
+              "2 von 3 Dateien konvertiert.\n\n"
+              "Länger als ein Excel-Blatt, auf weiteren Blättern fortgesetzt:\njahr.csv: 3 Blätter"
+              "\n\nNicht konvertiert:\nkaputt.csv: Datei nicht gefunden");
+
+    struct Case {
+        const char* language;  // the language menu's label
+        std::vector<batch::SpreadTable> spread;
+        std::string tail;  // after the merge's own text
+    };
+    const Case cases[] = {
+        {"Deutsch", {}, ""},
+        {"Deutsch",
+         {{"/in/lang.csv", 2}, {"/in/länger.csv", 4}},
+         "\n\nLänger als ein Excel-Blatt, auf weiteren Blättern fortgesetzt:\nlang.csv: 2 "
+         "Blätter\nlänger.csv: 4 Blätter"},
+        {"English",
+         {{"Merged Data", 2}},
+         "\n\nLonger than one Excel sheet, continued on further sheets:\nMerged Data: 2 sheets"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tail);
+        window.change_language(c.language);
+        interaction.boxes.clear();
+        dashboard::MergeModel model(window, [&](bool, const auto&, const std::string& target,
+                                                const auto&, const auto&, const auto&) {
+            return std::optional<batch::MergedWorkbook>(batch::MergedWorkbook(target, c.spread));
+        });
+        model.list().add_unique({"/in/a.csv", "/in/b.csv"});
+        model.set_target("/out/all.xlsx");
+        model.run();
+        ASSERT_TRUE(interaction.run_events_until([&] { return !model.running(); }));
+        ASSERT_EQ(interaction.boxes.size(), 1u);
+        EXPECT_EQ(interaction.boxes[0].text,
+                  window.tr("msg_merge_done", {"/out/all.xlsx"}) + c.tail);
+    }
+}
+
 TEST_F(RunsTest, BatchReportsProgressNamingTheFileUnderWayAndStartsEachRunAtZero) {
     std::vector<std::pair<double, std::string>> seen;
     config::ConversionSettings given;
