@@ -62,6 +62,10 @@ class DashboardModelTest : public ::testing::Test {
                                                        catalogue);
         return *model;
     }
+    // The preview reads beside the window: runs its events until the newest read has arrived.
+    void wait_for_preview() {
+        EXPECT_TRUE(interaction.run_events_until([&] { return !model->single.reading_preview(); }));
+    }
     config::Settings saved() const {
         return config::read_json_file(base / "config.json", config::ByteOrderMark::Accepted);
     }

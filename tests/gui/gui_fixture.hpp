@@ -134,6 +134,11 @@ class DashboardTest : public ::testing::Test {
         return done();
     }
 
+    // The preview reads beside the window: waits until the newest read's rows are painted.
+    bool wait_for_preview() {
+        return wait_until([&] { return !window->model().single.reading_preview(); });
+    }
+
     // Runs of the window not yet reported as ended.
     static int running_runs(gui::DashboardApp& app) {
         return int(app.model().batch.running()) + int(app.model().merge.running());

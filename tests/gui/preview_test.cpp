@@ -23,6 +23,7 @@ TEST_F(DashboardTest, EntryCommitShowsTheFilesRowsAsPlainText) {
     QTest::keyClicks(entry, QString::fromStdString(path.string()));
     QTest::keyClick(entry, Qt::Key_Return);
     EXPECT_EQ(app.model().single.file_path(), path.string());
+    ASSERT_TRUE(wait_for_preview());
     EXPECT_EQ(preview_texts(), (Rows{{"<b>x</b>", "a&b"}, {"1", "2"}}));
     EXPECT_EQ(app.single_view().cells()[0][0]->textFormat(), Qt::PlainText);
 
@@ -39,6 +40,7 @@ TEST_F(DashboardTest, NumbersAndDatesSitRightAsInTheSheetAndTextLeft) {
         entry, QString::fromStdString(
                    write_csv("bank.csv", "Tag;Betrag;Notiz\n02.01.2024;-84,00;x\n").string()));
     QTest::keyClick(entry, Qt::Key_Return);
+    ASSERT_TRUE(wait_for_preview());
     const auto& cells = app.single_view().cells();
     ASSERT_EQ(cells.size(), 2u);
     const Qt::Alignment horizontal = Qt::AlignLeft | Qt::AlignRight;
