@@ -1,5 +1,6 @@
 // A whole dashboard model for a test: private base directory and log, an interaction answered by
-// the test, a recording shell integration and a catalogue the test may extend before open().
+// the test, a recording shell integration, and a catalogue and a preview reader the test may
+// replace before open().
 #pragma once
 
 #include <gtest/gtest.h>
@@ -59,7 +60,8 @@ class DashboardModelTest : public ::testing::Test {
         shell.config_file = base / "config.json";
         model.reset();
         model = std::make_unique<dashboard::Dashboard>(config::get_config(), interaction, shell,
-                                                       catalogue);
+                                                       catalogue, nullptr, nullptr, nullptr,
+                                                       preview_reader);
         return *model;
     }
     // The preview reads beside the window: runs its events until the newest read has arrived.
@@ -83,6 +85,8 @@ class DashboardModelTest : public ::testing::Test {
     ScriptedInteraction interaction;
     RecordingShell shell;
     std::vector<styles::StyleRecord> catalogue = styles::builtin_styles();
+    // The preview's reader for the next open(); empty: the real one.
+    dashboard::PreviewReading::Reader preview_reader;
     std::unique_ptr<dashboard::Dashboard> model;
 };
 
