@@ -119,7 +119,7 @@ class DashboardTest : public ::testing::Test {
         }
         shell.config_file = base / "config.json";
         window = std::make_unique<gui::DashboardApp>(
-            gui::DashboardServices{dialogs, scheme, catalogue, &shell});
+            gui::DashboardServices{dialogs, scheme, catalogue, &shell, {}, {}, preview_reader});
         window->show();
         return *window;
     }
@@ -175,6 +175,8 @@ class DashboardTest : public ::testing::Test {
     FixedColorScheme scheme;
     RecordingShell shell;
     std::vector<styles::StyleRecord> catalogue = styles::builtin_styles();
+    // The preview's reader for the next open_window(); empty: the real one.
+    dashboard::PreviewReading::Reader preview_reader;
     std::unique_ptr<gui::DashboardApp> window;
 };
 
