@@ -11,8 +11,6 @@
 //       window's thread went without handling events meanwhile.
 //
 // Boxes and file dialogs are answered here; nothing is shown on a desktop.
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -32,44 +30,20 @@
 
 #include "config/log.hpp"
 #include "config/paths.hpp"
-#include "gui/batch_view.hpp"
-#include "gui/color_scheme.hpp"
+#include "dashboard_doubles.hpp"
 #include "gui/dashboard.hpp"
-#include "gui/dialogs.hpp"
+#include "gui/views/batch_view.hpp"
+#include "gui/widgets/csv_list_box.hpp"
 #include "styles/catalogue.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class AnsweringDialogs : public gui::Dialogs {
-  public:
-    void show_box(QWidget*, Box, const QString&, const QString& text) override {
-        boxes.push_back(text);
-        if (waiting) {
-            waiting->quit();
-        }
-    }
-    QString open_file(QWidget*, const QString&) override { return {}; }
-    QStringList open_files(QWidget*, const QString&) override { return {}; }
-    QString existing_directory(QWidget*) override { return folder; }
-    QString save_file(QWidget*, const QString&, const QString&) override { return {}; }
-
-    QString folder;
-    std::vector<QString> boxes;
-    QEventLoop* waiting = nullptr;  // ended by the next box
-};
-
-class Light : public gui::ColorSchemeProvider {
-  public:
-    bool prefers_dark() override { return false; }
-};
-
-double thread_cpu_seconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
+using bench_support::AnsweringDialogs;
+using bench_support::Light;
+using bench_support::PauseMeter;
+using bench_support::process_cpu_seconds;
+using bench_support::thread_cpu_seconds;
 
 struct Timing {
     double wall = 0;
@@ -86,12 +60,6 @@ Timing timed(QListWidget* list, Step step) {
     QApplication::processEvents();
     list->viewport()->repaint();
     return {static_cast<double>(clock.nsecsElapsed()) / 1e9, thread_cpu_seconds() - cpu_start};
-}
-
-double process_cpu_seconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 double median(std::vector<double> values) {
@@ -112,23 +80,23 @@ int lists(int count, int runs) {
     const auto catalogue = styles::builtin_styles();
     gui::DashboardApp window({dialogs, scheme, catalogue});
     window.show();
-    window.select_frame("Batch");
+    auto& batch = window.model().batch;
+    window.model().window.select_view(dashboard::View::Batch);
     QApplication::processEvents();
-    auto& view = window.batch_view();
-    QListWidget* list = window.batch_listbox;
+    QListWidget* list = window.batch_view().list();
 
     std::vector<double> add_wall, add_cpu, remove_wall, remove_cpu, clear_wall, clear_cpu;
     for (int run = 0; run < runs; ++run) {
-        const Timing add = timed(list, [&] { view._batch_add_folder(); });
+        const Timing add = timed(list, [&] { batch.list().add_folder(); });
         if (list->count() != count) {
             std::fprintf(stderr, "listed %d of %d files\n", list->count(), count);
             return 1;
         }
         const Timing remove = timed(list, [&] {
             list->setCurrentRow(count / 2);
-            view._batch_remove_selected();
+            window.findChild<QPushButton*>("btn_batch_remove")->click();
         });
-        const Timing clear = timed(list, [&] { view._batch_clear(); });
+        const Timing clear = timed(list, [&] { batch.clear(); });
         add_wall.push_back(add.wall);
         add_cpu.push_back(add.cpu);
         remove_wall.push_back(remove.wall);
@@ -146,41 +114,36 @@ int lists(int count, int runs) {
     return 0;
 }
 
-int batch(const std::string& output, const std::vector<std::string>& files) {
+int run_batch(const std::string& output, const std::vector<std::string>& files) {
     AnsweringDialogs dialogs;
     Light scheme;
     const auto catalogue = styles::builtin_styles();
     gui::DashboardApp window({dialogs, scheme, catalogue});
-    window.path_var.set(output);
-    window.var_auto_explorer.set(false);
-    window.var_auto_file.set(false);
+    auto& model = window.model();
+    model.window.change(&config::StoredSettings::output_directory, output);
+    model.window.change(&config::StoredSettings::auto_open_explorer, false);
+    model.window.change(&config::StoredSettings::auto_open_file, false);
     window.show();
-    window.select_frame("Batch");
-    window.batch_view().add_dropped(files);
+    model.window.select_view(dashboard::View::Batch);
+    model.batch.list().add_unique(files);
     QApplication::processEvents();
 
     // The longest gap between two ticks of a 5 ms timer: how long the window did not react.
-    QElapsedTimer since_tick;
-    qint64 longest_gap = 0;
-    QTimer ticker;
-    ticker.setInterval(5);
-    QObject::connect(&ticker, &QTimer::timeout,
-                     [&] { longest_gap = std::max(longest_gap, since_tick.restart()); });
+    PauseMeter meter(5);
     QElapsedTimer clock;
     clock.start();
     const double process_cpu_start = process_cpu_seconds();
     const double window_cpu_start = thread_cpu_seconds();
-    since_tick.start();
-    ticker.start();
+    meter.start();
     // The window's own event loop runs until the result box.
     QEventLoop until_result;
     dialogs.waiting = &until_result;
-    window.batch_view().btn_run_batch->click();
+    window.findChild<QPushButton*>("btn_run_batch")->click();
     until_result.exec();
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     const double process_cpu = process_cpu_seconds() - process_cpu_start;
     const double window_cpu = thread_cpu_seconds() - window_cpu_start;
-    ticker.stop();
+    const qint64 longest_gap = meter.stop();
     std::printf(
         "batch from the window, %zu files: %.2f s, CPU %.2f s of which the window's thread "
         "%.2f s (%s); window's longest pause %lld ms\n",
@@ -218,7 +181,7 @@ int main(int argc, char** argv) {
         }
         status = lists(std::atoi(argv[2]), runs);
     } else if (mode == "batch" && argc >= 4) {
-        status = batch(argv[2], std::vector<std::string>(argv + 3, argv + argc));
+        status = run_batch(argv[2], std::vector<std::string>(argv + 3, argv + argc));
     } else {
         status = usage();
     }

@@ -20,9 +20,9 @@ bool names_a_folder(const std::string& path) {
 Dashboard::Dashboard(config::Settings loaded, Interaction& interaction, ShellIntegration& shell,
                      const std::vector<styles::StyleRecord>& catalogue,
                      std::function<bool()> desktop_prefers_dark, BatchModel::Engine batch_engine,
-                     MergeModel::Engine merge_engine)
+                     MergeModel::Engine merge_engine, PreviewReading::Reader preview_reader)
     : window(std::move(loaded), interaction, catalogue, std::move(desktop_prefers_dark)),
-      single(window),
+      single(window, std::move(preview_reader)),
       batch(window, std::move(batch_engine)),
       merge(window, std::move(merge_engine)),
       settings(window, single, shell),
@@ -76,6 +76,7 @@ bool Dashboard::takes_drop(const std::vector<std::string>& raw_paths) const {
 void Dashboard::stop_runs_and_wait() {
     batch.stop_and_wait();
     merge.stop_and_wait();
+    single.stop_preview_and_wait();
     single.wait_for_conversion();
 }
 

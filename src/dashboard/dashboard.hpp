@@ -3,7 +3,7 @@
 // paints it and answers its Interaction.
 //
 // Front-end thread only. Before the front end's event delivery ends, stop_runs_and_wait() ends
-// the background runs (the destructor does it too).
+// the background runs and the preview's read (the destructor does it too).
 #pragma once
 
 #include <string>
@@ -26,11 +26,11 @@ class ShellIntegration;
 class Dashboard {
   public:
     // `loaded`: the settings as get_config() gave them; `desktop_prefers_dark` as WindowModel
-    // takes it. Engines: the real ones unless given.
+    // takes it. Engines and the preview's reader: the real ones unless given.
     Dashboard(config::Settings loaded, Interaction& interaction, ShellIntegration& shell,
               const std::vector<styles::StyleRecord>& catalogue,
               std::function<bool()> desktop_prefers_dark = {}, BatchModel::Engine batch_engine = {},
-              MergeModel::Engine merge_engine = {});
+              MergeModel::Engine merge_engine = {}, PreviewReading::Reader preview_reader = {});
 
     WindowModel window;
     SingleModel single;

@@ -5,9 +5,6 @@
 #include "config/log.hpp"
 #include "config/paths.hpp"
 #include "converter/conversion.hpp"
-#include "converter/csv_reading.hpp"
-#include "converter/failure_trace.hpp"
-#include "converter/value_typing.hpp"
 #include "dashboard/drop_paths.hpp"
 #include "dashboard/interaction.hpp"
 #include "dashboard/window_model.hpp"
@@ -15,27 +12,12 @@
 #include "styles/catalogue.hpp"
 #include "styles/display_names.hpp"
 #include "styles/preview_colors.hpp"
-#include "xlsx/value_display.hpp"
 
 namespace dashboard {
 
 namespace {
 
-constexpr std::size_t PREVIEW_ROWS = 5;
-constexpr std::size_t PREVIEW_COLUMNS = 6;
 const char* const NOT_CSV_TEXT = "Bitte wählen Sie eine gültige CSV-Datei aus.";
-
-const std::vector<std::vector<std::string>>& sample_table() {
-    static const std::vector<std::vector<std::string>> sample = {
-        {"Name", "Datum", "Betrag", "Status", "ID"},
-        {"Jonas Feldberg", "2023-10-01", "1,250.00 €", "Bezahlt", "1001"},
-        {"Marie Kessler", "2023-10-02", "840.50 €", "Offen", "1002"},
-        {"Paul Hartmann", "2023-10-03", "2,100.00 €", "Bezahlt", "1003"},
-        {"Sofie Brandt", "2023-10-04", "450.00 €", "Storniert", "1004"},
-        {"Emil Krause", "2023-10-05", "3,400.20 €", "Bezahlt", "1005"},
-    };
-    return sample;
-}
 
 bool names_a_file(const std::string& path) {
     return !path.empty() && !config::nothing_exists_at(config::path_from_utf8(path));
@@ -45,20 +27,6 @@ constexpr std::uint32_t BLACK = 0x000000;
 constexpr std::uint32_t WHITE = 0xFFFFFF;
 
 }  // namespace
-
-std::string cut_cell_text(std::string_view utf8, std::size_t limit) {
-    // Code points start at every byte that is not a continuation byte.
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
-            starts.push_back(i);
-        }
-    }
-    if (starts.size() <= limit) {
-        return std::string(utf8);
-    }
-    return std::string(utf8.substr(0, starts[limit - 3])) + "...";
-}
 
 RowPaint preview_row_paint(const nlohmann::ordered_json& color_map, std::size_t row, bool dark,
                            bool frozen) {
@@ -79,8 +47,10 @@ RowPaint preview_row_paint(const nlohmann::ordered_json& color_map, std::size_t 
     return paint;
 }
 
-SingleModel::SingleModel(WindowModel& window)
-    : window_(window), custom_design_text_(window.settings().custom_design) {
+SingleModel::SingleModel(WindowModel& window, PreviewReading::Reader preview_reader)
+    : window_(window),
+      custom_design_text_(window.settings().custom_design),
+      preview_(window.interaction(), std::move(preview_reader)) {
     // What the window shows is what is saved: a custom design name put back follows here.
     window_.on_settings_changed([this] {
         custom_design_text_ = window_.settings().custom_design;
@@ -162,63 +132,32 @@ void SingleModel::receive_dropped(const std::vector<std::string>& paths) {
     }
 }
 
-void SingleModel::read_file(const std::string& path) {
-    try {
-        converter::ReadOptions options;
-        options.row_limit = PREVIEW_ROWS;
-        const csv::Table table =
-            converter::read_csv_robust(path, window_.conversion_settings(), options)
-                .first_columns(PREVIEW_COLUMNS);
-        if (table.column_count() == 0) {
-            return;
-        }
-        std::vector<std::string> header;
-        for (std::size_t c = 0; c < table.column_count(); ++c) {
-            header.emplace_back(table.column_name(c));
-        }
-        cells_.push_back(std::move(header));
-        values_.emplace_back(table.column_count(), false);
-        // The preview's rows decide the columns here; the conversion asks every row.
-        const bool detect = window_.settings().detect_values;
-        const converter::ColumnRules rules =
-            detect ? converter::decide_columns(table, 0, table.row_count())
-                   : converter::ColumnRules();
-        xlsx::CellValue cell;
-        for (std::size_t r = 0; r < table.row_count(); ++r) {
-            std::vector<std::string> row;
-            std::vector<bool> values;
-            for (std::size_t c = 0; c < table.column_count(); ++c) {
-                const std::string_view text = table.value(r, c);
-                const bool typed =
-                    c < rules.size() && !text.empty() && xlsx::read_value(rules[c], text, cell);
-                row.emplace_back(typed ? xlsx::display_text(cell, rules[c].mark)
-                                       : std::string(text));
-                values.push_back(typed);
-            }
-            cells_.push_back(std::move(row));
-            values_.push_back(std::move(values));
-        }
-    } catch (const std::exception&) {
-        cells_.clear();
-        values_.clear();
-        config::log_error(fmt::format("Vorschau-Fehler: {}",
-                                      converter::failure_message(std::current_exception())));
+void SingleModel::build_preview() {
+    show_preview(sample_preview());
+    if (has_csv_extension(file_path_)) {
+        // Whether the file is there is asked beside the window too: a share that does not answer
+        // must not hold it up.
+        preview_.start(
+            file_path_, window_.conversion_settings(),
+            [this](PreviewReading::Outcome outcome) { preview_arrived(std::move(outcome)); });
+    } else {
+        preview_.drop();
     }
+    notify_changed();
 }
 
-void SingleModel::build_preview() {
-    cells_.clear();
-    values_.clear();
-    if (has_csv_extension(file_path_) && names_a_file(file_path_)) {
-        read_file(file_path_);
+void SingleModel::preview_arrived(PreviewReading::Outcome outcome) {
+    if (outcome.failure) {
+        config::log_error(fmt::format("Vorschau-Fehler: {}", *outcome.failure));
+    } else if (!outcome.content.cells.empty()) {
+        show_preview(outcome.content);
     }
-    if (cells_.empty()) {
-        cells_ = sample_table();
-        for (const auto& row : cells_) {
-            values_.emplace_back(row.size(), false);
-        }
-    }
-    for (auto& row : cells_) {
+    notify_changed();
+}
+
+void SingleModel::show_preview(const PreviewContent& content) {
+    shown_ = content;
+    for (auto& row : shown_.cells) {
         for (auto& cell : row) {
             cell = cut_cell_text(cell);
         }
@@ -231,7 +170,7 @@ void SingleModel::build_preview() {
 std::vector<RowPaint> SingleModel::preview_paint() const {
     const auto& color_map = styles::preview_colors_of(record_in_force());
     std::vector<RowPaint> rows;
-    for (std::size_t r = 0; r < cells_.size(); ++r) {
+    for (std::size_t r = 0; r < shown_.cells.size(); ++r) {
         rows.push_back(
             preview_row_paint(color_map, r, window_.dark(), window_.settings().freeze_top_row));
     }

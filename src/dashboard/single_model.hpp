@@ -3,8 +3,9 @@
 // the live preview, the file's first rows (or the sample table) with each row's colours ready to
 // paint; and converting the file with its checks and boxes.
 //
-// Front-end thread only. Reading the preview blocks that thread while it runs; converting runs on
-// a thread of its own and reports through an event delivered on the front end's thread.
+// Front-end thread only. Reading the preview and converting run on threads of their own and
+// report through events delivered on the front end's thread; while the preview reads, the sample
+// table stands in for the file's rows.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "dashboard/background_run.hpp"
+#include "dashboard/preview_content.hpp"
+#include "dashboard/preview_reading.hpp"
 #include "nlohmann/json.hpp"
 
 namespace styles {
@@ -34,9 +37,6 @@ struct RowPaint {
     bool operator==(const RowPaint&) const = default;
 };
 
-// A preview cell's text: past `limit` code points, its first limit - 3 followed by "...".
-std::string cut_cell_text(std::string_view utf8, std::size_t limit = 30);
-
 // Row `row`'s colours for a design's colour map (row 0 the header; data rows alternate between
 // row_norm on odd rows and row_alt on even ones, their text black or white by brightness).
 RowPaint preview_row_paint(const nlohmann::ordered_json& color_map, std::size_t row, bool dark,
@@ -46,7 +46,8 @@ class SingleModel {
   public:
     using Listener = std::function<void()>;
 
-    explicit SingleModel(WindowModel& window);
+    // `preview_reader`: the real read of a file's first rows unless given.
+    explicit SingleModel(WindowModel& window, PreviewReading::Reader preview_reader = {});
 
     // The entry's text; typing changes it without reading anything.
     const std::string& file_path() const { return file_path_; }
@@ -71,12 +72,16 @@ class SingleModel {
     void commit_custom_design();
 
     // Row 0 is the header row; texts already cut for the cells.
-    const std::vector<std::vector<std::string>>& preview_cells() const { return cells_; }
+    const std::vector<std::vector<std::string>>& preview_cells() const { return shown_.cells; }
     // Beside each cell: whether it holds a number or date (shown right-aligned, as a sheet does).
-    const std::vector<std::vector<bool>>& preview_values() const { return values_; }
+    const std::vector<std::vector<bool>>& preview_values() const { return shown_.values; }
     std::vector<RowPaint> preview_paint() const;
-    // Reads the entry's file again (a reading setting or the language changed).
+    // Shows the sample table and reads the entry's file again in the background (a file named, a
+    // reading setting or the language changed); its rows replace the sample when they arrive,
+    // unless a newer build came first. A file that cannot be read is logged and leaves the sample.
     void build_preview();
+    // The entry's file is being read for the preview.
+    bool reading_preview() const { return preview_.reading(); }
 
     // Checks the path and saves the settings, then converts on a thread of its own; the box
     // "Erfolg" (or the engine's error box) ends it. A second convert() meanwhile does nothing.
@@ -86,6 +91,9 @@ class SingleModel {
     bool converting() const { return converting_; }
     // For the window's end: waits for a conversion under way (it cannot be stopped halfway).
     void wait_for_conversion() { conversion_.wait(); }
+    // For the window's end: stops the preview's read under way and waits for its thread; no
+    // preview is read afterwards.
+    void stop_preview_and_wait() { preview_.stop_and_wait(); }
 
     // Preview content replaced (cells rebuilt) / anything else the view shows changed.
     void on_preview_built(Listener listener) { built_listeners_.push_back(std::move(listener)); }
@@ -93,7 +101,8 @@ class SingleModel {
 
   private:
     const styles::StyleRecord& record_in_force() const;
-    void read_file(const std::string& path);
+    void show_preview(const PreviewContent& content);
+    void preview_arrived(PreviewReading::Outcome outcome);
     bool save_pending_custom_design();
     void finish_conversion(const std::optional<std::string>& output, std::size_t sheets);
     void notify_changed();
@@ -101,12 +110,13 @@ class SingleModel {
     WindowModel& window_;
     std::string file_path_;
     std::string custom_design_text_;
-    std::vector<std::vector<std::string>> cells_;
-    std::vector<std::vector<bool>> values_;
+    PreviewContent shown_;
     std::vector<Listener> built_listeners_;
     std::vector<Listener> changed_listeners_;
     bool converting_ = false;
-    BackgroundRun conversion_;  // last: its thread is joined before the state it reports to goes
+    // Last: their threads are joined before the state they report to goes.
+    PreviewReading preview_;
+    BackgroundRun conversion_;
 };
 
 }  // namespace dashboard

@@ -39,7 +39,7 @@ DashboardApp::DashboardApp(DashboardServices services)
         services_.shell_integration ? *services_.shell_integration
                                     : dashboard::system_shell_integration(),
         services_.catalogue, [this] { return services_.color_scheme.prefers_dark(); },
-        services_.batch_engine, services_.merge_engine);
+        services_.batch_engine, services_.merge_engine, services_.preview_reader);
     auto& window = model_->window;
     host_ = std::make_unique<ViewHost>(
         [&window](std::string_view key) { return qtext(window.tr(key)); }, window.dark());

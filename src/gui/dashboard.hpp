@@ -39,6 +39,7 @@ struct DashboardServices {
     dashboard::ShellIntegration* shell_integration = nullptr;  // nullptr: the system's
     dashboard::BatchModel::Engine batch_engine = {};           // empty: the real ones
     dashboard::MergeModel::Engine merge_engine = {};
+    dashboard::PreviewReading::Reader preview_reader = {};  // empty: the file's own read
 };
 
 class DashboardApp : public QWidget {

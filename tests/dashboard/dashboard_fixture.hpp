@@ -1,5 +1,6 @@
 // A whole dashboard model for a test: private base directory and log, an interaction answered by
-// the test, a recording shell integration and a catalogue the test may extend before open().
+// the test, a recording shell integration, and a catalogue and a preview reader the test may
+// replace before open().
 #pragma once
 
 #include <gtest/gtest.h>
@@ -59,8 +60,13 @@ class DashboardModelTest : public ::testing::Test {
         shell.config_file = base / "config.json";
         model.reset();
         model = std::make_unique<dashboard::Dashboard>(config::get_config(), interaction, shell,
-                                                       catalogue);
+                                                       catalogue, nullptr, nullptr, nullptr,
+                                                       preview_reader);
         return *model;
+    }
+    // The preview reads beside the window: runs its events until the newest read has arrived.
+    void wait_for_preview() {
+        EXPECT_TRUE(interaction.run_events_until([&] { return !model->single.reading_preview(); }));
     }
     config::Settings saved() const {
         return config::read_json_file(base / "config.json", config::ByteOrderMark::Accepted);
@@ -79,6 +85,8 @@ class DashboardModelTest : public ::testing::Test {
     ScriptedInteraction interaction;
     RecordingShell shell;
     std::vector<styles::StyleRecord> catalogue = styles::builtin_styles();
+    // The preview's reader for the next open(); empty: the real one.
+    dashboard::PreviewReading::Reader preview_reader;
     std::unique_ptr<dashboard::Dashboard> model;
 };
 

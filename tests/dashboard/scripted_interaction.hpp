@@ -58,8 +58,31 @@ class ScriptedInteraction : public dashboard::Interaction {
         {
             std::lock_guard lock(mutex_);
             events_.push_back(std::move(event));
+            ++delivered_;
         }
         arrived_.notify_all();
+    }
+
+    std::size_t delivered() {
+        std::lock_guard lock(mutex_);
+        return delivered_;
+    }
+    // Waits until `count` events have been delivered since the start (or 10 s pass).
+    bool wait_for_deliveries(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        return arrived_.wait_for(lock, std::chrono::seconds(10),
+                                 [&] { return delivered_ >= count; });
+    }
+    // Runs the events delivered so far, as the front end's next turn of its event loop would.
+    void run_pending_events() {
+        std::deque<std::function<void()>> pending;
+        {
+            std::lock_guard lock(mutex_);
+            pending.swap(events_);
+        }
+        for (auto& event : pending) {
+            event();
+        }
     }
 
     // Runs delivered events on the test's thread until `done` holds (or 10 s pass); returns done.
@@ -105,6 +128,7 @@ class ScriptedInteraction : public dashboard::Interaction {
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::deque<std::function<void()>> events_;
+    std::size_t delivered_ = 0;
 };
 
 }  // namespace dashboard_test

@@ -94,6 +94,7 @@ TEST_F(DashboardModelTest, FailedSaveLeavesTheShellAndThePreviewAloneAndPutsTheC
     auto& dashboard = open();
     dashboard.single.set_file_path(write_csv("werte.csv", "a,b;c\n1,2;3\n"));
     dashboard.single.commit_file_path();
+    wait_for_preview();
     const auto before = dashboard.single.preview_cells();
     make_settings_file_unwritable();
 
@@ -103,6 +104,7 @@ TEST_F(DashboardModelTest, FailedSaveLeavesTheShellAndThePreviewAloneAndPutsTheC
     dashboard.settings.commit_output_directory();
 
     EXPECT_TRUE(shell.calls.empty());
+    EXPECT_FALSE(dashboard.single.reading_preview());
     EXPECT_EQ(dashboard.single.preview_cells(), before);
     EXPECT_FALSE(dashboard.window.settings().integ_context);
     EXPECT_EQ(dashboard.window.settings().delimiter_override, "Auto");

@@ -58,6 +58,7 @@ TEST_F(DashboardModelTest, PreviewShowsWhatTheFileHolds) {
     for (const auto& c : cases) {
         single.set_file_path(write_csv("case.csv", c.csv));
         single.commit_file_path();
+        wait_for_preview();
         EXPECT_EQ(single.preview_cells(), c.shown) << c.name;
     }
 }
@@ -68,11 +69,13 @@ TEST_F(DashboardModelTest, PreviewFallsBackToTheSampleWithoutAUsableFile) {
          {write_csv("notes.txt", "a;b\n1;2\n"), (base / "missing.csv").string(), std::string()}) {
         single.set_file_path(path);
         single.commit_file_path();
+        wait_for_preview();
         EXPECT_EQ(single.preview_cells(), SAMPLE) << path;
     }
     // Unreadable in the encoding the settings fix: logged, sample shown, no box.
     single.set_file_path(write_csv("broken.csv", "a;b\n\xff\xfe;1\n"));
     single.commit_file_path();
+    wait_for_preview();
     EXPECT_EQ(single.preview_cells(), SAMPLE);
     EXPECT_TRUE(interaction.boxes.empty());
     const auto log = base.log_entries();
@@ -86,11 +89,13 @@ TEST_F(DashboardModelTest, ChoosingAnOverrideSavesItThenReadsThePreviewAgain) {
     auto& dashboard = open();
     dashboard.single.set_file_path(write_csv("data.csv", "a,b;c\n1,2;3\n"));
     dashboard.single.commit_file_path();
+    wait_for_preview();
     for (const auto& [entry, shown] :
          {std::pair<std::string, Rows>{"Semikolon (;)", {{"a,b", "c"}, {"1,2", "3"}}},
           std::pair<std::string, Rows>{"Komma (,)", {{"a", "b;c"}, {"1", "2;3"}}}}) {
         dashboard.settings.choose_override(&config::StoredSettings::delimiter_override, entry);
         EXPECT_EQ(saved()["delimiter_override"], entry);
+        wait_for_preview();
         EXPECT_EQ(dashboard.single.preview_cells(), shown) << entry;
     }
 }
@@ -103,6 +108,7 @@ TEST_F(DashboardModelTest, PreviewShowsNumbersAndDatesAsTheSheetDoesAndTheSwitch
                                              "02.01.2024;-84,00;01067;k.A.\n"
                                              "3.1.2024;3.250,00;80331;12,5 %\n"));
     dashboard.single.commit_file_path();
+    wait_for_preview();
     // Typed values show as the file wrote them, placed as a sheet places numbers; the postcodes
     // are codes and stay text, and so does what does not read under its column's rule.
     const Rows shown = {{"Buchungstag", "Betrag", "PLZ", "Notiz"},
@@ -115,6 +121,7 @@ TEST_F(DashboardModelTest, PreviewShowsNumbersAndDatesAsTheSheetDoesAndTheSwitch
 
     dashboard.settings.set_value_detection(false);
     EXPECT_EQ(saved()["detect_values"], false);
+    wait_for_preview();
     EXPECT_EQ(dashboard.single.preview_cells(), shown);
     EXPECT_EQ(dashboard.single.preview_values(), Flags(3, std::vector<bool>(4, false)));
 }
@@ -303,6 +310,7 @@ TEST_F(DashboardModelTest, BrowsingAndDroppingNameTheFile) {
 
     interaction.answer(first);
     single.browse_file();
+    wait_for_preview();
     EXPECT_EQ(single.preview_cells().front(), (std::vector<std::string>{"x", "y"}));
     single.clear_file();
     EXPECT_EQ(single.preview_cells(), SAMPLE);

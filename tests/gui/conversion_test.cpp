@@ -152,6 +152,7 @@ TEST_F(ConversionTest, BrowseTakesOnlyCsvFiles) {
     dialogs.set_next_file_name(QString::fromStdString(csv.string()));
     click("btn_browse");
     EXPECT_EQ(find<QLineEdit>("file_entry")->text().toStdString(), csv.string());
+    ASSERT_TRUE(wait_for_preview());
     EXPECT_EQ(preview_texts(), (std::vector<std::vector<std::string>>{{"k"}, {"v"}}));
     // "*.*" would hide names without a dot, which are common on Linux.
     EXPECT_EQ(dialogs.file_filters.back(), "CSV Dateien (*.csv);;Alle Dateien (*)");

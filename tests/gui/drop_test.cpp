@@ -92,6 +92,7 @@ TEST_F(DashboardTest, DropOntoTheEntryLoadsTheFileInsteadOfPastingItsName) {
     drop_onto(entry, uri_list(file_uri(csv) + "\r\n"));
     EXPECT_EQ(entry->text().toStdString(), csv.string());
     EXPECT_EQ(app.model().single.file_path(), csv.string());
+    ASSERT_TRUE(wait_for_preview());
     EXPECT_EQ(preview_texts()[1][0], "north");
     EXPECT_TRUE(dialogs.boxes.empty());
 }
@@ -105,6 +106,7 @@ TEST_F(DashboardTest, DroppingSeveralFilesOnTheSingleViewKeepsTheFirstAndSaysSo)
     drop_onto(&app, uri_list(file_uri(notes) + "\r\n" + file_uri(base / "more") + "\r\n"));
     // The folder's files come sorted by name: a.csv first.
     EXPECT_EQ(app.model().single.file_path(), (base / "more" / "a.csv").string());
+    ASSERT_TRUE(wait_for_preview());
     EXPECT_EQ(preview_texts(), (std::vector<std::vector<std::string>>{{"a"}, {"1"}}));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].kind, gui::Dialogs::Box::Information);

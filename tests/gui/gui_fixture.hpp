@@ -119,7 +119,7 @@ class DashboardTest : public ::testing::Test {
         }
         shell.config_file = base / "config.json";
         window = std::make_unique<gui::DashboardApp>(
-            gui::DashboardServices{dialogs, scheme, catalogue, &shell});
+            gui::DashboardServices{dialogs, scheme, catalogue, &shell, {}, {}, preview_reader});
         window->show();
         return *window;
     }
@@ -132,6 +132,11 @@ class DashboardTest : public ::testing::Test {
             QTest::qWait(10);
         }
         return done();
+    }
+
+    // The preview reads beside the window: waits until the newest read's rows are painted.
+    bool wait_for_preview() {
+        return wait_until([&] { return !window->model().single.reading_preview(); });
     }
 
     // Runs of the window not yet reported as ended.
@@ -170,6 +175,8 @@ class DashboardTest : public ::testing::Test {
     FixedColorScheme scheme;
     RecordingShell shell;
     std::vector<styles::StyleRecord> catalogue = styles::builtin_styles();
+    // The preview's reader for the next open_window(); empty: the real one.
+    dashboard::PreviewReading::Reader preview_reader;
     std::unique_ptr<gui::DashboardApp> window;
 };
 

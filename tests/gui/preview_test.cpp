@@ -7,6 +7,7 @@
 
 #include "gui/widgets/switch_button.hpp"
 #include "gui_fixture.hpp"
+#include "support/held_preview_reader.hpp"
 
 namespace gui_test {
 namespace {
@@ -23,12 +24,57 @@ TEST_F(DashboardTest, EntryCommitShowsTheFilesRowsAsPlainText) {
     QTest::keyClicks(entry, QString::fromStdString(path.string()));
     QTest::keyClick(entry, Qt::Key_Return);
     EXPECT_EQ(app.model().single.file_path(), path.string());
+    ASSERT_TRUE(wait_for_preview());
     EXPECT_EQ(preview_texts(), (Rows{{"<b>x</b>", "a&b"}, {"1", "2"}}));
     EXPECT_EQ(app.single_view().cells()[0][0]->textFormat(), Qt::PlainText);
 
     QTest::mouseClick(find<QPushButton>("btn_clear"), Qt::LeftButton);
     EXPECT_EQ(entry->text(), "");
     EXPECT_EQ(preview_texts()[0][0], "Name");
+}
+
+// A share that does not answer: the window stays usable while the first file is read, shows the
+// sample meanwhile, and only the file named last reaches the cells.
+TEST_F(DashboardTest, ASecondFileTypedWhileTheFirstIsReadIsTheOneShown) {
+    auto held = std::make_shared<test_support::HeldPreviewReader>(false);
+    preview_reader = [held, read = held->reader()](
+                         const std::string& path, const config::ConversionSettings& settings,
+                         const std::stop_token& stop) { return read(path, settings, stop); };
+    auto& app = open_window(R"({"design_id": "blue_std"})");
+    const Rows sample = preview_texts();
+    std::vector<Rows> painted;
+    app.model().single.on_preview_built([&] { painted.push_back(preview_texts()); });
+    auto* entry = find<QLineEdit>("file_entry");
+    entry->setFocus();
+    QTest::keyClicks(entry, QString::fromStdString(write_csv("slow.csv", "a;b\n1;2\n").string()));
+    QTest::keyClick(entry, Qt::Key_Return);
+    ASSERT_TRUE(held->wait_for_reads(1));
+    EXPECT_EQ(preview_texts(), sample);
+
+    // Meanwhile the design menu answers at once and paints the sample in the new design.
+    find<QComboBox>("combo_design")->textActivated("Rot Mittel 3");
+    EXPECT_EQ(app.single_view().cells()[0][0]->palette().color(QPalette::Window),
+              QColor("#C0504D"));
+
+    entry->selectAll();
+    QTest::keyClicks(entry, QString::fromStdString(write_csv("next.csv", "x;y\n3;4\n").string()));
+    QTest::keyClick(entry, Qt::Key_Return);
+    ASSERT_TRUE(held->wait_for_reads(2));
+    held->let_go(1);
+    ASSERT_TRUE(wait_until([&] { return held->ended() == 1; }));
+    QTest::qWait(20);  // what the first read delivered is handled meanwhile
+    EXPECT_EQ(preview_texts(), sample);
+    EXPECT_TRUE(app.model().single.reading_preview());
+
+    held->let_go(2);
+    ASSERT_TRUE(wait_for_preview());
+    EXPECT_EQ(preview_texts(), (Rows{{"x", "y"}, {"3", "4"}}));
+    EXPECT_EQ(app.single_view().cells()[0][0]->palette().color(QPalette::Window),
+              QColor("#C0504D"));
+    for (const auto& rows : painted) {
+        EXPECT_NE(rows, (Rows{{"a", "b"}, {"1", "2"}}));
+    }
+    window.reset();  // before `painted` goes: the entry commits once more as the window closes
 }
 
 TEST_F(DashboardTest, NumbersAndDatesSitRightAsInTheSheetAndTextLeft) {
@@ -39,6 +85,7 @@ TEST_F(DashboardTest, NumbersAndDatesSitRightAsInTheSheetAndTextLeft) {
         entry, QString::fromStdString(
                    write_csv("bank.csv", "Tag;Betrag;Notiz\n02.01.2024;-84,00;x\n").string()));
     QTest::keyClick(entry, Qt::Key_Return);
+    ASSERT_TRUE(wait_for_preview());
     const auto& cells = app.single_view().cells();
     ASSERT_EQ(cells.size(), 2u);
     const Qt::Alignment horizontal = Qt::AlignLeft | Qt::AlignRight;

@@ -156,8 +156,10 @@ TEST_F(SettingsTest, OverrideChoiceIsSavedThenThePreviewReadAgain) {
     app.model().single.set_file_path(write_csv("werte.csv", "a,b;c\n1,2;3\n").string());
     choose("combo_delimiter", "Semikolon (;)");
     EXPECT_EQ(saved()["delimiter_override"], "Semikolon (;)");
+    ASSERT_TRUE(wait_for_preview());
     EXPECT_EQ(preview_texts(), (std::vector<std::vector<std::string>>{{"a,b", "c"}, {"1,2", "3"}}));
     choose("combo_delimiter", "Komma (,)");
+    ASSERT_TRUE(wait_for_preview());
     EXPECT_EQ(preview_texts(), (std::vector<std::vector<std::string>>{{"a", "b;c"}, {"1", "2;3"}}));
     EXPECT_EQ(find<gui::OptionMenu>("combo_delimiter")->shown(), "Komma (,)");
 }

@@ -112,6 +112,8 @@ TEST_F(DashboardTest, LanguageSwitchRelabelsEverythingAndRebuildsThePreview) {
     const auto csv = write_csv("data.csv", "a;b\n1;2\n");
     app.model().single.set_file_path(csv.string());
     app.model().single.commit_file_path();
+    ASSERT_TRUE(wait_for_preview());
+    ASSERT_EQ(preview_texts(), (std::vector<std::vector<std::string>>{{"a", "b"}, {"1", "2"}}));
     // The file changes on disk: the rebuild must read it again.
     test_support::write_file(csv, "x;y\n3;4\n");
 
@@ -128,6 +130,7 @@ TEST_F(DashboardTest, LanguageSwitchRelabelsEverythingAndRebuildsThePreview) {
     EXPECT_EQ(find<QLineEdit>("file_entry")->placeholderText(), "Select CSV file...");
     EXPECT_EQ(find<QComboBox>("combo_design")->currentText(), "Blue Medium 2");
     EXPECT_EQ(find<QComboBox>("combo_design")->itemText(0), "Blue Light 9");
+    ASSERT_TRUE(wait_for_preview());
     EXPECT_EQ(preview_texts(), (std::vector<std::vector<std::string>>{{"x", "y"}, {"3", "4"}}));
     EXPECT_EQ(app.windowTitle(), "Orvanta Premium");
 

@@ -83,6 +83,7 @@ TEST_F(DashboardWindowTest, AFileTypedInIsPreviewedAndConvertedWithItsSuccessBox
     EXPECT_EQ(cell(0, 0), "Name");  // the sample table until a file is named
 
     enter("file_entry", path);
+    ASSERT_TRUE(pump_until_previewed());  // the file is read beside the window
 
     EXPECT_EQ(cell(0, 0), "Stadt");
     EXPECT_EQ(cell(1, 0), "Köln");
@@ -117,6 +118,7 @@ TEST_F(DashboardWindowTest, BrowsingAndDroppingNameTheFile) {
     dialogs_.answers.push_back(second);
     click("btn_browse");
     EXPECT_EQ(text("file_entry"), second);
+    ASSERT_TRUE(pump_until_previewed());
     EXPECT_EQ(cell(0, 0), "C");
 
     // Files dropped onto the window as Explorer hands them over.
@@ -131,6 +133,7 @@ TEST_F(DashboardWindowTest, BrowsingAndDroppingNameTheFile) {
     pump();
 
     EXPECT_EQ(text("file_entry"), first);
+    ASSERT_TRUE(pump_until_previewed());
     EXPECT_EQ(cell(0, 0), "A");
     ASSERT_EQ(dialogs_.boxes.size(), 1u);
     EXPECT_EQ(dialogs_.boxes[0].title, tr("info"));

@@ -120,6 +120,11 @@ class DashboardWindowTest : public ::testing::Test {
         }
         return false;
     }
+    // The preview reads beside the window: takes its messages until the newest read's rows
+    // have arrived.
+    bool pump_until_previewed() {
+        return pump_until([&] { return !window_->model().single.reading_preview(); });
+    }
     HWND control(const char* name) {
         HWND found = find_control(window_->handle(), name);
         EXPECT_NE(found, nullptr) << name;
