@@ -50,7 +50,7 @@ void BatchView::retranslate() {
     part_.retranslate();
     set_text_if_changed(cancel_, window_.tr("btn_cancel"));
     set_text_if_changed(run_, window_.tr("btn_run_batch"));
-    set_accessible_name(progress_, wide(window_.tr("nav_batch")));
+    name_unseen_control(progress_, window_.tr("nav_batch"));
     show_state();
 }
 

@@ -28,6 +28,14 @@ void set_text_if_changed(HWND control, const std::string& text) {
     }
 }
 
+void name_unseen_control(HWND control, const std::string& name) {
+    const std::wstring text = wide(name);
+    set_accessible_name(control, text);
+    if (window_text(control) != text) {
+        SetWindowTextW(control, text.c_str());
+    }
+}
+
 int text_extent(HWND control, HFONT font, const std::wstring& text) {
     HDC dc = GetDC(control);
     HGDIOBJ old = SelectObject(dc, font);
@@ -118,15 +126,14 @@ void CsvListPart::recolor(bool dark) {
 
 void CsvListPart::retranslate() {
     set_text_if_changed(title_, window_.tr(names_.title_key));
-    set_accessible_name(frame_, wide(window_.tr(names_.title_key)));
-    set_accessible_name(controls_, wide(window_.tr("btn_add_files")));
+    name_unseen_control(frame_, window_.tr(names_.title_key));
+    name_unseen_control(controls_, window_.tr("btn_add_files"));
     set_text_if_changed(add_files_, window_.tr("btn_add_files"));
     set_text_if_changed(add_folder_, window_.tr("btn_add_folder"));
     set_text_if_changed(remove_, window_.tr("btn_remove_selected"));
     set_text_if_changed(clear_, window_.tr("btn_clear_list"));
     if (list_) {
-        set_accessible_name(list_->handle(), wide(window_.tr("label_file_list")));
-        SetWindowTextW(list_->handle(), wide(window_.tr("label_file_list")).c_str());
+        name_unseen_control(list_->handle(), window_.tr("label_file_list"));
     }
 }
 

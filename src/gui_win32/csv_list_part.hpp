@@ -85,6 +85,9 @@ class CsvListPart {
 
 // Sets `control`'s text when it differs (a change repaints and notifies).
 void set_text_if_changed(HWND control, const std::string& text);
+// Names a control that shows no text of its own (a frame, a list, a bar): its accessible name,
+// and its window text, which the system's accessibility reads where no name was set.
+void name_unseen_control(HWND control, const std::string& name);
 // The width of `text` in `font`, in pixels.
 int text_extent(HWND control, HFONT font, const std::wstring& text);
 

@@ -32,7 +32,29 @@ std::wstring shortened_in_middle(HDC dc, const std::wstring& text, int width) {
     if (whole.cx <= width || text.empty()) {
         return text;
     }
-    // The most characters kept that still fit, found by halving.
+    // The file name with its separator stays whole where it fits beside some of the start; the
+    // start then keeps what room is left.
+    const std::size_t separator = text.find_last_of(L"\\/");
+    if (separator != std::wstring::npos && separator > 0) {
+        const std::size_t name = text.size() - separator;
+        std::size_t low = 0;
+        std::size_t high = separator;
+        while (low < high) {
+            const std::size_t middle = (low + high + 1) / 2;
+            if (text_width(dc, text, middle, name) <= width) {
+                low = middle;
+            } else {
+                high = middle - 1;
+            }
+        }
+        if (low > 0 && is_low_surrogate(text[low])) {
+            --low;
+        }
+        if (low > 0) {
+            return text.substr(0, low) + L"\u2026" + text.substr(separator);
+        }
+    }
+    // Otherwise the most characters kept that still fit, found by halving.
     std::size_t low = 0;
     std::size_t high = text.size() - 1;
     const auto split = [&text](std::size_t kept) {

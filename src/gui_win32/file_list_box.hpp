@@ -18,7 +18,8 @@
 namespace gui_win32 {
 
 // `text` as it fits into `width` pixels in the font selected into `dc`: whole when it fits,
-// otherwise its start and its end around "…", the end getting the larger share.
+// otherwise its start and its end around "…": the end from the last separator on (the file
+// name) where that leaves room for some of the start, else the end getting the larger share.
 std::wstring shortened_in_middle(HDC dc, const std::wstring& text, int width);
 
 class FileListBox {

@@ -72,14 +72,14 @@ void MergeView::retranslate() {
     part_.retranslate();
     set_text_if_changed(tabs_, window_.tr("radio_merge_tabs"));
     set_text_if_changed(append_, window_.tr("radio_merge_append"));
-    set_accessible_name(options_, wide(window_.tr("radio_merge_tabs")));
+    name_unseen_control(options_, window_.tr("radio_merge_tabs"));
     set_text_if_changed(target_label_, window_.tr("label_target_file"));
-    set_accessible_name(target_row_, wide(window_.tr("label_target_file")));
+    name_unseen_control(target_row_, window_.tr("label_target_file"));
     set_accessible_name(target_entry_, wide(window_.tr("label_target_file")));
     set_text_if_changed(browse_, window_.tr("btn_save_as"));
     set_text_if_changed(run_, window_.tr("btn_run_merge"));
     set_text_if_changed(cancel_, window_.tr("btn_cancel"));
-    set_accessible_name(progress_, wide(window_.tr("nav_merge")));
+    name_unseen_control(progress_, window_.tr("nav_merge"));
     show_state();
     layout();
 }

@@ -5,7 +5,6 @@ namespace {
 
 using namespace win32_test;
 
-
 TEST_F(DashboardWindowTest, NavigationShowsOneViewAndNamesItInItsTitle) {
     struct Case {
         const char* button;
