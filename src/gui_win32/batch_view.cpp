@@ -165,6 +165,7 @@ bool BatchView::draw_item(const DRAWITEMSTRUCT& item) {
     } else {
         return false;
     }
+    use_disabled_colors(look, part_.dark());
     paint_button(item, look);
     return true;
 }

@@ -199,6 +199,7 @@ bool CsvListPart::draw_item(const DRAWITEMSTRUCT& item) {
     } else {
         return false;
     }
+    use_disabled_colors(look, dark_);
     paint_button(item, look);
     return true;
 }

@@ -91,14 +91,14 @@ FileListBox::FileListBox(HWND parent, const char* name, int id) {
                                       LVS_EX_DOUBLEBUFFER | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
     font_ = create_font(list_, 16, false, L"Segoe UI");
     SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    // The rows' height follows the small image list: the text's height and 2 px above and below.
+    // The rows' height follows the small image list: the text's height and 1 px above and below.
     HDC dc = GetDC(list_);
     HGDIOBJ old = SelectObject(dc, font_);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
     ReleaseDC(list_, dc);
-    row_height_ = ImageList_Create(1, metrics.tmHeight + scaled(list_, 4), ILC_COLOR, 1, 0);
+    row_height_ = ImageList_Create(1, metrics.tmHeight + scaled(list_, 2), ILC_COLOR, 1, 0);
     ListView_SetImageList(list_, row_height_, LVSIL_SMALL);
     LVCOLUMNW column{};
     column.mask = LVCF_FMT | LVCF_WIDTH;
@@ -205,12 +205,16 @@ bool FileListBox::notify(NMHDR& header, LRESULT& result, const std::function<voi
             result = 0;
             return true;
         }
-        case LVN_KEYDOWN:
-            if (reinterpret_cast<NMLVKEYDOWN&>(header).wVKey == VK_DELETE) {
+        case LVN_KEYDOWN: {
+            const WORD key = reinterpret_cast<NMLVKEYDOWN&>(header).wVKey;
+            if (key == VK_DELETE) {
                 on_delete();
+            } else if (key == 'A' && GetKeyState(VK_CONTROL) < 0) {
+                ListView_SetItemState(list_, -1, LVIS_SELECTED, LVIS_SELECTED);
             }
             result = 0;
             return true;
+        }
         case NM_CUSTOMDRAW: {
             auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(header);
             if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {

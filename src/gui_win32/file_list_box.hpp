@@ -45,8 +45,8 @@ class FileListBox {
     void set_dark(bool dark);
     void move(int x, int y, int width, int height);
 
-    // WM_NOTIFY from the list: its texts, tooltips, painting, and Delete, which calls
-    // `on_delete`. True when handled.
+    // WM_NOTIFY from the list: its texts, tooltips, painting, Ctrl+A (selects every entry) and
+    // Delete, which calls `on_delete`. True when handled.
     bool notify(NMHDR& header, LRESULT& result, const std::function<void()>& on_delete);
 
   private:

@@ -247,6 +247,7 @@ bool MergeView::draw_item(const DRAWITEMSTRUCT& item) {
     } else {
         return false;
     }
+    use_disabled_colors(look, dark);
     paint_button(item, look);
     return true;
 }

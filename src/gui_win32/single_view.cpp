@@ -437,6 +437,7 @@ bool SingleView::draw_item(const DRAWITEMSTRUCT& item) {
     } else {
         return false;
     }
+    use_disabled_colors(look, dark_);
     paint_button(item, look);
     return true;
 }

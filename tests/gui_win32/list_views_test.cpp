@@ -166,10 +166,17 @@ TEST_F(ListViewsTest, SeveralSelectedEntriesAreRemovedTogether) {
     EXPECT_EQ(selected_rows("batch_listbox"), (std::vector<int>{1}))
         << "the keys go on where the entries were";
 
-    // Delete in the list removes the selection too.
+    // Delete in the list removes the selection too; Ctrl+A selects all there is.
     SetFocus(list);
     press(VK_DELETE);
     EXPECT_EQ(items("batch_listbox"), (std::vector<std::string>{path_in("liste", "a.csv")}));
+    dialogs_.answers.push_back(input);
+    click("btn_batch_add_folder");
+    SetFocus(list);
+    press('A', {VK_CONTROL});
+    EXPECT_EQ(selected_rows("batch_listbox"), (std::vector<int>{0, 1, 2, 3, 4}));
+    press(VK_DELETE);
+    EXPECT_TRUE(items("batch_listbox").empty());
 }
 
 TEST_F(ListViewsTest, DroppedFilesGoIntoTheListOfTheViewShown) {
