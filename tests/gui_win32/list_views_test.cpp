@@ -118,6 +118,78 @@ TEST_F(ListViewsTest, AMergeWritesTheTargetPickedInTheSaveDialogInTheChosenMode)
     }
 }
 
+// Runs that go on until they are told to stop, so the window is seen while they run.
+TEST_F(ListViewsTest, TheCancelButtonStopsTheRunOfItsView) {
+    window_.reset();
+    gui_win32::WindowServices services{dialogs_, catalogue_, [] { return false; }};
+    services.batch_engine = [](const std::vector<std::string>&, const config::ConversionSettings&,
+                               const batch::FileFinishedCallback&, const std::stop_token& stop) {
+        while (!stop.stop_requested()) {
+            Sleep(5);
+        }
+        return batch::BatchResult{};
+    };
+    services.merge_engine = [](bool, const std::vector<std::string>&, const std::string&,
+                               const config::ConversionSettings&, const batch::ProgressCallback&,
+                               const std::stop_token& stop) -> std::optional<std::string> {
+        while (!stop.stop_requested()) {
+            Sleep(5);
+        }
+        return std::nullopt;
+    };
+    window_ = std::make_unique<gui_win32::DashboardWindow>(services);
+    ShowWindow(window_->handle(), SW_SHOW);
+    auto& model = window_->model();
+    const std::vector<std::string> files = {csv_file("a.csv", "A\n1\n"),
+                                            csv_file("b.csv", "A\n2\n")};
+    model.batch.list().add_unique(files);
+    model.merge.list().add_unique(files);
+    model.merge.set_target((base_ / "ziel.xlsx").string());
+    pump();
+
+    struct Case {
+        const char* button;
+        const char* frame;
+        const char* run;
+        std::function<bool()> running;
+        ScriptedDialogs::Box box;
+    };
+    const Case cases[] = {
+        {"btn_batch",
+         "frame_batch",
+         "btn_run_batch",
+         [&] { return model.batch.running(); },
+         {dashboard::BoxKind::Information, "Fertig", "Angehalten: 0 von 2 Dateien konvertiert."}},
+        {"btn_merge",
+         "frame_merge",
+         "btn_run_merge",
+         [&] { return model.merge.running(); },
+         {dashboard::BoxKind::Information, "Hinweis", "Zusammenführen abgebrochen."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        dialogs_.boxes.clear();
+        click(c.button);
+        HWND cancel = find_control(control(c.frame), "btn_cancel");
+        EXPECT_FALSE(IsWindowVisible(cancel));
+        click(c.run);
+        ASSERT_TRUE(c.running());
+        EXPECT_TRUE(IsWindowVisible(cancel));
+        EXPECT_FALSE(IsWindowEnabled(control(c.run)));
+        // A second start while the first runs is not taken.
+        press(VK_RETURN, {VK_CONTROL});
+        EXPECT_TRUE(dialogs_.boxes.empty());
+
+        SendMessageW(cancel, BM_CLICK, 0, 0);
+        ASSERT_TRUE(pump_until([&] { return !c.running(); }));
+        EXPECT_EQ(dialogs_.boxes, std::vector<ScriptedDialogs::Box>{c.box});
+        EXPECT_FALSE(IsWindowVisible(cancel));
+        EXPECT_TRUE(IsWindowEnabled(control(c.run)));
+    }
+    EXPECT_FALSE(shown("merge_progress"));
+    EXPECT_FALSE(fs::exists(base_ / "ziel.xlsx"));
+}
+
 TEST_F(ListViewsTest, MergeChecksComeInTheirOrderBeforeAnythingRuns) {
     const std::string input = folder("teile", {{"eins.csv", "A\n1\n"}, {"zwei.csv", "A\n2\n"}});
     click("btn_merge");
