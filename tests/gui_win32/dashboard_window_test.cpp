@@ -5,6 +5,7 @@ namespace {
 
 using namespace win32_test;
 
+
 TEST_F(DashboardWindowTest, NavigationShowsOneViewAndNamesItInItsTitle) {
     struct Case {
         const char* button;
