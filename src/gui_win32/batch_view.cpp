@@ -41,6 +41,7 @@ BatchView::BatchView(HWND parent, dashboard::Dashboard& model)
     SendMessageW(progress_line_, WM_SETFONT, reinterpret_cast<WPARAM>(part_.text_font()), FALSE);
     run_ = create_control(frame, WC_BUTTONW, "btn_run_batch", WS_TABSTOP | BS_OWNERDRAW, ID_RUN);
     track_hover(run_);
+    show_keys_as_tooltip(run_, L"Ctrl+Return");
     model_.on_changed([this] { show_state(); });
     retranslate();
     recolor(window_.dark());

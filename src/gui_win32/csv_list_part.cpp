@@ -28,6 +28,20 @@ void set_text_if_changed(HWND control, const std::string& text) {
     }
 }
 
+void show_keys_as_tooltip(HWND button, const wchar_t* keys) {
+    HWND tip =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                        GetAncestor(button, GA_ROOT), nullptr, GetModuleHandleW(nullptr), nullptr);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = GetParent(button);
+    tool.uId = reinterpret_cast<UINT_PTR>(button);
+    tool.lpszText = const_cast<wchar_t*>(keys);
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 void name_unseen_control(HWND control, const std::string& name) {
     const std::wstring text = wide(name);
     set_accessible_name(control, text);
@@ -70,6 +84,7 @@ CsvListPart::CsvListPart(HWND parent, dashboard::FileListModel& files,
         return made;
     };
     add_files_ = button(names.add_files, ADD_FILES);
+    show_keys_as_tooltip(add_files_, L"Ctrl+O");
     add_folder_ = button(names.add_folder, ADD_FOLDER);
     remove_ = button(names.remove, REMOVE);
     clear_ = button(names.clear, CLEAR);

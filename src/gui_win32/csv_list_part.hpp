@@ -85,6 +85,8 @@ class CsvListPart {
 
 // Sets `control`'s text when it differs (a change repaints and notifies).
 void set_text_if_changed(HWND control, const std::string& text);
+// A tooltip on `button` naming the keys that click it ("Ctrl+O").
+void show_keys_as_tooltip(HWND button, const wchar_t* keys);
 // Names a control that shows no text of its own (a frame, a list, a bar): its accessible name,
 // and its window text, which the system's accessibility reads where no name was set.
 void name_unseen_control(HWND control, const std::string& name);

@@ -1,5 +1,7 @@
 #include "gui_win32/file_list_box.hpp"
 
+#include <uxtheme.h>
+
 #include <algorithm>
 
 #include "gui_win32/controls.hpp"
@@ -155,6 +157,8 @@ void FileListBox::set_dark(bool dark) {
     ListView_SetBkColor(list_, LIST_FILL.in(dark));
     ListView_SetTextBkColor(list_, LIST_FILL.in(dark));
     ListView_SetTextColor(list_, LIST_TEXT.in(dark));
+    // Dark scroll bars where Windows has them (10 from 1809 on).
+    SetWindowTheme(list_, dark ? L"DarkMode_Explorer" : L"Explorer", nullptr);
     InvalidateRect(list_, nullptr, TRUE);
 }
 

@@ -57,6 +57,7 @@ MergeView::MergeView(HWND parent, dashboard::Dashboard& model)
     track_hover(browse_);
     run_ = create_control(frame, WC_BUTTONW, "btn_run_merge", WS_TABSTOP | BS_OWNERDRAW, ID_RUN);
     track_hover(run_);
+    show_keys_as_tooltip(run_, L"Ctrl+Return");
     progress_ = create_fraction_bar(frame, "merge_progress", BUTTON_FILL);
     cancel_ = create_control(frame, WC_BUTTONW, "btn_cancel", WS_TABSTOP | BS_OWNERDRAW, ID_CANCEL);
     track_hover(cancel_);
