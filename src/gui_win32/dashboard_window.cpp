@@ -7,9 +7,11 @@
 #include "config/config.hpp"
 #include "config/log.hpp"
 #include "config/paths.hpp"
+#include "gui_win32/batch_view.hpp"
 #include "gui_win32/controls.hpp"
 #include "gui_win32/dialogs.hpp"
 #include "gui_win32/images.hpp"
+#include "gui_win32/merge_view.hpp"
 #include "gui_win32/owner_drawn.hpp"
 #include "gui_win32/panel.hpp"
 #include "gui_win32/single_view.hpp"
@@ -34,8 +36,6 @@ struct OtherView {
 };
 
 constexpr OtherView OTHER_VIEWS[] = {
-    {dashboard::View::Batch, "frame_batch", "lbl_batch_title", "nav_batch"},
-    {dashboard::View::Merge, "frame_merge", "lbl_merge_title", "nav_merge"},
     {dashboard::View::Settings, "frame_settings", "lbl_settings_title", "nav_settings"},
     {dashboard::View::Support, "frame_support", "lbl_support_title", "nav_help"},
 };
@@ -152,6 +152,8 @@ DashboardWindow::~DashboardWindow() {
         DestroyWindow(window_);
     }
     single_.reset();
+    batch_.reset();
+    merge_.reset();
     for (auto& [color, handle] : brushes_) {
         DeleteObject(handle);
     }
@@ -213,6 +215,8 @@ void DashboardWindow::build_sidebar() {
 
 void DashboardWindow::build_views() {
     single_ = std::make_unique<SingleView>(window_, *model_);
+    batch_ = std::make_unique<BatchView>(window_, *model_);
+    merge_ = std::make_unique<MergeView>(window_, *model_);
     title_font_ = create_font(window_, 18, true);
     for (const auto& view : OTHER_VIEWS) {
         HWND frame = create_panel(window_, view.frame_name, L"");
@@ -246,6 +250,11 @@ void DashboardWindow::layout() {
     const int view_width = std::max(0, static_cast<int>(area.right) - sidebar_width);
     MoveWindow(single_->frame(), sidebar_width, 0, view_width, height, TRUE);
     single_->layout();
+    for (HWND frame : {batch_->frame(), merge_->frame()}) {
+        MoveWindow(frame, sidebar_width, 0, view_width, height, TRUE);
+    }
+    batch_->layout();
+    merge_->layout();
     for (const auto& view : other_views_) {
         MoveWindow(view.frame, sidebar_width, 0, view_width, height, TRUE);
         MoveWindow(view.title, s(20), s(20), view_width - s(40), s(36), TRUE);
@@ -255,6 +264,8 @@ void DashboardWindow::layout() {
 void DashboardWindow::show_current_view() {
     const dashboard::View current = model_->window.current_view();
     ShowWindow(single_->frame(), current == dashboard::View::Single ? SW_SHOW : SW_HIDE);
+    ShowWindow(batch_->frame(), current == dashboard::View::Batch ? SW_SHOW : SW_HIDE);
+    ShowWindow(merge_->frame(), current == dashboard::View::Merge ? SW_SHOW : SW_HIDE);
     for (const auto& view : other_views_) {
         ShowWindow(view.frame, current == view.view ? SW_SHOW : SW_HIDE);
     }
@@ -272,6 +283,8 @@ void DashboardWindow::apply_appearance() {
         set_panel_fill(view.frame, WINDOW_FILL.in(dark));
     }
     single_->recolor(dark);
+    batch_->recolor(dark);
+    merge_->recolor(dark);
     InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -286,6 +299,33 @@ void DashboardWindow::retranslate() {
     }
     if (single_) {
         single_->retranslate();
+    }
+    if (batch_) {
+        batch_->retranslate();
+        merge_->retranslate();
+    }
+}
+
+bool DashboardWindow::take_shortcut(const MSG& message) {
+    if (message.message != WM_KEYDOWN || window_ == nullptr || !built_ ||
+        (message.hwnd != window_ && IsChild(window_, message.hwnd) == FALSE) ||
+        GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0) {
+        return false;
+    }
+    const WPARAM key = message.wParam;
+    if (key >= '1' && key < '1' + std::size(NAVIGATION)) {
+        model_->window.select_view(NAVIGATION[key - '1'].view);
+        return true;
+    }
+    switch (model_->window.current_view()) {
+        case dashboard::View::Single:
+            return single_->shortcut(key);
+        case dashboard::View::Batch:
+            return batch_->shortcut(key);
+        case dashboard::View::Merge:
+            return merge_->shortcut(key);
+        default:
+            return false;
     }
 }
 
@@ -381,12 +421,18 @@ LRESULT DashboardWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
             }
             if (id >= SingleView::FIRST_ID && id <= SingleView::LAST_ID) {
                 single_->command(id, code);
+            } else if (id >= BatchView::FIRST_ID && id <= BatchView::LAST_ID) {
+                batch_->command(id, code);
+            } else if (id >= MergeView::FIRST_ID && id <= MergeView::LAST_ID) {
+                merge_->command(id, code);
             }
             return 0;
         }
         case WM_NOTIFY: {
             LRESULT result = 0;
-            if (single_->notify(*reinterpret_cast<NMHDR*>(lparam), result)) {
+            auto& header = *reinterpret_cast<NMHDR*>(lparam);
+            if (single_->notify(header, result) || batch_->notify(header, result) ||
+                merge_->notify(header, result)) {
                 return result;
             }
             return DefWindowProcW(window_, message, wparam, lparam);
@@ -418,7 +464,9 @@ LRESULT DashboardWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
                 paint_button(item, look);
                 return TRUE;
             }
-            return single_->draw_item(item) ? TRUE : FALSE;
+            return single_->draw_item(item) || batch_->draw_item(item) || merge_->draw_item(item)
+                       ? TRUE
+                       : FALSE;
         }
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:

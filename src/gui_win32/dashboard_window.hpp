@@ -21,7 +21,9 @@
 
 namespace gui_win32 {
 
+class BatchView;
 class Dialogs;
+class MergeView;
 class SingleView;
 
 // What the window takes from its surroundings; tests give doubles.
@@ -54,6 +56,10 @@ class DashboardWindow {
     // Runs `job` on the window's thread later; any thread may call it.
     void post(std::function<void()> job);
 
+    // The window's keys (Ctrl+1 to Ctrl+5, Ctrl+O, Ctrl+Return), for the message loop to try
+    // before a message is dispatched; true when `message` was one and has been acted on.
+    bool take_shortcut(const MSG& message);
+
   private:
     class Interaction;
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -82,6 +88,8 @@ class DashboardWindow {
     HFONT nav_font_ = nullptr;
     std::vector<std::pair<HWND, dashboard::View>> nav_buttons_;
     std::unique_ptr<SingleView> single_;
+    std::unique_ptr<BatchView> batch_;
+    std::unique_ptr<MergeView> merge_;
     // The views not painted natively yet: their frame and title.
     struct TitledFrame {
         dashboard::View view;

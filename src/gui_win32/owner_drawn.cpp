@@ -47,18 +47,27 @@ bool is_hovered(HWND button) {
     return GetPropW(button, HOVER_PROPERTY) != nullptr;
 }
 
+void use_disabled_colors(ButtonLook& look, bool dark) {
+    look.disabled_fill = dark ? RGB(0x4A, 0x4D, 0x50) : RGB(0xA9, 0xB4, 0xBE);
+    look.disabled_text = dark ? RGB(0x9E, 0x9E, 0x9E) : RGB(0xF0, 0xF0, 0xF0);
+}
+
 void paint_button(const DRAWITEMSTRUCT& item, const ButtonLook& look) {
     HDC dc = item.hDC;
     RECT area = item.rcItem;
+    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
     const bool hovered = is_hovered(item.hwndItem) || (item.itemState & ODS_SELECTED) != 0;
-    const COLORREF fill = hovered ? look.hover_fill : look.fill.value_or(look.parent_fill);
+    COLORREF fill = hovered ? look.hover_fill : look.fill.value_or(look.parent_fill);
+    if (disabled) {
+        fill = look.disabled_fill.value_or(look.fill.value_or(look.parent_fill));
+    }
     HBRUSH brush = CreateSolidBrush(fill);
     FillRect(dc, &area, brush);
     DeleteObject(brush);
 
     const std::wstring text = window_text(item.hwndItem);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, (item.itemState & ODS_DISABLED) != 0 ? RGB(0x80, 0x80, 0x80) : look.text);
+    SetTextColor(dc, disabled ? look.disabled_text : look.text);
     HGDIOBJ old_font = SelectObject(dc, look.font);
     RECT text_area = area;
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;

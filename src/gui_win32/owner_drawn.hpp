@@ -16,7 +16,13 @@ struct ButtonLook {
     COLORREF parent_fill = 0;
     HFONT font = nullptr;
     bool align_left = false;
+    // A disabled button: nothing keeps its own fill and greys its text.
+    std::optional<COLORREF> disabled_fill;
+    COLORREF disabled_text = RGB(0x80, 0x80, 0x80);
 };
+
+// The greyed fill and text of a disabled view button, light or dark.
+void use_disabled_colors(ButtonLook& look, bool dark);
 
 // Makes `button` (created with BS_OWNERDRAW) repaint when the mouse enters or leaves it.
 void track_hover(HWND button);

@@ -44,6 +44,9 @@ int run_dashboard(app::ReportDashboardUnavailable report_unavailable) {
             ShowWindow(window.handle(), SW_SHOWDEFAULT);
             MSG message;
             while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+                if (window.take_shortcut(message)) {
+                    continue;
+                }
                 if (window.handle() == nullptr || !IsDialogMessageW(window.handle(), &message)) {
                     TranslateMessage(&message);
                     DispatchMessageW(&message);

@@ -23,9 +23,6 @@ enum Id : int {
     ID_CONVERT,
 };
 
-// The browse button's colours (the window's blue theme).
-constexpr ColorPair BUTTON_FILL{0x3B8ED0, 0x1F6AA5};
-constexpr ColorPair BUTTON_HOVER{0x36719F, 0x144870};
 constexpr int CONTROL_HEIGHT = 28;
 
 void set_text(HWND control, const std::string& text) {
@@ -304,6 +301,22 @@ void SingleView::recolor(bool dark) {
     }
 }
 
+bool SingleView::shortcut(WPARAM key) {
+    if (key == 'O') {
+        if (IsWindowEnabled(browse_)) {
+            model_.single.browse_file();
+        }
+        return true;
+    }
+    if (key == VK_RETURN) {
+        if (IsWindowEnabled(convert_)) {
+            model_.single.convert();
+        }
+        return true;
+    }
+    return false;
+}
+
 bool SingleView::command(int id, int code) {
     auto& single = model_.single;
     switch (id) {
@@ -424,6 +437,7 @@ bool SingleView::draw_item(const DRAWITEMSTRUCT& item) {
     } else {
         return false;
     }
+    use_disabled_colors(look, dark_);
     paint_button(item, look);
     return true;
 }

@@ -26,6 +26,8 @@ class SingleView {
     void layout();
     void recolor(bool dark);
     void retranslate();
+    // Ctrl with `key` while the view is shown; true when it is one of the view's keys.
+    bool shortcut(WPARAM key);
 
     // WM_COMMAND / WM_NOTIFY / WM_DRAWITEM of this view's controls; true when handled.
     bool command(int id, int code);

@@ -150,6 +150,87 @@ class DashboardWindowTest : public ::testing::Test {
         return utf8(buffer);
     }
     std::string tr(const char* key) { return window_->model().window.tr(key); }
+
+    // Files dropped onto the window as Explorer hands them over.
+    void drop(const std::vector<std::string>& paths) {
+        std::wstring names;
+        for (const auto& path : paths) {
+            names += wide(path) + L'\0';
+        }
+        HGLOBAL memory =
+            GlobalAlloc(GHND, sizeof(DROPFILES) + (names.size() + 1) * sizeof(wchar_t));
+        auto* dropped = static_cast<DROPFILES*>(GlobalLock(memory));
+        dropped->pFiles = sizeof(DROPFILES);
+        dropped->fWide = TRUE;
+        std::copy(names.begin(), names.end(), reinterpret_cast<wchar_t*>(dropped + 1));
+        GlobalUnlock(memory);
+        SendMessageW(window_->handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+        pump();
+    }
+    // A list view's rows as it reports them.
+    std::vector<std::string> items(const char* name) {
+        HWND list = control(name);
+        std::vector<std::string> rows;
+        for (int row = 0; row < ListView_GetItemCount(list); ++row) {
+            wchar_t buffer[1024] = {};
+            ListView_GetItemText(list, row, 0, buffer, 1024);
+            rows.push_back(utf8(buffer));
+        }
+        return rows;
+    }
+    std::vector<int> selected_rows(const char* name) {
+        HWND list = control(name);
+        std::vector<int> rows;
+        for (int row = ListView_GetNextItem(list, -1, LVNI_SELECTED); row >= 0;
+             row = ListView_GetNextItem(list, row, LVNI_SELECTED)) {
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    // A progress bar's share done, 0 to 1.
+    double fraction(const char* name) {
+        HWND bar = control(name);
+        const auto high = SendMessageW(bar, PBM_GETRANGE, FALSE, 0);
+        return high > 0 ? double(SendMessageW(bar, PBM_GETPOS, 0, 0)) / double(high) : 0.0;
+    }
+    // Presses `key` in the focused control with the modifiers held (VK_CONTROL, VK_SHIFT), the
+    // way the program's message loop takes it: the window's keys first, then the control.
+    void press(UINT key, std::initializer_list<UINT> held = {}) {
+        BYTE state[256] = {};
+        GetKeyboardState(state);
+        for (UINT modifier : held) {
+            state[modifier] |= 0x80;
+        }
+        SetKeyboardState(state);
+        HWND target = GetFocus() != nullptr ? GetFocus() : window_->handle();
+        MSG message{target, WM_KEYDOWN, key, 1, 0, {}};
+        if (!window_->take_shortcut(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        for (UINT modifier : held) {
+            state[modifier] &= 0x7F;
+        }
+        SetKeyboardState(state);
+        pump();
+    }
+    // What assistive technology reads as the control's name.
+    static std::string accessible_name(HWND control) {
+        IAccessible* accessible = nullptr;
+        if (AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                       reinterpret_cast<void**>(&accessible)) != S_OK) {
+            return {};
+        }
+        VARIANT self;
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR name = nullptr;
+        accessible->get_accName(self, &name);
+        std::string text = name != nullptr ? utf8(name) : std::string();
+        SysFreeString(name);
+        accessible->Release();
+        return text;
+    }
     std::string csv_file(const std::string& name, const std::string& content) {
         test_support::write_file(base_ / name, content);
         return (base_ / name).string();
