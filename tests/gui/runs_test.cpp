@@ -403,7 +403,12 @@ TEST_F(RunTest, ClosingTheWindowStopsTheRunsAndLeavesNoPartialFiles) {
     auto& app = open_window(STRICT_CONFIG);
     fs::create_directory(base / "merge");
     fs::create_directory(base / "batch");
-    const auto merge_inputs = make_inputs("merge/m", 20, 30000);
+    // The merge's first input is tiny, so that its progress shows long before the batch could
+    // end (on a machine of many cores a batch of big files once ended first and showed its box).
+    auto merge_inputs = make_inputs("merge/first", 1);
+    for (const auto& input : make_inputs("merge/m", 19, 30000)) {
+        merge_inputs.push_back(input);
+    }
     const auto batch_inputs = make_inputs("batch/b", 12, 20000);
     app.model().merge.list().add_unique(merge_inputs);
     app.model().merge.set_target((base / "merge" / "ziel.xlsx").string());
