@@ -199,17 +199,17 @@ TEST_F(RunsTest, EndBoxesNameTheTablesThatWentOnOverFurtherSheets) {
         SCOPED_TRACE(c.tail);
         window.change_language(c.language);
         interaction.boxes.clear();
-        dashboard::MergeModel model(window, [&](bool, const auto&, const std::string& target,
+        const std::string target = (base / "all.xlsx").string();
+        dashboard::MergeModel model(window, [&](bool, const auto&, const std::string& written,
                                                 const auto&, const auto&, const auto&) {
-            return std::optional<batch::MergedWorkbook>(batch::MergedWorkbook(target, c.spread));
+            return std::optional<batch::MergedWorkbook>(batch::MergedWorkbook(written, c.spread));
         });
         model.list().add_unique({"/in/a.csv", "/in/b.csv"});
-        model.set_target("/out/all.xlsx");
+        model.set_target(target);
         model.run();
         ASSERT_TRUE(interaction.run_events_until([&] { return !model.running(); }));
         ASSERT_EQ(interaction.boxes.size(), 1u);
-        EXPECT_EQ(interaction.boxes[0].text,
-                  window.tr("msg_merge_done", {"/out/all.xlsx"}) + c.tail);
+        EXPECT_EQ(interaction.boxes[0].text, window.tr("msg_merge_done", {target}) + c.tail);
     }
 }
 
