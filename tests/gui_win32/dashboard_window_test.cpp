@@ -5,7 +5,6 @@ namespace {
 
 using namespace win32_test;
 
-
 TEST_F(DashboardWindowTest, NavigationShowsOneViewAndNamesItInItsTitle) {
     struct Case {
         const char* button;
@@ -88,10 +87,14 @@ TEST_F(DashboardWindowTest, AFileTypedInIsPreviewedAndConvertedWithItsSuccessBox
     EXPECT_EQ(cell(0, 0), "Stadt");
     EXPECT_EQ(cell(1, 0), "Köln");
     EXPECT_EQ(cell(2, 1), "7");
+    // The conversion runs beside the window, which takes no second one until its box is gone.
+    std::optional<bool> enabled_behind_box;
+    dialogs_.while_box_shows = [&] {
+        enabled_behind_box = IsWindowEnabled(control("btn_convert"));
+    };
     click("btn_convert");
-    // The conversion runs beside the window, which takes no second one meanwhile.
-    EXPECT_FALSE(IsWindowEnabled(control("btn_convert")));
     ASSERT_TRUE(pump_until([&] { return !window_->model().single.converting(); }));
+    EXPECT_EQ(enabled_behind_box, false);
     EXPECT_TRUE(IsWindowEnabled(control("btn_convert")));
     EXPECT_TRUE(std::filesystem::exists(base_ / "umsatz.xlsx"));
     EXPECT_EQ(

@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "config/test_support.hpp"
 #include "gui_win32/controls.hpp"
@@ -48,6 +50,9 @@ class ScriptedDialogs : public gui_win32::Dialogs {
                   const std::string& text) override {
         EXPECT_NE(owner, nullptr) << "a box belongs to the window";
         boxes.push_back({kind, title, text});
+        if (while_box_shows) {
+            while_box_shows();
+        }
     }
     std::optional<std::string> pick_file(HWND, const std::vector<dashboard::FileFilter>&) override {
         return next();
@@ -64,6 +69,8 @@ class ScriptedDialogs : public gui_win32::Dialogs {
     void open_link(const std::string& link) override { links.push_back(link); }
 
     std::vector<Box> boxes;
+    // Runs while a box is up, as a user would look at the window behind it.
+    std::function<void()> while_box_shows;
     std::vector<std::string> links;
     std::deque<std::optional<std::string>> answers;
 
