@@ -110,4 +110,11 @@ HFONT create_font(HWND window, int points, bool bold, const wchar_t* family, boo
                        DEFAULT_PITCH | FF_DONTCARE, family != nullptr ? family : L"Segoe UI");
 }
 
+HFONT create_pixel_font(HWND window, int pixels, bool bold, const wchar_t* family) {
+    return CreateFontW(-scaled(window, pixels), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                       FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       family != nullptr ? family : L"Segoe UI");
+}
+
 }  // namespace gui_win32

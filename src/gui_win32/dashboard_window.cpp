@@ -9,9 +9,11 @@
 #include "config/paths.hpp"
 #include "gui_win32/controls.hpp"
 #include "gui_win32/dialogs.hpp"
+#include "gui_win32/help_view.hpp"
 #include "gui_win32/images.hpp"
 #include "gui_win32/owner_drawn.hpp"
 #include "gui_win32/panel.hpp"
+#include "gui_win32/settings_view.hpp"
 #include "gui_win32/single_view.hpp"
 
 namespace gui_win32 {
@@ -36,8 +38,6 @@ struct OtherView {
 constexpr OtherView OTHER_VIEWS[] = {
     {dashboard::View::Batch, "frame_batch", "lbl_batch_title", "nav_batch"},
     {dashboard::View::Merge, "frame_merge", "lbl_merge_title", "nav_merge"},
-    {dashboard::View::Settings, "frame_settings", "lbl_settings_title", "nav_settings"},
-    {dashboard::View::Support, "frame_support", "lbl_support_title", "nav_help"},
 };
 
 // The undocumented-before-Windows-11 attribute that darkens the title bar (20 since 20H1).
@@ -152,6 +152,8 @@ DashboardWindow::~DashboardWindow() {
         DestroyWindow(window_);
     }
     single_.reset();
+    settings_.reset();
+    help_.reset();
     for (auto& [color, handle] : brushes_) {
         DeleteObject(handle);
     }
@@ -213,6 +215,8 @@ void DashboardWindow::build_sidebar() {
 
 void DashboardWindow::build_views() {
     single_ = std::make_unique<SingleView>(window_, *model_);
+    settings_ = std::make_unique<SettingsView>(window_, *model_);
+    help_ = std::make_unique<HelpView>(window_, *model_);
     title_font_ = create_font(window_, 18, true);
     for (const auto& view : OTHER_VIEWS) {
         HWND frame = create_panel(window_, view.frame_name, L"");
@@ -246,6 +250,11 @@ void DashboardWindow::layout() {
     const int view_width = std::max(0, static_cast<int>(area.right) - sidebar_width);
     MoveWindow(single_->frame(), sidebar_width, 0, view_width, height, TRUE);
     single_->layout();
+    for (HWND frame : {settings_->frame(), help_->frame()}) {
+        MoveWindow(frame, sidebar_width, 0, view_width, height, TRUE);
+    }
+    settings_->layout();
+    help_->layout();
     for (const auto& view : other_views_) {
         MoveWindow(view.frame, sidebar_width, 0, view_width, height, TRUE);
         MoveWindow(view.title, s(20), s(20), view_width - s(40), s(36), TRUE);
@@ -255,6 +264,8 @@ void DashboardWindow::layout() {
 void DashboardWindow::show_current_view() {
     const dashboard::View current = model_->window.current_view();
     ShowWindow(single_->frame(), current == dashboard::View::Single ? SW_SHOW : SW_HIDE);
+    ShowWindow(settings_->frame(), current == dashboard::View::Settings ? SW_SHOW : SW_HIDE);
+    ShowWindow(help_->frame(), current == dashboard::View::Support ? SW_SHOW : SW_HIDE);
     for (const auto& view : other_views_) {
         ShowWindow(view.frame, current == view.view ? SW_SHOW : SW_HIDE);
     }
@@ -272,6 +283,8 @@ void DashboardWindow::apply_appearance() {
         set_panel_fill(view.frame, WINDOW_FILL.in(dark));
     }
     single_->recolor(dark);
+    settings_->recolor(dark);
+    help_->recolor(dark);
     InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -286,6 +299,12 @@ void DashboardWindow::retranslate() {
     }
     if (single_) {
         single_->retranslate();
+    }
+    if (settings_) {
+        settings_->retranslate();
+    }
+    if (help_) {
+        help_->retranslate();
     }
 }
 
@@ -382,6 +401,12 @@ LRESULT DashboardWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
             if (id >= SingleView::FIRST_ID && id <= SingleView::LAST_ID) {
                 single_->command(id, code);
             }
+            if (id >= SettingsView::FIRST_ID && id <= SettingsView::LAST_ID) {
+                settings_->command(id, code);
+            }
+            if (id >= HelpView::FIRST_ID && id <= HelpView::LAST_ID) {
+                help_->command(id, code);
+            }
             return 0;
         }
         case WM_NOTIFY: {
@@ -418,7 +443,9 @@ LRESULT DashboardWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
                 paint_button(item, look);
                 return TRUE;
             }
-            return single_->draw_item(item) ? TRUE : FALSE;
+            return single_->draw_item(item) || settings_->draw_item(item) || help_->draw_item(item)
+                       ? TRUE
+                       : FALSE;
         }
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:

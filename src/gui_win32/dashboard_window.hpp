@@ -22,6 +22,8 @@
 namespace gui_win32 {
 
 class Dialogs;
+class HelpView;
+class SettingsView;
 class SingleView;
 
 // What the window takes from its surroundings; tests give doubles.
@@ -82,6 +84,8 @@ class DashboardWindow {
     HFONT nav_font_ = nullptr;
     std::vector<std::pair<HWND, dashboard::View>> nav_buttons_;
     std::unique_ptr<SingleView> single_;
+    std::unique_ptr<SettingsView> settings_;
+    std::unique_ptr<HelpView> help_;
     // The views not painted natively yet: their frame and title.
     struct TitledFrame {
         dashboard::View view;
