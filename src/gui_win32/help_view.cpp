@@ -154,11 +154,16 @@ void HelpView::layout() {
         int above;
         int below;
     };
+    const auto text_size = [&s](HWND label, HFONT font) {
+        SIZE size = text_extent(label, font);
+        size.cx += s(2);  // room for the last letter's overhang
+        return size;
+    };
     const SIZE mail_text = text_extent(mail_, button_font_);
     std::vector<Row> rows = {
-        {faq_, text_extent(faq_, faq_font_), s(20), s(20)},
-        {guide_title_, text_extent(guide_title_, heading_font_), s(10), s(5)},
-        {guide_, text_extent(guide_, guide_font_), 0, s(10)},
+        {faq_, text_size(faq_, faq_font_), s(20), s(20)},
+        {guide_title_, text_size(guide_title_, heading_font_), s(10), s(5)},
+        {guide_, text_size(guide_, guide_font_), 0, s(10)},
     };
     if (illustration_ != nullptr) {
         rows.push_back({illustration_, image_size_, s(10), s(10)});
@@ -172,9 +177,9 @@ void HelpView::layout() {
     int width = 0;
     for (const auto& row : rows) {
         y += row.above;
-        MoveWindow(row.control, s(20), y, row.size.cx + s(2), row.size.cy, TRUE);
+        MoveWindow(row.control, s(20), y, row.size.cx, row.size.cy, TRUE);
         y += row.size.cy + row.below;
-        width = std::max(width, s(20) + static_cast<int>(row.size.cx) + s(2) + s(20));
+        width = std::max(width, s(20) + static_cast<int>(row.size.cx) + s(20));
     }
     const int container_height = y;
 

@@ -1,10 +1,8 @@
 #include "gui_win32/option_menu.hpp"
 
-#include <initguid.h>
-
 #include <commctrl.h>
-#include <oleacc.h>
 
+#include "gui_win32/accessible.hpp"
 #include "gui_win32/controls.hpp"
 
 namespace gui_win32 {
@@ -38,18 +36,6 @@ void select_shown(HWND menu) {
     // A value that is no entry selects none, so the arrow keys start at the first entry.
     SendMessageW(menu, CB_SETCURSEL, index == CB_ERR ? static_cast<WPARAM>(-1) : index, 0);
     InvalidateRect(menu, nullptr, FALSE);
-}
-
-void set_accessible_value(HWND menu, const std::wstring& value) {
-    IAccPropServices* services = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
-        return;
-    }
-    services->SetHwndPropStr(menu, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_VALUE,
-                             value.c_str());
-    services->Release();
-    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, menu, OBJID_CLIENT, CHILDID_SELF);
 }
 
 LRESULT CALLBACK menu_procedure(HWND menu, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,

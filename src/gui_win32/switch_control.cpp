@@ -1,13 +1,11 @@
 #include "gui_win32/switch_control.hpp"
 
-#include <initguid.h>
-
 #include <commctrl.h>
-#include <oleacc.h>
 
 #include <algorithm>
 #include <string>
 
+#include "gui_win32/accessible.hpp"
 #include "gui_win32/controls.hpp"
 #include "gui_win32/owner_drawn.hpp"
 
@@ -26,21 +24,6 @@ constexpr ColorPair TRACK_OFF{0x939BA2, 0x4A4D50};
 constexpr ColorPair KNOB{0xFFFFFF, 0xD5D9DE};
 constexpr ColorPair DISABLED_TEXT{0x8C8C8C, 0x7A7A7A};
 
-void set_accessible_number(HWND control, const MSAAPROPID& property, LONG value) {
-    IAccPropServices* services = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
-        return;
-    }
-    VARIANT number;
-    VariantInit(&number);
-    number.vt = VT_I4;
-    number.lVal = value;
-    services->SetHwndProp(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
-                          number);
-    services->Release();
-}
-
 void fill_rounded(HDC dc, const RECT& area, int radius, COLORREF color) {
     HBRUSH brush = CreateSolidBrush(color);
     HPEN pen = CreatePen(PS_SOLID, 1, color);
@@ -58,7 +41,6 @@ void fill_rounded(HDC dc, const RECT& area, int radius, COLORREF color) {
 HWND create_switch(HWND parent, const char* name, int id) {
     HWND control = create_control(parent, WC_BUTTONW, name, WS_TABSTOP | BS_OWNERDRAW, id);
     track_hover(control);
-    set_accessible_number(control, PROPID_ACC_ROLE, ROLE_SYSTEM_CHECKBUTTON);
     set_switch_on(control, false);
     return control;
 }
@@ -73,9 +55,7 @@ void set_switch_on(HWND switch_control, bool on) {
     } else {
         RemovePropW(switch_control, ON_PROPERTY);
     }
-    set_accessible_number(switch_control, PROPID_ACC_STATE,
-                          STATE_SYSTEM_FOCUSABLE | (on ? STATE_SYSTEM_CHECKED : 0));
-    NotifyWinEvent(EVENT_OBJECT_STATECHANGE, switch_control, OBJID_CLIENT, CHILDID_SELF);
+    set_accessible_checked(switch_control, on);
     InvalidateRect(switch_control, nullptr, FALSE);
 }
 
