@@ -170,7 +170,7 @@ void HelpView::layout() {
     }
     rows.push_back(
         {mail_,
-         {std::max(s(MAIL_MIN_WIDTH), static_cast<int>(mail_text.cx) + s(40)), s(MAIL_HEIGHT)},
+         {std::max(s(MAIL_MIN_WIDTH), static_cast<int>(mail_text.cx) + s(24)), s(MAIL_HEIGHT)},
          s(20),
          s(20)});
     int y = 0;

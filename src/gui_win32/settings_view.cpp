@@ -113,6 +113,19 @@ SettingsView::SettingsView(HWND parent, dashboard::Dashboard& model) : model_(mo
                                        WS_TABSTOP | BS_OWNERDRAW, ID_CLEAR_OUTPUT_DIR, L"X");
     track_hover(clear_output_dir_);
     names_.push_back({clear_output_dir_, "btn_clear_output_dir"});
+    INITCOMMONCONTROLSEX tips{sizeof tips, ICC_TAB_CLASSES};
+    InitCommonControlsEx(&tips);
+    clear_tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                 WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, page_.frame, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = output_frame_;
+    tool.uId = reinterpret_cast<UINT_PTR>(clear_output_dir_);
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(clear_tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 
     integ_frame_ = create_panel(page_.content, "integ_frame", L"");
     names_.push_back({integ_frame_, "integ_frame"});
@@ -168,6 +181,13 @@ void SettingsView::retranslate() {
     for (const auto& [control, key] : names_) {
         set_accessible_name(control, wide(window.tr(key)));
     }
+    std::wstring tip = wide(window.tr("btn_clear_output_dir"));
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = output_frame_;
+    tool.uId = reinterpret_cast<UINT_PTR>(clear_output_dir_);
+    tool.lpszText = tip.data();
+    SendMessageW(clear_tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     // The entry lists follow the language; the values shown and stored do not.
     set_menu_entries(delimiter_, model_.settings.delimiter_entries());
     set_menu_entries(encoding_, model_.settings.encoding_entries());

@@ -73,6 +73,7 @@ class SettingsView {
     HWND entry_output_dir_ = nullptr;
     HWND choose_folder_ = nullptr;
     HWND clear_output_dir_ = nullptr;
+    HWND clear_tip_ = nullptr;  // says what "X" does
     HWND integ_frame_ = nullptr;
     HWND integ_title_ = nullptr;
     std::vector<Switch> integration_;  // context menu, desktop, start menu
