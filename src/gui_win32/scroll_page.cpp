@@ -142,6 +142,23 @@ void set_page_extent(const ScrollPage& page, int content_height) {
     scroll_to(page.frame, position_of(page.frame));
 }
 
+void scroll_into_view(const ScrollPage& page, HWND control) {
+    RECT shown;
+    GetClientRect(page.frame, &shown);
+    RECT bounds;
+    GetWindowRect(control, &bounds);
+    MapWindowPoints(HWND_DESKTOP, page.frame, reinterpret_cast<POINT*>(&bounds), 2);
+    int position = position_of(page.frame);
+    if (bounds.bottom > shown.bottom) {
+        position += bounds.bottom - shown.bottom;
+        bounds.top -= bounds.bottom - shown.bottom;
+    }
+    if (bounds.top < 0) {
+        position += bounds.top;
+    }
+    scroll_to(page.frame, position);
+}
+
 int page_position(const ScrollPage& page) {
     return position_of(page.frame);
 }

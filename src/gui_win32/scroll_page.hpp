@@ -20,6 +20,10 @@ ScrollPage create_scroll_page(HWND parent, const char* name, const char* content
 // keeps the position where it still fits.
 void set_page_extent(const ScrollPage& page, int content_height);
 
+// Scrolls the page as little as it takes to show `control` (one of the content's descendants)
+// whole, or its top where it is taller than the page: the control that gets the focus is seen.
+void scroll_into_view(const ScrollPage& page, HWND control);
+
 // The page's scroll position in pixels (0 at the top).
 int page_position(const ScrollPage& page);
 

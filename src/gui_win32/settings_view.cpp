@@ -45,6 +45,11 @@ constexpr dashboard::IntegrationKind INTEGRATION_KINDS[] = {dashboard::Integrati
                                                             dashboard::IntegrationKind::Desktop,
                                                             dashboard::IntegrationKind::StartMenu};
 
+// A switch flips on every click: the second of a double click too.
+bool flipped(int code) {
+    return code == BN_CLICKED || code == BN_DOUBLECLICKED;
+}
+
 void set_text(HWND control, const std::string& text) {
     const std::wstring shown = wide(text);
     if (window_text(control) != shown) {
@@ -105,12 +110,13 @@ SettingsView::SettingsView(HWND parent, dashboard::Dashboard& model) : model_(mo
     SendMessageW(entry_output_dir_, WM_SETFONT, reinterpret_cast<WPARAM>(text_font_), FALSE);
     names_.push_back({entry_output_dir_, "label_output_dir"});
     choose_folder_ = create_control(output_frame_, WC_BUTTONW, "btn_choose_folder",
-                                    WS_TABSTOP | BS_OWNERDRAW, ID_CHOOSE_FOLDER);
+                                    WS_TABSTOP | BS_OWNERDRAW | BS_NOTIFY, ID_CHOOSE_FOLDER);
     track_hover(choose_folder_);
     texts_.push_back({choose_folder_, "btn_choose_folder"});
     // "X" says nothing to assistive technology: it is named for what it does.
-    clear_output_dir_ = create_control(output_frame_, WC_BUTTONW, "btn_clear_output_dir",
-                                       WS_TABSTOP | BS_OWNERDRAW, ID_CLEAR_OUTPUT_DIR, L"X");
+    clear_output_dir_ =
+        create_control(output_frame_, WC_BUTTONW, "btn_clear_output_dir",
+                       WS_TABSTOP | BS_OWNERDRAW | BS_NOTIFY, ID_CLEAR_OUTPUT_DIR, L"X");
     track_hover(clear_output_dir_);
     names_.push_back({clear_output_dir_, "btn_clear_output_dir"});
     INITCOMMONCONTROLSEX tips{sizeof tips, ICC_TAB_CLASSES};
@@ -338,6 +344,12 @@ void SettingsView::recolor(bool dark) {
 bool SettingsView::command(int id, int code) {
     auto& settings = model_.settings;
     auto& window = model_.window;
+    if (code == BN_SETFOCUS || code == CBN_SETFOCUS || code == EN_SETFOCUS) {
+        // Tab walks through the whole page: the control it reaches is scrolled into view.
+        if (HWND focused = GetFocus(); focused != nullptr && IsChild(page_.content, focused)) {
+            scroll_into_view(page_, focused);
+        }
+    }
     switch (id) {
         case ID_LANGUAGE:
             if (const auto entry = chosen_entry(language_, code)) {
@@ -364,7 +376,7 @@ bool SettingsView::command(int id, int code) {
             return true;
         }
         case ID_DETECT:
-            if (code == BN_CLICKED) {
+            if (flipped(code)) {
                 settings.set_value_detection(!switch_on(detect_));
                 show_state();
             }
@@ -391,7 +403,7 @@ bool SettingsView::command(int id, int code) {
     }
     for (const auto& entry : switches_) {
         if (entry.id == id) {
-            if (code == BN_CLICKED) {
+            if (flipped(code)) {
                 settings.set_switch(entry.field, !switch_on(entry.control));
                 show_state();
             }
@@ -400,7 +412,7 @@ bool SettingsView::command(int id, int code) {
     }
     for (size_t i = 0; i < integration_.size(); ++i) {
         if (integration_[i].id == id) {
-            if (code == BN_CLICKED) {
+            if (flipped(code)) {
                 settings.set_integration(INTEGRATION_KINDS[i], !switch_on(integration_[i].control));
                 show_state();
             }

@@ -39,7 +39,8 @@ void fill_rounded(HDC dc, const RECT& area, int radius, COLORREF color) {
 }  // namespace
 
 HWND create_switch(HWND parent, const char* name, int id) {
-    HWND control = create_control(parent, WC_BUTTONW, name, WS_TABSTOP | BS_OWNERDRAW, id);
+    HWND control =
+        create_control(parent, WC_BUTTONW, name, WS_TABSTOP | BS_OWNERDRAW | BS_NOTIFY, id);
     track_hover(control);
     set_switch_on(control, false);
     return control;

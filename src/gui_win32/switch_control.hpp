@@ -1,7 +1,7 @@
 // A switch: an owner-drawn button showing a track with a knob and its text beside it, on or off.
-// A click reports BN_CLICKED to the parent, like any button; the view decides what is saved and
-// sets the position it then shows. Assistive technology reads it as a check box with its state.
-// Window's thread only.
+// A click reports BN_CLICKED to the parent, like any button, and the focus BN_SETFOCUS; the view
+// decides what is saved and sets the position it then shows. Assistive technology reads it as a
+// check box with its state. Window's thread only.
 #pragma once
 
 #include <windows.h>

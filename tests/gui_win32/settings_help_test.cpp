@@ -179,6 +179,32 @@ TEST_F(SettingsViewTest, WheelScrollsThePageWhileOnlyTheKeyboardChangesAFocusedM
     EXPECT_EQ(saved()["encoding_override"], "Auto-Erkennung");
 }
 
+// Tab walks into controls below the page's edge; each one reached is scrolled into view.
+TEST_F(SettingsViewTest, FocusReachingAControlBelowThePageScrollsItIntoView) {
+    HWND page = control("frame_settings");
+    HWND last = control("sw_integ_startmenu");
+    const auto inside_page = [page](HWND shown) {
+        RECT page_area;
+        GetWindowRect(page, &page_area);
+        RECT area;
+        GetWindowRect(shown, &area);
+        return area.top >= page_area.top && area.bottom <= page_area.bottom;
+    };
+    ASSERT_FALSE(inside_page(last)) << "the window is tall enough to show the whole page";
+
+    SetFocus(last);
+    pump();
+    EXPECT_TRUE(inside_page(last));
+
+    // Back up: as far as it takes, not further.
+    HWND first = control("sw_explorer");
+    ASSERT_FALSE(inside_page(first));
+    SetFocus(first);
+    pump();
+    EXPECT_TRUE(inside_page(first));
+    EXPECT_GT(GetScrollPos(page, SB_VERT), 0);
+}
+
 TEST_F(SettingsViewTest, OutputFolderComesFromThePickerOrTheEntryAndTheClearButtonEmptiesIt) {
     const std::string folder = (base_ / "Ausgabe").string();
     dialogs_.answers = {folder, std::nullopt};
