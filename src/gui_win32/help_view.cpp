@@ -64,7 +64,8 @@ HelpView::HelpView(HWND parent, dashboard::Dashboard& model) : model_(model) {
         add_text("lbl_custom_design_help_title", "label_custom_design_help", heading_font_);
     guide_ = add_text("lbl_custom_design_content", "custom_design_content", guide_font_);
     load_illustration();
-    mail_ = create_control(container_, WC_BUTTONW, "btn_mail", WS_TABSTOP | BS_OWNERDRAW, ID_MAIL);
+    mail_ = create_control(container_, WC_BUTTONW, "btn_mail",
+                           WS_TABSTOP | BS_OWNERDRAW | BS_NOTIFY, ID_MAIL);
     track_hover(mail_);
     texts_.push_back({mail_, "btn_send_support_mail"});
 
@@ -205,6 +206,8 @@ bool HelpView::command(int id, int code) {
     if (id == ID_MAIL) {
         if (code == BN_CLICKED) {
             model_.help.open_support();
+        } else if (code == BN_SETFOCUS) {
+            scroll_into_view(page_, mail_);  // reached by Tab below the page's edge
         }
         return true;
     }

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "gui_win32/accessible.hpp"
 #include "gui_win32/controls.hpp"
 
@@ -10,6 +12,8 @@ namespace gui_win32 {
 namespace {
 
 constexpr const wchar_t* VALUE_PROPERTY = L"orvanta.menu_value";
+constexpr const wchar_t* DARK_PROPERTY = L"orvanta.menu_dark";
+constexpr ColorPair BORDER{0x979DA2, 0x565B5E};
 constexpr UINT_PTR SUBCLASS_ID = 3;
 constexpr std::uint32_t SELECTED_FILL = 0x1F6AA5;
 
@@ -38,6 +42,46 @@ void select_shown(HWND menu) {
     InvalidateRect(menu, nullptr, FALSE);
 }
 
+bool dark_menu(HWND menu) {
+    return GetPropW(menu, DARK_PROPERTY) != nullptr;
+}
+
+// The closed menu's face, flat in the window's colours as the entry beside it: the value shown,
+// a chevron, and a border that turns to the accent colour while it has the focus.
+void paint_face(HWND menu, HDC dc) {
+    const bool dark = dark_menu(menu);
+    const auto s = [menu](int length) { return scaled(menu, length); };
+    RECT area;
+    GetClientRect(menu, &area);
+    HBRUSH fill = CreateSolidBrush(ENTRY_FILL.in(dark));
+    FillRect(dc, &area, fill);
+    DeleteObject(fill);
+    HBRUSH frame = CreateSolidBrush(GetFocus() == menu ? rgb(ACCENT) : BORDER.in(dark));
+    FrameRect(dc, &area, frame);
+    DeleteObject(frame);
+
+    const std::wstring& text = *shown_value(menu);
+    HGDIOBJ old_font =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(menu, WM_GETFONT, 0, 0)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, WINDOW_TEXT.in(dark));
+    RECT text_area{area.left + s(6), area.top, area.right - s(24), area.bottom};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &text_area,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SelectObject(dc, old_font);
+
+    HPEN pen = CreatePen(PS_SOLID, std::max(1, s(1)), WINDOW_TEXT.in(dark));
+    HGDIOBJ old_pen = SelectObject(dc, pen);
+    const int middle_x = area.right - s(12);
+    const int middle_y = (area.top + area.bottom) / 2;
+    const POINT chevron[] = {{middle_x - s(4), middle_y - s(2)},
+                             {middle_x, middle_y + s(2)},
+                             {middle_x + s(4), middle_y - s(2)}};
+    Polyline(dc, chevron, 3);
+    SelectObject(dc, old_pen);
+    DeleteObject(pen);
+}
+
 LRESULT CALLBACK menu_procedure(HWND menu, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
                                 DWORD_PTR) {
     switch (message) {
@@ -47,6 +91,22 @@ LRESULT CALLBACK menu_procedure(HWND menu, UINT message, WPARAM wparam, LPARAM l
                 return SendMessageW(GetParent(menu), message, wparam, lparam);
             }
             break;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(menu, &paint);
+            paint_face(menu, dc);
+            EndPaint(menu, &paint);
+            return 0;
+        }
+        case WM_PRINTCLIENT:
+            paint_face(menu, reinterpret_cast<HDC>(wparam));
+            return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: {
+            const LRESULT result = DefSubclassProc(menu, message, wparam, lparam);
+            InvalidateRect(menu, nullptr, FALSE);
+            return result;
+        }
         case WM_GETTEXTLENGTH:
             return static_cast<LRESULT>(shown_value(menu)->size());
         case WM_GETTEXT: {
@@ -63,6 +123,7 @@ LRESULT CALLBACK menu_procedure(HWND menu, UINT message, WPARAM wparam, LPARAM l
         case WM_NCDESTROY:
             delete shown_value(menu);
             RemovePropW(menu, VALUE_PROPERTY);
+            RemovePropW(menu, DARK_PROPERTY);
             RemoveWindowSubclass(menu, menu_procedure, SUBCLASS_ID);
             break;
         default:
@@ -113,6 +174,15 @@ void show_menu_value(HWND menu, const std::string& value) {
     if (changed) {
         set_accessible_value(menu, shown);
     }
+}
+
+void set_menu_dark(HWND menu, bool dark) {
+    if (dark) {
+        SetPropW(menu, DARK_PROPERTY, reinterpret_cast<HANDLE>(1));
+    } else {
+        RemovePropW(menu, DARK_PROPERTY);
+    }
+    InvalidateRect(menu, nullptr, FALSE);
 }
 
 std::string menu_value(HWND menu) {

@@ -2,7 +2,8 @@
 // entries (a stored "Auto" before any entry was chosen, or a label of the other language). It
 // changes only when the user picks an entry from the opened list, or with the keyboard while it
 // has the focus; the mouse wheel scrolls the page under it instead. Its window text and its
-// accessible value are the value it shows. Window's thread only.
+// accessible value are the value it shows. The closed menu is painted flat in the window's
+// colours, the same on every Windows version. Window's thread only.
 #pragma once
 
 #include <windows.h>
@@ -23,6 +24,9 @@ std::vector<std::string> menu_entries(HWND menu);
 // Shows `value` (selecting the entry of that text, if any); no notification is sent.
 void show_menu_value(HWND menu, const std::string& value);
 std::string menu_value(HWND menu);
+
+// Paints the closed menu in the colours of the dark or the light appearance.
+void set_menu_dark(HWND menu, bool dark);
 
 // For the menu's WM_COMMAND notification `code`: the entry the user has just chosen, when it
 // differs from the value shown. A dismissed list goes back to the value shown.

@@ -333,10 +333,12 @@ void SettingsView::recolor(bool dark) {
         set_panel_fill(frame, WINDOW_FILL.in(dark));
     }
     set_panel_fill(integ_frame_, PANEL_FILL.in(dark));
-    const wchar_t* theme = dark ? L"DarkMode_CFD" : nullptr;
-    for (HWND control : {language_, appearance_, delimiter_, encoding_, entry_output_dir_}) {
-        SetWindowTheme(control, theme, nullptr);
+    for (HWND menu : {language_, appearance_, delimiter_, encoding_}) {
+        // The opened list's scroll bar follows the appearance where Windows can.
+        SetWindowTheme(menu, dark ? L"DarkMode_CFD" : nullptr, nullptr);
+        set_menu_dark(menu, dark);
     }
+    SetWindowTheme(entry_output_dir_, dark ? L"DarkMode_CFD" : nullptr, nullptr);
     SetWindowTheme(page_.frame, dark ? L"DarkMode_Explorer" : nullptr, nullptr);
     RedrawWindow(page_.frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
