@@ -1,9 +1,6 @@
 #include "gui_win32/controls.hpp"
 
-#include <initguid.h>
-
-#include <oleacc.h>
-
+#include "gui_win32/accessible.hpp"
 #include "platform/windows_text.hpp"
 
 namespace gui_win32 {
@@ -59,14 +56,7 @@ HWND find_control(HWND root, std::string_view name) {
 }
 
 void set_accessible_name(HWND control, const std::wstring& name) {
-    IAccPropServices* services = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
-        return;
-    }
-    services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                             PROPID_ACC_NAME, name.c_str());
-    services->Release();
+    set_accessible_name_of(control, name);
 }
 
 std::wstring window_text(HWND control) {
@@ -108,6 +98,13 @@ HFONT create_font(HWND window, int points, bool bold, const wchar_t* family, boo
     return CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, underline, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                        DEFAULT_PITCH | FF_DONTCARE, family != nullptr ? family : L"Segoe UI");
+}
+
+HFONT create_pixel_font(HWND window, int pixels, bool bold, const wchar_t* family) {
+    return CreateFontW(-scaled(window, pixels), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                       FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       family != nullptr ? family : L"Segoe UI");
 }
 
 }  // namespace gui_win32

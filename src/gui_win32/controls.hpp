@@ -40,6 +40,8 @@ const wchar_t* display_font_family();
 // A font of `family` (nullptr: "Segoe UI") at `points` and the window's DPI.
 HFONT create_font(HWND window, int points, bool bold, const wchar_t* family = nullptr,
                   bool underline = false);
+// The same at a height of `pixels` at 96 DPI (the toolkit's units of the views' tables).
+HFONT create_pixel_font(HWND window, int pixels, bool bold, const wchar_t* family = nullptr);
 
 // 0xRRGGBB as a GDI colour.
 constexpr COLORREF rgb(std::uint32_t value) {

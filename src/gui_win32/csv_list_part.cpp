@@ -7,6 +7,7 @@
 #include "gui_win32/controls.hpp"
 #include "gui_win32/owner_drawn.hpp"
 #include "gui_win32/panel.hpp"
+#include "gui_win32/text_measure.hpp"
 
 namespace gui_win32 {
 
@@ -48,16 +49,6 @@ void name_unseen_control(HWND control, const std::string& name) {
     if (window_text(control) != text) {
         SetWindowTextW(control, text.c_str());
     }
-}
-
-int text_extent(HWND control, HFONT font, const std::wstring& text) {
-    HDC dc = GetDC(control);
-    HGDIOBJ old = SelectObject(dc, font);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(control, dc);
-    return size.cx;
 }
 
 CsvListPart::CsvListPart(HWND parent, dashboard::FileListModel& files,
@@ -108,7 +99,7 @@ void CsvListPart::build_list() {
 int CsvListPart::button_width(HWND button) const {
     const int padding = scaled(frame_, 16);
     return std::max(scaled(frame_, BUTTON_MIN_WIDTH),
-                    text_extent(button, text_font_, window_text(button)) + 2 * padding);
+                    static_cast<int>(text_extent(button, text_font_).cx) + 2 * padding);
 }
 
 int CsvListPart::layout_top(int width) {

@@ -90,7 +90,5 @@ void show_keys_as_tooltip(HWND button, const wchar_t* keys);
 // Names a control that shows no text of its own (a frame, a list, a bar): its accessible name,
 // and its window text, which the system's accessibility reads where no name was set.
 void name_unseen_control(HWND control, const std::string& name);
-// The width of `text` in `font`, in pixels.
-int text_extent(HWND control, HFONT font, const std::wstring& text);
 
 }  // namespace gui_win32

@@ -10,10 +10,12 @@
 #include "gui_win32/batch_view.hpp"
 #include "gui_win32/controls.hpp"
 #include "gui_win32/dialogs.hpp"
+#include "gui_win32/help_view.hpp"
 #include "gui_win32/images.hpp"
 #include "gui_win32/merge_view.hpp"
 #include "gui_win32/owner_drawn.hpp"
 #include "gui_win32/panel.hpp"
+#include "gui_win32/settings_view.hpp"
 #include "gui_win32/single_view.hpp"
 
 namespace gui_win32 {
@@ -27,18 +29,6 @@ constexpr int SIDEBAR_WIDTH = 200;
 constexpr int LOGO_SIZE = 120;
 
 using dashboard::NAVIGATION;
-
-struct OtherView {
-    dashboard::View view;
-    const char* frame_name;
-    const char* title_name;
-    const char* title_key;
-};
-
-constexpr OtherView OTHER_VIEWS[] = {
-    {dashboard::View::Settings, "frame_settings", "lbl_settings_title", "nav_settings"},
-    {dashboard::View::Support, "frame_support", "lbl_support_title", "nav_help"},
-};
 
 // The undocumented-before-Windows-11 attribute that darkens the title bar (20 since 20H1).
 constexpr DWORD USE_IMMERSIVE_DARK_MODE = 20;
@@ -154,11 +144,13 @@ DashboardWindow::~DashboardWindow() {
     single_.reset();
     batch_.reset();
     merge_.reset();
+    settings_.reset();
+    help_.reset();
     for (auto& [color, handle] : brushes_) {
         DeleteObject(handle);
     }
     for (HGDIOBJ object : {static_cast<HGDIOBJ>(logo_image_), static_cast<HGDIOBJ>(logo_font_),
-                           static_cast<HGDIOBJ>(nav_font_), static_cast<HGDIOBJ>(title_font_)}) {
+                           static_cast<HGDIOBJ>(nav_font_)}) {
         if (object != nullptr) {
             DeleteObject(object);
         }
@@ -217,14 +209,8 @@ void DashboardWindow::build_views() {
     single_ = std::make_unique<SingleView>(window_, *model_);
     batch_ = std::make_unique<BatchView>(window_, *model_);
     merge_ = std::make_unique<MergeView>(window_, *model_);
-    title_font_ = create_font(window_, 18, true);
-    for (const auto& view : OTHER_VIEWS) {
-        HWND frame = create_panel(window_, view.frame_name, L"");
-        HWND title = create_control(frame, WC_STATICW, view.title_name, SS_LEFT | SS_NOPREFIX, 0,
-                                    wide(model_->window.tr(view.title_key)));
-        SendMessageW(title, WM_SETFONT, reinterpret_cast<WPARAM>(title_font_), FALSE);
-        other_views_.push_back({view.view, frame, title, view.title_key});
-    }
+    settings_ = std::make_unique<SettingsView>(window_, *model_);
+    help_ = std::make_unique<HelpView>(window_, *model_);
 }
 
 void DashboardWindow::layout() {
@@ -250,15 +236,13 @@ void DashboardWindow::layout() {
     const int view_width = std::max(0, static_cast<int>(area.right) - sidebar_width);
     MoveWindow(single_->frame(), sidebar_width, 0, view_width, height, TRUE);
     single_->layout();
-    for (HWND frame : {batch_->frame(), merge_->frame()}) {
+    for (HWND frame : {batch_->frame(), merge_->frame(), settings_->frame(), help_->frame()}) {
         MoveWindow(frame, sidebar_width, 0, view_width, height, TRUE);
     }
     batch_->layout();
     merge_->layout();
-    for (const auto& view : other_views_) {
-        MoveWindow(view.frame, sidebar_width, 0, view_width, height, TRUE);
-        MoveWindow(view.title, s(20), s(20), view_width - s(40), s(36), TRUE);
-    }
+    settings_->layout();
+    help_->layout();
 }
 
 void DashboardWindow::show_current_view() {
@@ -266,9 +250,8 @@ void DashboardWindow::show_current_view() {
     ShowWindow(single_->frame(), current == dashboard::View::Single ? SW_SHOW : SW_HIDE);
     ShowWindow(batch_->frame(), current == dashboard::View::Batch ? SW_SHOW : SW_HIDE);
     ShowWindow(merge_->frame(), current == dashboard::View::Merge ? SW_SHOW : SW_HIDE);
-    for (const auto& view : other_views_) {
-        ShowWindow(view.frame, current == view.view ? SW_SHOW : SW_HIDE);
-    }
+    ShowWindow(settings_->frame(), current == dashboard::View::Settings ? SW_SHOW : SW_HIDE);
+    ShowWindow(help_->frame(), current == dashboard::View::Support ? SW_SHOW : SW_HIDE);
     for (auto& [button, view] : nav_buttons_) {
         InvalidateRect(button, nullptr, TRUE);
     }
@@ -279,12 +262,11 @@ void DashboardWindow::apply_appearance() {
     const BOOL dark_title = dark ? TRUE : FALSE;
     DwmSetWindowAttribute(window_, USE_IMMERSIVE_DARK_MODE, &dark_title, sizeof dark_title);
     set_panel_fill(sidebar_, SIDEBAR_FILL.in(dark));
-    for (const auto& view : other_views_) {
-        set_panel_fill(view.frame, WINDOW_FILL.in(dark));
-    }
     single_->recolor(dark);
     batch_->recolor(dark);
     merge_->recolor(dark);
+    settings_->recolor(dark);
+    help_->recolor(dark);
     InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -294,15 +276,18 @@ void DashboardWindow::retranslate() {
         SetWindowTextW(nav_buttons_[i].first,
                        wide(model_->window.tr(NAVIGATION[i].text_key)).c_str());
     }
-    for (const auto& view : other_views_) {
-        SetWindowTextW(view.title, wide(model_->window.tr(view.title_key)).c_str());
-    }
     if (single_) {
         single_->retranslate();
     }
     if (batch_) {
         batch_->retranslate();
         merge_->retranslate();
+    }
+    if (settings_) {
+        settings_->retranslate();
+    }
+    if (help_) {
+        help_->retranslate();
     }
 }
 
@@ -426,6 +411,12 @@ LRESULT DashboardWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
             } else if (id >= MergeView::FIRST_ID && id <= MergeView::LAST_ID) {
                 merge_->command(id, code);
             }
+            if (id >= SettingsView::FIRST_ID && id <= SettingsView::LAST_ID) {
+                settings_->command(id, code);
+            }
+            if (id >= HelpView::FIRST_ID && id <= HelpView::LAST_ID) {
+                help_->command(id, code);
+            }
             return 0;
         }
         case WM_NOTIFY: {
@@ -464,7 +455,8 @@ LRESULT DashboardWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
                 paint_button(item, look);
                 return TRUE;
             }
-            return single_->draw_item(item) || batch_->draw_item(item) || merge_->draw_item(item)
+            return single_->draw_item(item) || batch_->draw_item(item) || merge_->draw_item(item) ||
+                           settings_->draw_item(item) || help_->draw_item(item)
                        ? TRUE
                        : FALSE;
         }

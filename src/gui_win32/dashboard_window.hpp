@@ -23,7 +23,9 @@ namespace gui_win32 {
 
 class BatchView;
 class Dialogs;
+class HelpView;
 class MergeView;
+class SettingsView;
 class SingleView;
 
 // What the window takes from its surroundings; tests give doubles.
@@ -90,15 +92,8 @@ class DashboardWindow {
     std::unique_ptr<SingleView> single_;
     std::unique_ptr<BatchView> batch_;
     std::unique_ptr<MergeView> merge_;
-    // The views not painted natively yet: their frame and title.
-    struct TitledFrame {
-        dashboard::View view;
-        HWND frame;
-        HWND title;
-        const char* title_key;
-    };
-    std::vector<TitledFrame> other_views_;
-    HFONT title_font_ = nullptr;
+    std::unique_ptr<SettingsView> settings_;
+    std::unique_ptr<HelpView> help_;
     std::vector<std::pair<COLORREF, HBRUSH>> brushes_;
     HBRUSH brush(COLORREF color);
 

@@ -67,6 +67,24 @@ HBITMAP load_png(const std::string& path, int width, int height) {
     return bitmap;
 }
 
+std::optional<SIZE> image_pixel_size(const std::string& path) {
+    Released<IWICImagingFactory> factory;
+    Released<IWICBitmapDecoder> decoder;
+    Released<IWICBitmapFrameDecode> frame;
+    UINT width = 0;
+    UINT height = 0;
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_PPV_ARGS(&factory.pointer))) ||
+        FAILED(factory.pointer->CreateDecoderFromFilename(wide(path).c_str(), nullptr, GENERIC_READ,
+                                                          WICDecodeMetadataCacheOnDemand,
+                                                          &decoder.pointer)) ||
+        FAILED(decoder.pointer->GetFrame(0, &frame.pointer)) ||
+        FAILED(frame.pointer->GetSize(&width, &height)) || width == 0 || height == 0) {
+        return std::nullopt;
+    }
+    return SIZE{static_cast<LONG>(width), static_cast<LONG>(height)};
+}
+
 HICON icon_from_bitmap(HBITMAP bitmap, int size) {
     if (bitmap == nullptr) {
         return nullptr;

@@ -9,6 +9,7 @@
 #include "gui_win32/fraction_bar.hpp"
 #include "gui_win32/owner_drawn.hpp"
 #include "gui_win32/panel.hpp"
+#include "gui_win32/text_measure.hpp"
 
 namespace gui_win32 {
 
@@ -121,7 +122,7 @@ void MergeView::layout() {
     int x = 0;
     const int glyph = GetSystemMetrics(SM_CXMENUCHECK) + s(8);
     for (HWND radio : {tabs_, append_}) {
-        const int radio_width = glyph + text_extent(radio, part_.text_font(), window_text(radio));
+        const int radio_width = glyph + static_cast<int>(text_extent(radio, part_.text_font()).cx);
         MoveWindow(radio, x, 0, radio_width, s(RADIO_HEIGHT), TRUE);
         x += radio_width + s(20);
     }
@@ -146,7 +147,7 @@ void MergeView::layout() {
     const int row_y = run_y - s(20) - s(5) - s(CONTROL_HEIGHT);
     MoveWindow(target_row_, s(20), row_y, inner, s(CONTROL_HEIGHT), TRUE);
     const int label_width =
-        text_extent(target_label_, part_.text_font(), window_text(target_label_)) + s(2);
+        static_cast<int>(text_extent(target_label_, part_.text_font()).cx) + s(2);
     const int label_height = s(20);
     MoveWindow(target_label_, 0, (s(CONTROL_HEIGHT) - label_height) / 2, label_width, label_height,
                TRUE);

@@ -58,10 +58,10 @@ TEST_F(DashboardWindowTest, EveryControlHasItsNameAndAnAccessibleName) {
             continue;
         }
         IAccessible* accessible = nullptr;
-        ASSERT_EQ(
-            AccessibleObjectFromWindow(found, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                       reinterpret_cast<void**>(&accessible)),
-            S_OK)
+        ASSERT_EQ(AccessibleObjectFromWindow(found, static_cast<DWORD>(OBJID_CLIENT),
+                                             __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&accessible)),
+                  S_OK)
             << name;
         VARIANT self;
         self.vt = VT_I4;

@@ -95,8 +95,8 @@ class DashboardWindowTest : public ::testing::Test {
         // Nothing the test converts is revealed or opened.
         test_support::write_file(base_ / "config.json", R"({"auto_open_explorer": false})");
         platform::set_desktop(&desktop_);
-        window_ = std::make_unique<gui_win32::DashboardWindow>(
-            gui_win32::WindowServices{dialogs_, catalogue_, [this] { return desktop_dark_; }});
+        window_ = std::make_unique<gui_win32::DashboardWindow>(gui_win32::WindowServices{
+            dialogs_, catalogue_, [this] { return desktop_dark_; }, shell_integration_});
         ASSERT_NE(window_->handle(), nullptr) << "no display: run under Xvfb";
         ShowWindow(window_->handle(), SW_SHOW);
         pump();
@@ -148,6 +148,61 @@ class DashboardWindowTest : public ::testing::Test {
         SetWindowTextW(entry, wide(text).c_str());
         SendMessageW(entry, WM_KEYDOWN, VK_RETURN, 0);
         pump();
+    }
+    // Picks `entry` from the opened list of an option menu, as a click on it does.
+    void choose(const char* name, const std::string& entry) {
+        HWND menu = control(name);
+        const LRESULT index = SendMessageW(menu, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(wide(entry).c_str()));
+        ASSERT_NE(index, CB_ERR) << name << " offers no " << entry;
+        SendMessageW(menu, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageW(GetParent(menu), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(menu), CBN_SELENDOK),
+                     reinterpret_cast<LPARAM>(menu));
+        pump();
+    }
+    std::vector<std::string> entries(const char* name) {
+        HWND menu = control(name);
+        std::vector<std::string> found;
+        const auto count = SendMessageW(menu, CB_GETCOUNT, 0, 0);
+        for (WPARAM i = 0; i < static_cast<WPARAM>(count); ++i) {
+            wchar_t entry[256] = {};
+            SendMessageW(menu, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry));
+            found.push_back(utf8(entry));
+        }
+        return found;
+    }
+    // What assistive technology reads: the control's name, or its value; nothing when the
+    // control has no accessible object.
+    static std::optional<std::string> read_accessible(HWND control, bool value) {
+        IAccessible* object = nullptr;
+        if (AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                       __uuidof(IAccessible),
+                                       reinterpret_cast<void**>(&object)) != S_OK) {
+            return std::nullopt;
+        }
+        VARIANT self;
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR read = nullptr;
+        if (value) {
+            object->get_accValue(self, &read);
+        } else {
+            object->get_accName(self, &read);
+        }
+        object->Release();
+        const std::string result = read != nullptr ? utf8(read) : "";
+        SysFreeString(read);
+        return result;
+    }
+    std::string accessible(const char* name, bool value = false) {
+        const auto read = read_accessible(control(name), value);
+        if (!read) {
+            ADD_FAILURE() << name << " has no accessible object";
+        }
+        return read.value_or("");
+    }
+    static std::string accessible_name(HWND control) {
+        return read_accessible(control, false).value_or("");
     }
     std::string text(const char* name) { return utf8(window_text(control(name))); }
     bool shown(const char* name) { return IsWindowVisible(control(name)) != FALSE; }
@@ -221,23 +276,6 @@ class DashboardWindowTest : public ::testing::Test {
         SetKeyboardState(state);
         pump();
     }
-    // What assistive technology reads as the control's name.
-    static std::string accessible_name(HWND control) {
-        IAccessible* accessible = nullptr;
-        if (AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                       reinterpret_cast<void**>(&accessible)) != S_OK) {
-            return {};
-        }
-        VARIANT self;
-        self.vt = VT_I4;
-        self.lVal = CHILDID_SELF;
-        BSTR name = nullptr;
-        accessible->get_accName(self, &name);
-        std::string text = name != nullptr ? utf8(name) : std::string();
-        SysFreeString(name);
-        accessible->Release();
-        return text;
-    }
     std::string csv_file(const std::string& name, const std::string& content) {
         test_support::write_file(base_ / name, content);
         return (base_ / name).string();
@@ -248,6 +286,7 @@ class DashboardWindowTest : public ::testing::Test {
     ScriptedDialogs dialogs_;
     std::vector<styles::StyleRecord> catalogue_ = styles::builtin_styles();
     bool desktop_dark_ = false;
+    dashboard::ShellIntegration* shell_integration_ = nullptr;  // set before SetUp: a double
     std::unique_ptr<gui_win32::DashboardWindow> window_;
 };
 

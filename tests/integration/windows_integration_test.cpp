@@ -18,6 +18,7 @@
 #include "integration/windows_shell.hpp"
 #include "platform/process.hpp"
 #include "platform/windows_text.hpp"
+#include "support/redirected_shell_folder.hpp"
 #include "support/temp_folder.hpp"
 
 namespace integration {
@@ -70,45 +71,6 @@ TEST_F(WindowsIntegration, VerbIsWrittenWithTheQuotedCommandAndRemovedWhole) {
     EXPECT_NE(query(VERB_KEY).exit_code, 0);
 }
 
-// Points one of the current user's shell folders elsewhere while it lives (the registry value the
-// known-folder API reads), and puts the old value back.
-class RedirectedShellFolder {
-  public:
-    RedirectedShellFolder(const wchar_t* value_name, const std::filesystem::path& folder)
-        : name_(value_name) {
-        RegCreateKeyExW(HKEY_CURRENT_USER, KEY, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
-                        nullptr);
-        DWORD size = sizeof old_;
-        had_old_ = RegQueryValueExW(key_, name_, nullptr, &old_type_, reinterpret_cast<BYTE*>(old_),
-                                    &size) == ERROR_SUCCESS;
-        old_size_ = size;
-        set(folder.wstring(), REG_SZ);
-    }
-    ~RedirectedShellFolder() {
-        if (had_old_) {
-            RegSetValueExW(key_, name_, 0, old_type_, reinterpret_cast<const BYTE*>(old_),
-                           old_size_);
-        } else {
-            RegDeleteValueW(key_, name_);
-        }
-        RegCloseKey(key_);
-    }
-
-  private:
-    void set(const std::wstring& value, DWORD type) {
-        RegSetValueExW(key_, name_, 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
-                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    }
-    static constexpr const wchar_t* KEY =
-        L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-    const wchar_t* name_;
-    HKEY key_ = nullptr;
-    bool had_old_ = false;
-    DWORD old_type_ = REG_SZ;
-    DWORD old_size_ = 0;
-    wchar_t old_[1024] = {};
-};
-
 // The folders come from the shell, not from a helper's output in some code page: a profile
 // named with letters outside it still has its links found and removed.
 TEST_F(WindowsIntegration, ShortcutsAreFoundInFoldersOfANonAsciiProfile) {
@@ -117,8 +79,8 @@ TEST_F(WindowsIntegration, ShortcutsAreFoundInFoldersOfANonAsciiProfile) {
     const auto programs = profile.path() / std::filesystem::path(L"J\u00FCrgen \u8868\\Programme");
     std::filesystem::create_directories(desktop);
     std::filesystem::create_directories(programs);
-    RedirectedShellFolder desktop_folder(L"Desktop", desktop);
-    RedirectedShellFolder programs_folder(L"Programs", programs);
+    test_support::RedirectedShellFolder desktop_folder(L"Desktop", desktop);
+    test_support::RedirectedShellFolder programs_folder(L"Programs", programs);
     // Never near a real desktop: stop here unless the redirection holds.
     ASSERT_EQ(_get_known_folder_path("Desktop"), platform::wide_to_utf8(desktop.wstring()));
     ASSERT_EQ(_get_known_folder_path("Programs"), platform::wide_to_utf8(programs.wstring()));
@@ -149,7 +111,7 @@ TEST_F(WindowsIntegration, ALinkPowerShellDidNotWriteIsAFailure) {
     test_support::TempFolder profile;
     const auto desktop = profile.path() / std::filesystem::path(L"Desktop \u00D6");
     std::filesystem::create_directories(desktop);
-    RedirectedShellFolder desktop_folder(L"Desktop", desktop);
+    test_support::RedirectedShellFolder desktop_folder(L"Desktop", desktop);
     ASSERT_EQ(_get_known_folder_path("Desktop"), platform::wide_to_utf8(desktop.wstring()));
 
     const Outcome on = set_desktop(true);

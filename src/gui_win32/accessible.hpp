@@ -1,0 +1,18 @@
+// What assistive technology reads from a control beyond its window text: a name for a control
+// whose text does not say what it is (an entry, a menu, a panel, an "X" button), the value an
+// option menu shows, a switch's checked state. The control answers WM_GETOBJECT with the
+// system's standard object, these facts laid over it. Window's thread only; COM initialised.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace gui_win32 {
+
+void set_accessible_name_of(HWND control, const std::wstring& name);
+void set_accessible_value(HWND control, const std::wstring& value);
+// Read as a check box, checked or not.
+void set_accessible_checked(HWND control, bool checked);
+
+}  // namespace gui_win32
