@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <latch>
 
 #include "config/config.hpp"
 #include "config/test_support.hpp"
@@ -13,6 +12,7 @@
 #include "dashboard/window_model.hpp"
 #include "scripted_interaction.hpp"
 #include "styles/catalogue.hpp"
+#include "support/gate.hpp"
 #include "support/recording_desktop.hpp"
 
 namespace dashboard_test {
@@ -273,12 +273,12 @@ TEST_F(RunsTest, BatchChecksBeforeItRuns) {
 }
 
 TEST_F(RunsTest, CancelStopsTheBatchAndKeepsTheList) {
-    std::latch started(1);
+    test_support::Gate started;
     dashboard::BatchModel model(
         window, [&](const std::vector<std::string>& inputs, const config::ConversionSettings&,
                     const batch::FileFinishedCallback& finished, const std::stop_token& stop) {
             finished({1, 3, inputs[0], true, NO_CAUSE});
-            started.count_down();
+            started.open();
             while (!stop.stop_requested()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
@@ -286,7 +286,7 @@ TEST_F(RunsTest, CancelStopsTheBatchAndKeepsTheList) {
         });
     model.list().add_unique({"/in/a.csv", "/in/b.csv", "/in/c.csv"});
     model.run();
-    started.wait();
+    ASSERT_TRUE(started.wait()) << "the batch never started";
     model.cancel();
     ASSERT_TRUE(interaction.run_events_until([&] { return !model.running(); }));
     ASSERT_EQ(interaction.boxes.size(), 1u);
@@ -367,7 +367,7 @@ TEST_F(RunsTest, MergeChecksInTheirOrder) {
 TEST_F(RunsTest, MergeRunsWithTheModeAndTargetTakenAtItsStart) {
     bool given_append = false;
     std::string given_target;
-    std::latch release(1);
+    test_support::Gate release;
     std::vector<std::pair<bool, double>> seen;
     dashboard::MergeModel model(
         window, [&](bool append, const std::vector<std::string>&, const std::string& target,
@@ -375,7 +375,7 @@ TEST_F(RunsTest, MergeRunsWithTheModeAndTargetTakenAtItsStart) {
                     const std::stop_token&) {
             given_append = append;
             given_target = target;
-            release.wait();
+            EXPECT_TRUE(release.wait());
             progress(1, 2);
             progress(2, 2);
             return std::optional<std::string>(target);
@@ -389,7 +389,7 @@ TEST_F(RunsTest, MergeRunsWithTheModeAndTargetTakenAtItsStart) {
     EXPECT_TRUE(model.progress_visible());
     model.set_mode("tabs");
     model.set_target("elsewhere.xlsx");
-    release.count_down();
+    release.open();
     ASSERT_TRUE(interaction.run_events_until([&] { return !model.running(); }));
     EXPECT_TRUE(given_append);
     EXPECT_EQ(given_target, (base / "all.xlsx").string());
@@ -405,10 +405,10 @@ TEST_F(RunsTest, CancelledMergeSaysSoAndFailedMergeShowsNoResult) {
     for (const bool cancel : {true, false}) {
         SCOPED_TRACE(cancel ? "cancelled" : "failed");
         interaction.boxes.clear();
-        std::latch started(1);
+        test_support::Gate started;
         dashboard::MergeModel model(window, [&](bool, const auto&, const auto&, const auto&,
                                                 const auto&, const std::stop_token& stop) {
-            started.count_down();
+            started.open();
             while (cancel && !stop.stop_requested()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
@@ -417,7 +417,7 @@ TEST_F(RunsTest, CancelledMergeSaysSoAndFailedMergeShowsNoResult) {
         model.list().add_unique({"/in/a.csv", "/in/b.csv"});
         model.set_target("/out/all.xlsx");
         model.run();
-        started.wait();
+        ASSERT_TRUE(started.wait()) << "the merge never started";
         if (cancel) {
             model.cancel();
         }
