@@ -40,6 +40,16 @@ constexpr OtherView OTHER_VIEWS[] = {
     {dashboard::View::Support, "frame_support", "lbl_support_title", "nav_help"},
 };
 
+// The window's outer size for content of width x height (at 96 DPI): sizes are those of the
+// content, as the Qt window's are, whatever frame the system draws around it.
+SIZE outer_size(HWND window, int width, int height) {
+    RECT area{0, 0, scaled(window, width), scaled(window, height)};
+    AdjustWindowRectExForDpi(&area, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)),
+                             GetDpiForWindow(window));
+    return {area.right - area.left, area.bottom - area.top};
+}
+
 // The undocumented-before-Windows-11 attribute that darkens the title bar (20 since 20H1).
 constexpr DWORD USE_IMMERSIVE_DARK_MODE = 20;
 
@@ -115,8 +125,8 @@ DashboardWindow::DashboardWindow(WindowServices services) : services_(std::move(
         services_.merge_engine);
 
     // 1000 x 650 at the monitor's DPI.
-    SetWindowPos(window_, nullptr, 0, 0, scaled(window_, 1000), scaled(window_, 650),
-                 SWP_NOMOVE | SWP_NOZORDER);
+    const SIZE size = outer_size(window_, 1000, 650);
+    SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
 
     const std::string icon_path = config::get_resource_path("icon_pro.png");
     const int icon_size = GetSystemMetrics(SM_CXICON);
@@ -353,7 +363,8 @@ LRESULT DashboardWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
             return 0;
         case WM_GETMINMAXINFO: {
             auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
-            limits->ptMinTrackSize = {scaled(window_, 980), scaled(window_, 550)};
+            const SIZE smallest = outer_size(window_, 980, 550);
+            limits->ptMinTrackSize = {smallest.cx, smallest.cy};
             return 0;
         }
         case WM_DPICHANGED: {
@@ -411,7 +422,8 @@ LRESULT DashboardWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
                 if (chosen) {
                     look.fill = rgb(ACCENT);
                 }
-                look.hover_fill = chosen ? rgb(ACCENT) : NAV_HOVER.in(dark);
+                // The mouse over the chosen button, too, shows the hover colour.
+                look.hover_fill = NAV_HOVER.in(dark);
                 look.text = chosen ? RGB(0xFF, 0xFF, 0xFF) : NAV_TEXT.in(dark);
                 look.font = nav_font_;
                 look.align_left = true;
