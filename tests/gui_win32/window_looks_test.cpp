@@ -115,4 +115,54 @@ TEST_F(DashboardWindowTest, NavigationButtonsShowTheirFillChosenAndUnderTheMouse
     }
 }
 
+// A file wider than the panel: its grid starts inside the panel and scrolls sideways, with every
+// row shown and no scroll bar up and down.
+TEST_F(DashboardWindowTest, AWideFilesPreviewStartsInsideItsPanelWithAllRowsShown) {
+    const std::string wide_cell(30, 'W');
+    std::string content;
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 6; ++column) {
+            content += (column == 0 ? "" : ";") + wide_cell;
+        }
+        content += "\n";
+    }
+    enter("file_entry", csv_file("breit.csv", content));
+
+    HWND grid = control("preview_grid");
+    HWND panel = control("preview_container");
+    const RECT placed = rect_in(grid, panel);
+    RECT room;
+    GetClientRect(panel, &room);
+    EXPECT_GE(placed.left, scaled(grid, 20));
+    EXPECT_LE(placed.right, room.right - scaled(grid, 20));
+    const auto style = GetWindowLongW(grid, GWL_STYLE);
+    EXPECT_NE(style & WS_HSCROLL, 0);
+    EXPECT_EQ(style & WS_VSCROLL, 0);
+}
+
+// Numbers and dates sit at the right of their cells, as the sheet shows them; text at the left.
+TEST_F(DashboardWindowTest, PreviewNumbersSitAtTheRightOfTheirCellsAndTextAtTheLeft) {
+    enter("file_entry", csv_file("zahlen.csv", "Artikel;Menge\nSchrauben;7\n"));
+    HWND grid = control("preview_grid");
+    RECT row;
+    ListView_GetItemRect(grid, 1, &row, LVIR_BOUNDS);
+    const int middle = (row.top + row.bottom) / 2;
+    const int text_width = ListView_GetColumnWidth(grid, 0);
+    const int number_width = ListView_GetColumnWidth(grid, 1);
+    const COLORREF fill = rgb(*window_->model().single.preview_paint()[1].background);
+    const int padding = scaled(grid, 20);
+
+    const Painted painted(grid);
+    // "Schrauben" is its column's widest text: it fills the column between the paddings.
+    const auto [text_first, text_last] = painted.ink(middle, 0, text_width, fill);
+    EXPECT_GE(text_first, padding - 2);
+    EXPECT_LE(text_first, padding + 2);
+    // "7" is narrower than its header "Menge": at the right it ends where the padding begins.
+    const auto [number_first, number_last] =
+        painted.ink(middle, text_width, text_width + number_width, fill);
+    ASSERT_GE(number_first, 0) << "the number is painted";
+    EXPECT_GE(number_last, text_width + number_width - padding - 3);
+    EXPECT_GT(number_first, text_width + number_width / 2);
+}
+
 }  // namespace
