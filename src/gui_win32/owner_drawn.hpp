@@ -16,6 +16,7 @@ struct ButtonLook {
     COLORREF parent_fill = 0;
     HFONT font = nullptr;
     bool align_left = false;
+    int corner_radius = 0;  // at 96 DPI; the corners show the parent's colour
 };
 
 // Makes `button` (created with BS_OWNERDRAW) repaint when the mouse enters or leaves it.

@@ -27,6 +27,8 @@ enum Id : int {
 constexpr ColorPair BUTTON_FILL{0x3B8ED0, 0x1F6AA5};
 constexpr ColorPair BUTTON_HOVER{0x36719F, 0x144870};
 constexpr int CONTROL_HEIGHT = 28;
+// The rounding of the buttons and of the preview's panel.
+constexpr int CORNER_RADIUS = 6;
 
 // The height of a line of text in `font`.
 int line_height(HWND control, HFONT font) {
@@ -293,6 +295,11 @@ void SingleView::layout() {
     const int container_top = y + s(10);
     const int container_height = std::max(0, convert_y - s(20) - s(10) - container_top);
     MoveWindow(container_, s(20), container_top, width - s(40), container_height, TRUE);
+    // Rounded: the view's fill shows in the corners.
+    SetWindowRgn(container_,
+                 CreateRoundRectRgn(0, 0, width - s(40) + 1, container_height + 1,
+                                    2 * s(CORNER_RADIUS), 2 * s(CORNER_RADIUS)),
+                 TRUE);
 
     const int inner_width = width - s(40);
     MoveWindow(preview_label_, 0, s(10), inner_width, s(20), TRUE);
@@ -452,6 +459,7 @@ bool SingleView::draw_item(const DRAWITEMSTRUCT& item) {
     look.parent_fill = WINDOW_FILL.in(dark_);
     look.text = RGB(0xFF, 0xFF, 0xFF);
     look.font = button_font_;
+    look.corner_radius = CORNER_RADIUS;
     if (item.hwndItem == clear_) {
         look.fill = rgb(DANGER);
         look.hover_fill = rgb(DANGER_HOVER);
