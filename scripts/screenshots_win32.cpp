@@ -156,16 +156,18 @@ void photograph(HWND window, const fs::path& file) {
     }
 }
 
-// Boxes are recorded; the one a shot waits for is shown as the real box over the window,
-// photographed and closed (from a timer, since the box runs its own message loop).
+// Boxes are recorded and listed on stderr (an error box among them shows at once); the one a
+// shot waits for is shown as the real box over the window, photographed and closed (from a
+// timer, since the box runs its own message loop).
 class PhotographingDialogs : public gui_win32::Dialogs {
   public:
     void expect_box(fs::path shot) { shot_ = std::move(shot); }
-    int boxes_seen() const { return boxes_seen_; }
+    size_t boxes_seen() const { return boxes_.size(); }
 
     void show_box(HWND owner, dashboard::BoxKind kind, const std::string& title,
                   const std::string& text) override {
-        ++boxes_seen_;
+        boxes_.push_back(title + ": " + text);
+        std::fprintf(stderr, "box %s\n", boxes_.back().c_str());
         if (shot_.empty()) {
             return;
         }
@@ -234,7 +236,7 @@ class PhotographingDialogs : public gui_win32::Dialogs {
     static inline PhotographingDialogs* current_ = nullptr;
     fs::path shot_;
     HWND owner_ = nullptr;
-    int boxes_seen_ = 0;
+    std::vector<std::string> boxes_;
 };
 
 void write_config(const fs::path& base, const char* language, const char* mode) {
@@ -330,7 +332,7 @@ class Shots {
     // A run photographed while its progress is under way, with its result box, and after it.
     template <typename Model>
     void photograph_run(Model& run, const char* button, const wchar_t* prefix) {
-        const int boxes_before = dialogs_.boxes_seen();
+        const size_t boxes_before = dialogs_.boxes_seen();
         dialogs_.expect_box(file((std::wstring(prefix) + L"_result").c_str()));
         if (!click(button)) {
             run.run();
