@@ -129,14 +129,23 @@ DashboardWindow::DashboardWindow(WindowServices services) : services_(std::move(
     SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
 
     const std::string icon_path = config::get_resource_path("icon_pro.png");
-    const int icon_size = GetSystemMetrics(SM_CXICON);
-    if (HBITMAP icon_image = load_png(icon_path, icon_size, icon_size)) {
-        icon_ = icon_from_bitmap(icon_image, icon_size);
-        DeleteObject(icon_image);
-    }
+    // The title bar's icon drawn at its own size, not shrunk from the large one.
+    const UINT dpi = GetDpiForWindow(window_);
+    const auto load_icon = [&](int metric) -> HICON {
+        const int side = GetSystemMetricsForDpi(metric, dpi);
+        HBITMAP image = load_png(icon_path, side, side);
+        HICON made = icon_from_bitmap(image, side);
+        if (image != nullptr) {
+            DeleteObject(image);
+        }
+        return made;
+    };
+    icon_ = load_icon(SM_CXICON);
+    small_icon_ = load_icon(SM_CXSMICON);
     if (icon_ != nullptr) {
         SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-        SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+        SendMessageW(window_, WM_SETICON, ICON_SMALL,
+                     reinterpret_cast<LPARAM>(small_icon_ != nullptr ? small_icon_ : icon_));
     } else {
         config::log_error("Fehler beim Laden des App-Icons: " + icon_path +
                           " kann nicht gelesen werden");
@@ -151,6 +160,10 @@ DashboardWindow::DashboardWindow(WindowServices services) : services_(std::move(
     apply_appearance();
     show_current_view();
     DragAcceptFiles(window_, TRUE);
+    // Focus rectangles and access keys hidden when the window was opened with the mouse, until
+    // a key moves the focus (the dialog navigation then shows them), as a dialog does it.
+    SendMessageW(window_, WM_CHANGEUISTATE,
+                 MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
     built_ = true;
     layout();
 }
@@ -171,8 +184,10 @@ DashboardWindow::~DashboardWindow() {
             DeleteObject(object);
         }
     }
-    if (icon_ != nullptr) {
-        DestroyIcon(icon_);
+    for (HICON icon : {icon_, small_icon_}) {
+        if (icon != nullptr) {
+            DestroyIcon(icon);
+        }
     }
 }
 

@@ -115,6 +115,34 @@ TEST_F(DashboardWindowTest, NavigationButtonsShowTheirFillChosenAndUnderTheMouse
     }
 }
 
+// The title bar's icon is made at its own size, not shrunk by the system from the large one.
+TEST_F(DashboardWindowTest, TheTitleBarIconIsMadeAtItsOwnSize) {
+    const auto icon_side = [](HICON icon) {
+        ICONINFO info{};
+        if (icon == nullptr || !GetIconInfo(icon, &info)) {
+            return 0;
+        }
+        BITMAP facts{};
+        GetObjectW(info.hbmColor, sizeof facts, &facts);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        return static_cast<int>(facts.bmWidth);
+    };
+    // The fixture's base folder has no images: a window on one that has the icon.
+    std::filesystem::copy_file(
+        std::filesystem::path(ORVANTA_SOURCE_DIR) / "resources" / "icon_pro.png",
+        base_ / "icon_pro.png");
+    gui_win32::DashboardWindow with_icon(
+        gui_win32::WindowServices{dialogs_, catalogue_, [] { return false; }});
+    HWND window = with_icon.handle();
+    const UINT dpi = GetDpiForWindow(window);
+    const auto icon = [&](WPARAM which) {
+        return reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+    };
+    EXPECT_EQ(icon_side(icon(ICON_SMALL)), GetSystemMetricsForDpi(SM_CXSMICON, dpi));
+    EXPECT_EQ(icon_side(icon(ICON_BIG)), GetSystemMetricsForDpi(SM_CXICON, dpi));
+}
+
 // A file wider than the panel: its grid starts inside the panel and scrolls sideways, with every
 // row shown and no scroll bar up and down.
 TEST_F(DashboardWindowTest, AWideFilesPreviewStartsInsideItsPanelWithAllRowsShown) {
