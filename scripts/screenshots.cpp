@@ -1,7 +1,7 @@
 // Photographs the real dashboard for review: every view in German and English, light and dark,
-// the single view with a file loaded, a message box, and the batch and merge views during a run,
-// with their result box and after it. Meant to run under Xvfb (see
-// scripts/screenshots); writes PNG files into the folder given as first argument.
+// the sidebar with a button under the mouse, the single view with a file loaded, a message box,
+// and the batch and merge views during a run, with their result box and after it. Meant to run
+// under Xvfb (see scripts/screenshots); writes PNG files into the folder given as first argument.
 //
 //   orvanta_screenshots <output folder> <source folder>
 #include <cstdio>
@@ -165,6 +165,14 @@ int main(int argc, char** argv) {
             auto* scroller = window.support_view().verticalScrollBar();
             scroller->setValue(scroller->maximum());
             photograph(window, output + "/support_bottom" + suffix);
+
+            // A navigation button under the mouse beside the one of the view shown.
+            window.model().window.select_view(View::Single);
+            if (auto* hovered = window.findChild<QPushButton*>("btn_batch")) {
+                QTest::mouseMove(hovered);
+                photograph(window, output + "/nav_hover" + suffix);
+                QTest::mouseMove(&window, QPoint(window.width() - 1, window.height() - 1));
+            }
 
             window.model().batch.list().add_unique(batch_inputs);
             window.model().window.select_view(View::Batch);

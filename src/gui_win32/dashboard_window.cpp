@@ -30,6 +30,16 @@ constexpr int LOGO_SIZE = 120;
 
 using dashboard::NAVIGATION;
 
+// The window's outer size for content of width x height (at 96 DPI): sizes are those of the
+// content, as the Qt window's are, whatever frame the system draws around it.
+SIZE outer_size(HWND window, int width, int height) {
+    RECT area{0, 0, scaled(window, width), scaled(window, height)};
+    AdjustWindowRectExForDpi(&area, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)),
+                             GetDpiForWindow(window));
+    return {area.right - area.left, area.bottom - area.top};
+}
+
 // The undocumented-before-Windows-11 attribute that darkens the title bar (20 since 20H1).
 constexpr DWORD USE_IMMERSIVE_DARK_MODE = 20;
 
@@ -105,18 +115,27 @@ DashboardWindow::DashboardWindow(WindowServices services) : services_(std::move(
         services_.merge_engine);
 
     // 1000 x 650 at the monitor's DPI.
-    SetWindowPos(window_, nullptr, 0, 0, scaled(window_, 1000), scaled(window_, 650),
-                 SWP_NOMOVE | SWP_NOZORDER);
+    const SIZE size = outer_size(window_, 1000, 650);
+    SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
 
     const std::string icon_path = config::get_resource_path("icon_pro.png");
-    const int icon_size = GetSystemMetrics(SM_CXICON);
-    if (HBITMAP icon_image = load_png(icon_path, icon_size, icon_size)) {
-        icon_ = icon_from_bitmap(icon_image, icon_size);
-        DeleteObject(icon_image);
-    }
+    // The title bar's icon drawn at its own size, not shrunk from the large one.
+    const UINT dpi = GetDpiForWindow(window_);
+    const auto load_icon = [&](int metric) -> HICON {
+        const int side = GetSystemMetricsForDpi(metric, dpi);
+        HBITMAP image = load_png(icon_path, side, side);
+        HICON made = icon_from_bitmap(image, side);
+        if (image != nullptr) {
+            DeleteObject(image);
+        }
+        return made;
+    };
+    icon_ = load_icon(SM_CXICON);
+    small_icon_ = load_icon(SM_CXSMICON);
     if (icon_ != nullptr) {
         SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-        SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+        SendMessageW(window_, WM_SETICON, ICON_SMALL,
+                     reinterpret_cast<LPARAM>(small_icon_ != nullptr ? small_icon_ : icon_));
     } else {
         config::log_error("Fehler beim Laden des App-Icons: " + icon_path +
                           " kann nicht gelesen werden");
@@ -131,6 +150,10 @@ DashboardWindow::DashboardWindow(WindowServices services) : services_(std::move(
     apply_appearance();
     show_current_view();
     DragAcceptFiles(window_, TRUE);
+    // Focus rectangles and access keys hidden when the window was opened with the mouse, until
+    // a key moves the focus (the dialog navigation then shows them), as a dialog does it.
+    SendMessageW(window_, WM_CHANGEUISTATE,
+                 MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
     built_ = true;
     layout();
 }
@@ -155,8 +178,10 @@ DashboardWindow::~DashboardWindow() {
             DeleteObject(object);
         }
     }
-    if (icon_ != nullptr) {
-        DestroyIcon(icon_);
+    for (HICON icon : {icon_, small_icon_}) {
+        if (icon != nullptr) {
+            DestroyIcon(icon);
+        }
     }
 }
 
@@ -378,7 +403,8 @@ LRESULT DashboardWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
             return 0;
         case WM_GETMINMAXINFO: {
             auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
-            limits->ptMinTrackSize = {scaled(window_, 980), scaled(window_, 550)};
+            const SIZE smallest = outer_size(window_, 980, 550);
+            limits->ptMinTrackSize = {smallest.cx, smallest.cy};
             return 0;
         }
         case WM_DPICHANGED: {
@@ -448,7 +474,8 @@ LRESULT DashboardWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
                 if (chosen) {
                     look.fill = rgb(ACCENT);
                 }
-                look.hover_fill = chosen ? rgb(ACCENT) : NAV_HOVER.in(dark);
+                // The mouse over the chosen button, too, shows the hover colour.
+                look.hover_fill = NAV_HOVER.in(dark);
                 look.text = chosen ? RGB(0xFF, 0xFF, 0xFF) : NAV_TEXT.in(dark);
                 look.font = nav_font_;
                 look.align_left = true;

@@ -86,6 +86,7 @@ class DashboardWindow {
     HWND logo_ = nullptr;
     HBITMAP logo_image_ = nullptr;
     HICON icon_ = nullptr;
+    HICON small_icon_ = nullptr;
     HFONT logo_font_ = nullptr;
     HFONT nav_font_ = nullptr;
     std::vector<std::pair<HWND, dashboard::View>> nav_buttons_;

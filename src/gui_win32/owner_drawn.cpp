@@ -62,7 +62,18 @@ void paint_button(const DRAWITEMSTRUCT& item, const ButtonLook& look) {
         fill = look.disabled_fill.value_or(look.fill.value_or(look.parent_fill));
     }
     HBRUSH brush = CreateSolidBrush(fill);
-    FillRect(dc, &area, brush);
+    if (look.corner_radius > 0) {
+        HBRUSH parent = CreateSolidBrush(look.parent_fill);
+        FillRect(dc, &area, parent);
+        DeleteObject(parent);
+        const int diameter = 2 * scaled(item.hwndItem, look.corner_radius);
+        HRGN shape = CreateRoundRectRgn(area.left, area.top, area.right + 1, area.bottom + 1,
+                                        diameter, diameter);
+        FillRgn(dc, shape, brush);
+        DeleteObject(shape);
+    } else {
+        FillRect(dc, &area, brush);
+    }
     DeleteObject(brush);
 
     const std::wstring text = window_text(item.hwndItem);

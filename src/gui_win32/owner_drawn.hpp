@@ -19,6 +19,7 @@ struct ButtonLook {
     // A disabled button: nothing keeps its own fill and greys its text.
     std::optional<COLORREF> disabled_fill;
     COLORREF disabled_text = RGB(0x80, 0x80, 0x80);
+    int corner_radius = 0;  // at 96 DPI; the corners show the parent's colour
 };
 
 // The greyed fill and text of a disabled view button, light or dark.

@@ -24,6 +24,34 @@ enum Id : int {
 };
 
 constexpr int CONTROL_HEIGHT = 28;
+// The rounding of the buttons and of the preview's panel.
+constexpr int CORNER_RADIUS = 6;
+
+// The height of a line of text in `font`.
+int line_height(HWND control, HFONT font) {
+    HDC dc = GetDC(control);
+    HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return metrics.tmHeight;
+}
+
+// A cell's text as one line: the rows of the grid are one line high, so a line break inside a
+// value shows as a blank.
+std::wstring one_line(const std::string& text) {
+    std::wstring line = wide(text);
+    for (size_t at = 0; at < line.size(); ++at) {
+        if (line[at] == L'\r' && at + 1 < line.size() && line[at + 1] == L'\n') {
+            line.erase(at, 1);
+        }
+        if (line[at] == L'\r' || line[at] == L'\n') {
+            line[at] = L' ';
+        }
+    }
+    return line;
+}
 
 void set_text(HWND control, const std::string& text) {
     const std::wstring shown = wide(text);
@@ -202,7 +230,7 @@ void SingleView::rebuild_preview() {
                 continue;
             }
             SelectObject(dc, r == 0 ? header_font_ : text_font_);
-            const std::wstring text = wide(cells[r][c]);
+            const std::wstring text = one_line(cells[r][c]);
             SIZE size{};
             GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
             widest = std::max(widest, static_cast<int>(size.cx));
@@ -224,9 +252,11 @@ void SingleView::layout() {
     const int height = area.bottom - area.top;
     const int control_height = s(CONTROL_HEIGHT);
 
+    // The title's row is as high as its text, as a label's is.
     int y = s(20);
-    MoveWindow(title_, s(20), y, width - s(40), s(36), TRUE);
-    y += s(36) + s(10);
+    const int title_height = line_height(title_, title_font_);
+    MoveWindow(title_, s(20), y, width - s(40), title_height, TRUE);
+    y += title_height + s(10);
 
     // controls_frame: padding 20 x 10; path row, then the style row.
     y += s(10);
@@ -262,6 +292,11 @@ void SingleView::layout() {
     const int container_top = y + s(10);
     const int container_height = std::max(0, convert_y - s(20) - s(10) - container_top);
     MoveWindow(container_, s(20), container_top, width - s(40), container_height, TRUE);
+    // Rounded: the view's fill shows in the corners.
+    SetWindowRgn(container_,
+                 CreateRoundRectRgn(0, 0, width - s(40) + 1, container_height + 1,
+                                    2 * s(CORNER_RADIUS), 2 * s(CORNER_RADIUS)),
+                 TRUE);
 
     const int inner_width = width - s(40);
     MoveWindow(preview_label_, 0, s(10), inner_width, s(20), TRUE);
@@ -279,9 +314,17 @@ void SingleView::layout() {
     // rows fit and no scroll bar shows (its background is the panel's, so the room is unseen).
     const int shown_width =
         std::min(grid_width + GetSystemMetrics(SM_CXVSCROLL) + s(4), room_width);
-    const int shown_height =
-        std::min(grid_height + GetSystemMetrics(SM_CYHSCROLL) + s(4), room_height);
-    MoveWindow(preview_, (inner_width - grid_width) / 2, grid_top, shown_width, shown_height, TRUE);
+    int shown_height = std::min(grid_height + GetSystemMetrics(SM_CYHSCROLL) + s(4), room_height);
+    // Centred; a grid wider than the room starts at the room's left edge and scrolls.
+    const int left = std::clamp((inner_width - grid_width) / 2, std::min(s(20), inner_width),
+                                std::max(s(20), inner_width - s(20) - shown_width));
+    MoveWindow(preview_, left, grid_top, shown_width, shown_height, TRUE);
+    // With the horizontal scroll bar shown the list view may still find the rows a little too
+    // high for what is left and add a vertical one: it gets the height it asks for.
+    while ((GetWindowLongW(preview_, GWL_STYLE) & WS_VSCROLL) != 0 && shown_height < room_height) {
+        shown_height = std::min(room_height, shown_height + s(4));
+        MoveWindow(preview_, left, grid_top, shown_width, shown_height, TRUE);
+    }
 }
 
 void SingleView::recolor(bool dark) {
@@ -295,6 +338,8 @@ void SingleView::recolor(bool dark) {
     SetWindowTheme(combo_design_, theme, nullptr);
     SetWindowTheme(file_entry_, theme, nullptr);
     SetWindowTheme(custom_design_, theme, nullptr);
+    // The preview's scroll bars follow the appearance too.
+    SetWindowTheme(preview_, dark ? L"DarkMode_Explorer" : nullptr, nullptr);
     for (HWND control : {title_, file_entry_, clear_, browse_, style_label_, combo_design_,
                          custom_design_, preview_label_, preview_, convert_}) {
         InvalidateRect(control, nullptr, TRUE);
@@ -387,6 +432,7 @@ bool SingleView::notify(NMHDR& header, LRESULT& result) {
         // preview is a picture of the table, not a list to choose from: no selection shows.
         const auto paint = model_.single.preview_paint();
         const auto& cells = model_.single.preview_cells();
+        const auto& values = model_.single.preview_values();
         const auto row = static_cast<size_t>(draw.nmcd.dwItemSpec);
         RECT bounds{};
         ListView_GetItemRect(preview_, static_cast<int>(row), &bounds, LVIR_BOUNDS);
@@ -404,10 +450,13 @@ bool SingleView::notify(NMHDR& header, LRESULT& result) {
         int x = bounds.left;
         for (size_t c = 0; row < cells.size() && c < cells[row].size(); ++c) {
             const int width = ListView_GetColumnWidth(preview_, static_cast<int>(c));
-            RECT cell{x + scaled(preview_, 20), bounds.top, x + width, bounds.bottom};
-            const std::wstring text = wide(cells[row][c]);
+            const int padding = scaled(preview_, 20);
+            RECT cell{x + padding, bounds.top, x + width - padding, bounds.bottom};
+            const std::wstring text = one_line(cells[row][c]);
+            // Numbers and dates to the right, as the sheet shows them.
+            const bool value = row < values.size() && c < values[row].size() && values[row][c];
             DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &cell,
-                      DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+                      (value ? DT_RIGHT : DT_LEFT) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
             x += width;
         }
         SelectObject(dc, old);
@@ -423,6 +472,7 @@ bool SingleView::draw_item(const DRAWITEMSTRUCT& item) {
     look.parent_fill = WINDOW_FILL.in(dark_);
     look.text = RGB(0xFF, 0xFF, 0xFF);
     look.font = button_font_;
+    look.corner_radius = CORNER_RADIUS;
     if (item.hwndItem == clear_) {
         look.fill = rgb(DANGER);
         look.hover_fill = rgb(DANGER_HOVER);

@@ -181,6 +181,9 @@ TEST_F(SettingsViewTest, WheelScrollsThePageWhileOnlyTheKeyboardChangesAFocusedM
 
 // Tab walks into controls below the page's edge; each one reached is scrolled into view.
 TEST_F(SettingsViewTest, FocusReachingAControlBelowThePageScrollsItIntoView) {
+    // At its smallest the window shows the least of the page.
+    SetWindowPos(window_->handle(), nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER);
+    pump();
     HWND page = control("frame_settings");
     HWND last = control("sw_integ_startmenu");
     const auto inside_page = [page](HWND shown) {

@@ -1,0 +1,196 @@
+// How the window looks where a rule fixes it: its size, the navigation's colours under the mouse,
+// and where the preview's grid and its texts sit. Pixels are read from what a control paints
+// into a bitmap of its own (WM_PRINTCLIENT), not from the screen.
+#include "gui_win32/window_fixture.hpp"
+
+namespace {
+
+using namespace win32_test;
+using gui_win32::rgb;
+using gui_win32::scaled;
+
+// What `control` paints of its client area.
+class Painted {
+  public:
+    explicit Painted(HWND control) {
+        GetClientRect(control, &area_);
+        HDC screen = GetDC(control);
+        dc_ = CreateCompatibleDC(screen);
+        bitmap_ = CreateCompatibleBitmap(screen, area_.right, area_.bottom);
+        ReleaseDC(control, screen);
+        previous_ = SelectObject(dc_, bitmap_);
+        SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_),
+                     PRF_CLIENT | PRF_ERASEBKGND);
+    }
+    ~Painted() {
+        SelectObject(dc_, previous_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    Painted(const Painted&) = delete;
+    Painted& operator=(const Painted&) = delete;
+
+    COLORREF at(int x, int y) const { return GetPixel(dc_, x, y); }
+    // The leftmost and rightmost x in [from, to) of row y whose colour is not `background`.
+    std::pair<int, int> ink(int y, int from, int to, COLORREF background) const {
+        int first = -1;
+        int last = -1;
+        for (int x = from; x < to; ++x) {
+            if (at(x, y) != background) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        return {first, last};
+    }
+
+  private:
+    RECT area_{};
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+};
+
+RECT rect_in(HWND control, HWND parent) {
+    RECT area;
+    GetWindowRect(control, &area);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&area), 2);
+    return area;
+}
+
+// The sizes the window is given are those of its content; the frame comes on top of them.
+TEST_F(DashboardWindowTest, TheWindowsContentHasTheGivenSizeWithTheFrameAroundIt) {
+    HWND window = window_->handle();
+    RECT content;
+    GetClientRect(window, &content);
+    EXPECT_EQ(content.right, scaled(window, 1000));
+    EXPECT_EQ(content.bottom, scaled(window, 650));
+
+    RECT outer;
+    GetWindowRect(window, &outer);
+    const int frame_width = (outer.right - outer.left) - content.right;
+    const int frame_height = (outer.bottom - outer.top) - content.bottom;
+    MINMAXINFO limits{};
+    SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMinTrackSize.x - frame_width, scaled(window, 980));
+    EXPECT_EQ(limits.ptMinTrackSize.y - frame_height, scaled(window, 550));
+}
+
+// The chosen button is blue with white text; under the mouse every button, the chosen one
+// included, shows the hover colour.
+TEST_F(DashboardWindowTest, NavigationButtonsShowTheirFillChosenAndUnderTheMouse) {
+    struct Case {
+        bool dark;
+        const char* button;
+        bool hovered;
+        COLORREF fill;
+    };
+    const Case cases[] = {
+        {false, "btn_single", false, rgb(gui_win32::ACCENT)},
+        {false, "btn_batch", false, gui_win32::SIDEBAR_FILL.in(false)},
+        {false, "btn_batch", true, gui_win32::NAV_HOVER.in(false)},
+        {false, "btn_single", true, gui_win32::NAV_HOVER.in(false)},
+        {true, "btn_single", false, rgb(gui_win32::ACCENT)},
+        {true, "btn_batch", false, gui_win32::SIDEBAR_FILL.in(true)},
+        {true, "btn_batch", true, gui_win32::NAV_HOVER.in(true)},
+        {true, "btn_single", true, gui_win32::NAV_HOVER.in(true)},
+    };
+    for (const auto& c : cases) {
+        window_->model().window.change_appearance(c.dark ? "Dark" : "Light");
+        pump();
+        HWND button = control(c.button);
+        if (c.hovered) {
+            RECT area;
+            GetWindowRect(button, &area);
+            SetCursorPos(area.left + 5, area.top + 5);
+            SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        }
+        // Read before the mouse's leaving can arrive.
+        const Painted painted(button);
+        EXPECT_EQ(painted.at(2, 2), c.fill)
+            << c.button << (c.dark ? " dark" : " light") << (c.hovered ? " hovered" : "");
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+        SendMessageW(button, WM_MOUSELEAVE, 0, 0);
+        pump();
+    }
+}
+
+// The title bar's icon is made at its own size, not shrunk by the system from the large one.
+TEST_F(DashboardWindowTest, TheTitleBarIconIsMadeAtItsOwnSize) {
+    const auto icon_side = [](HICON icon) {
+        ICONINFO info{};
+        if (icon == nullptr || !GetIconInfo(icon, &info)) {
+            return 0;
+        }
+        BITMAP facts{};
+        GetObjectW(info.hbmColor, sizeof facts, &facts);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        return static_cast<int>(facts.bmWidth);
+    };
+    // The fixture's base folder has no images: a window on one that has the icon.
+    std::filesystem::copy_file(
+        std::filesystem::path(ORVANTA_SOURCE_DIR) / "resources" / "icon_pro.png",
+        base_ / "icon_pro.png");
+    gui_win32::DashboardWindow with_icon(
+        gui_win32::WindowServices{dialogs_, catalogue_, [] { return false; }});
+    HWND window = with_icon.handle();
+    const UINT dpi = GetDpiForWindow(window);
+    const auto icon = [&](WPARAM which) {
+        return reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+    };
+    EXPECT_EQ(icon_side(icon(ICON_SMALL)), GetSystemMetricsForDpi(SM_CXSMICON, dpi));
+    EXPECT_EQ(icon_side(icon(ICON_BIG)), GetSystemMetricsForDpi(SM_CXICON, dpi));
+}
+
+// A file wider than the panel: its grid starts inside the panel and scrolls sideways, with every
+// row shown and no scroll bar up and down.
+TEST_F(DashboardWindowTest, AWideFilesPreviewStartsInsideItsPanelWithAllRowsShown) {
+    const std::string wide_cell(30, 'W');
+    std::string content;
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 6; ++column) {
+            content += (column == 0 ? "" : ";") + wide_cell;
+        }
+        content += "\n";
+    }
+    enter("file_entry", csv_file("breit.csv", content));
+
+    HWND grid = control("preview_grid");
+    HWND panel = control("preview_container");
+    const RECT placed = rect_in(grid, panel);
+    RECT room;
+    GetClientRect(panel, &room);
+    EXPECT_GE(placed.left, scaled(grid, 20));
+    EXPECT_LE(placed.right, room.right - scaled(grid, 20));
+    const auto style = GetWindowLongW(grid, GWL_STYLE);
+    EXPECT_NE(style & WS_HSCROLL, 0);
+    EXPECT_EQ(style & WS_VSCROLL, 0);
+}
+
+// Numbers and dates sit at the right of their cells, as the sheet shows them; text at the left.
+TEST_F(DashboardWindowTest, PreviewNumbersSitAtTheRightOfTheirCellsAndTextAtTheLeft) {
+    enter("file_entry", csv_file("zahlen.csv", "Artikel;Menge\nSchrauben;7\n"));
+    HWND grid = control("preview_grid");
+    RECT row;
+    ListView_GetItemRect(grid, 1, &row, LVIR_BOUNDS);
+    const int middle = (row.top + row.bottom) / 2;
+    const int text_width = ListView_GetColumnWidth(grid, 0);
+    const int number_width = ListView_GetColumnWidth(grid, 1);
+    const COLORREF fill = rgb(*window_->model().single.preview_paint()[1].background);
+    const int padding = scaled(grid, 20);
+
+    const Painted painted(grid);
+    // "Schrauben" is its column's widest text: it fills the column between the paddings.
+    const auto [text_first, text_last] = painted.ink(middle, 0, text_width, fill);
+    EXPECT_GE(text_first, padding - 2);
+    EXPECT_LE(text_first, padding + 2);
+    // "7" is narrower than its header "Menge": at the right it ends where the padding begins.
+    const auto [number_first, number_last] =
+        painted.ink(middle, text_width, text_width + number_width, fill);
+    ASSERT_GE(number_first, 0) << "the number is painted";
+    EXPECT_GE(number_last, text_width + number_width - padding - 3);
+    EXPECT_GT(number_first, text_width + number_width / 2);
+}
+
+}  // namespace
