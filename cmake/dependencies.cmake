@@ -4,10 +4,11 @@
 # write the same raw deflate format. Debian has no ISA-L for MinGW, so the Windows build takes
 # zlib. Override with -DORVANTA_DEFLATE=isal|zlib.
 #
-# fmt and nlohmann-json: a cross build cannot use the host's packages as libraries, but both work
-# header-only, so their host headers are staged into the build tree (only those two folders, never
-# the host's /usr/include, whose C library headers would shadow MinGW's) and fmt is compiled with
-# FMT_HEADER_ONLY.
+# fmt and nlohmann-json are used header-only (target orvanta_fmt): Debian ships fmt as a shared
+# library only, and the Linux bundle's command line must run where no libfmt is installed. A cross
+# build cannot use the host's packages as libraries anyway, so there their host headers are staged
+# into the build tree (only those two folders, never the host's /usr/include, whose C library
+# headers would shadow MinGW's).
 
 find_package(Threads REQUIRED)
 if(WIN32)
@@ -50,9 +51,11 @@ else()
   message(STATUS "Qt 6 Widgets not found: the program is built without its dashboard")
 endif()
 
+add_library(orvanta_fmt INTERFACE)
 if(NOT CMAKE_CROSSCOMPILING)
   find_package(nlohmann_json REQUIRED)
   find_package(fmt REQUIRED)
+  target_link_libraries(orvanta_fmt INTERFACE fmt::fmt-header-only)
   return()
 endif()
 
@@ -70,8 +73,7 @@ foreach(folder fmt nlohmann)
   endif()
 endforeach()
 
-add_library(fmt::fmt INTERFACE IMPORTED)
-target_include_directories(fmt::fmt SYSTEM INTERFACE ${staged})
-target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY=1)
+target_include_directories(orvanta_fmt SYSTEM INTERFACE ${staged})
+target_compile_definitions(orvanta_fmt INTERFACE FMT_HEADER_ONLY=1)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${staged})
