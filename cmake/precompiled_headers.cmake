@@ -75,3 +75,37 @@ function(orvanta_pch_groups_of out)
   list(REMOVE_DUPLICATES groups)
   set(${out} ${groups} PARENT_SCOPE)
 endfunction()
+
+# The test executables share one precompiled header (the standard library, nlohmann-json and
+# GoogleTest) instead of compiling one each: orvanta_test_headers holds it, compiled with the
+# flags every test file gets. A test executable that needs more (Qt) precompiles its own.
+function(orvanta_add_shared_test_headers)
+  if(NOT ORVANTA_PCH)
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/orvanta_test_headers.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// Holds the test executables' precompiled header.\n")
+  endif()
+  add_library(orvanta_test_headers OBJECT ${source})
+  target_link_libraries(orvanta_test_headers PRIVATE nlohmann_json::nlohmann_json GTest::gtest
+    GTest::gmock)
+  target_compile_options(orvanta_test_headers PRIVATE ${ARGN})
+  target_precompile_headers(orvanta_test_headers PRIVATE ${orvanta_pch_standard}
+    ${orvanta_pch_json} ${orvanta_pch_tests})
+endfunction()
+
+# orvanta_precompile_test_headers(TARGET GROUP...): the shared header when the groups need no
+# more than it holds (fmt the test files include themselves), else one of the target's own.
+function(orvanta_precompile_test_headers target)
+  if(NOT ORVANTA_PCH)
+    return()
+  endif()
+  set(extra ${ARGN})
+  list(REMOVE_ITEM extra standard json tests fmt)
+  if(extra)
+    orvanta_precompile_headers(${target} ${ARGN})
+  else()
+    target_precompile_headers(${target} REUSE_FROM orvanta_test_headers)
+  endif()
+endfunction()
