@@ -4,11 +4,14 @@
 # write the same raw deflate format. Debian has no ISA-L for MinGW, so the Windows build takes
 # zlib. Override with -DORVANTA_DEFLATE=isal|zlib.
 #
-# fmt and nlohmann-json are used header-only (target orvanta_fmt): Debian ships fmt as a shared
-# library only, and the Linux bundle's command line must run where no libfmt is installed. A cross
-# build cannot use the host's packages as libraries anyway, so there their host headers are staged
-# into the build tree (only those two folders, never the host's /usr/include, whose C library
-# headers would shadow MinGW's).
+# fmt (target orvanta_fmt) and nlohmann-json: a cross build cannot use the host's packages as
+# libraries, but both work header-only, so their host headers are staged into the build tree (only
+# those two folders, never the host's /usr/include, whose C library headers would shadow MinGW's)
+# and fmt is compiled with FMT_HEADER_ONLY. The Linux bundle is built as Release, and its command
+# line must run where no libfmt is installed: Debian ships fmt as a shared library only, which
+# brings the shared C++ runtime along. So optimized builds use fmt header-only too; the
+# unoptimized test trees link Debian's libfmt, because header-only every source file that formats
+# compiles fmt's implementation again, which doubles its compile time under the sanitizers.
 
 find_package(Threads REQUIRED)
 if(WIN32)
@@ -55,7 +58,11 @@ add_library(orvanta_fmt INTERFACE)
 if(NOT CMAKE_CROSSCOMPILING)
   find_package(nlohmann_json REQUIRED)
   find_package(fmt REQUIRED)
-  target_link_libraries(orvanta_fmt INTERFACE fmt::fmt-header-only)
+  if(CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
+    target_link_libraries(orvanta_fmt INTERFACE fmt::fmt-header-only)
+  else()
+    target_link_libraries(orvanta_fmt INTERFACE fmt::fmt)
+  endif()
   return()
 endif()
 
