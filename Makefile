@@ -5,27 +5,36 @@ ASAN_BUILD ?= build-asan
 WINDOWS_BUILD ?= build-windows
 EXAMPLE ?= examples/umsatz_2024.csv
 
-.PHONY: deps build build-asan run test test-fast bench bench-compare fuzz fuzz-build format clean deps-windows \
+.PHONY: deps deps-run build build-asan run test test-fast bench bench-compare fuzz fuzz-build format clean deps-windows \
 	windows test-windows dist
+
+# `make run` needs only the compilers and the libraries of the program and its dashboard; the
+# tests, fuzzing and benchmarks add theirs.
+deps-run:
+	@bash scripts/install-deps --run
 
 deps:
 	@bash scripts/install-deps
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# One Release tree for the program and the plain test run. `make run` configures it without the
+# tests (their packages may not be there yet); `make test` switches them on, which reuses
+# everything already built.
+RELEASE_CONFIG = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON
 
-build: deps $(BUILD)/build.ninja
+build: deps
+	@grep -qs '^ORVANTA_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt || $(RELEASE_CONFIG) -DORVANTA_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-# Builds only the program and its images, then converts the bundled example (without revealing
-# it), or the files given in ARGS.
-run: deps $(BUILD)/build.ninja
+# Builds only the program, its dashboard module and its images, then converts the bundled example
+# (without revealing it), or the files given in ARGS.
+run: deps-run
+	@test -f $(BUILD)/build.ninja || $(RELEASE_CONFIG) -DORVANTA_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target orvanta
 ifeq ($(strip $(ARGS)),)
 	$(BUILD)/orvanta --no-open $(EXAMPLE)

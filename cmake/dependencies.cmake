@@ -4,10 +4,14 @@
 # write the same raw deflate format. Debian has no ISA-L for MinGW, so the Windows build takes
 # zlib. Override with -DORVANTA_DEFLATE=isal|zlib.
 #
-# fmt and nlohmann-json: a cross build cannot use the host's packages as libraries, but both work
-# header-only, so their host headers are staged into the build tree (only those two folders, never
-# the host's /usr/include, whose C library headers would shadow MinGW's) and fmt is compiled with
-# FMT_HEADER_ONLY.
+# fmt (target orvanta_fmt) and nlohmann-json: a cross build cannot use the host's packages as
+# libraries, but both work header-only, so their host headers are staged into the build tree (only
+# those two folders, never the host's /usr/include, whose C library headers would shadow MinGW's)
+# and fmt is compiled with FMT_HEADER_ONLY. The Linux bundle is built as Release, and its command
+# line must run where no libfmt is installed: Debian ships fmt as a shared library only, which
+# brings the shared C++ runtime along. So optimized builds use fmt header-only too; the
+# unoptimized test trees link Debian's libfmt, because header-only every source file that formats
+# compiles fmt's implementation again, which doubles its compile time under the sanitizers.
 
 find_package(Threads REQUIRED)
 if(WIN32)
@@ -50,9 +54,15 @@ else()
   message(STATUS "Qt 6 Widgets not found: the program is built without its dashboard")
 endif()
 
+add_library(orvanta_fmt INTERFACE)
 if(NOT CMAKE_CROSSCOMPILING)
   find_package(nlohmann_json REQUIRED)
   find_package(fmt REQUIRED)
+  if(CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
+    target_link_libraries(orvanta_fmt INTERFACE fmt::fmt-header-only)
+  else()
+    target_link_libraries(orvanta_fmt INTERFACE fmt::fmt)
+  endif()
   return()
 endif()
 
@@ -70,8 +80,7 @@ foreach(folder fmt nlohmann)
   endif()
 endforeach()
 
-add_library(fmt::fmt INTERFACE IMPORTED)
-target_include_directories(fmt::fmt SYSTEM INTERFACE ${staged})
-target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY=1)
+target_include_directories(orvanta_fmt SYSTEM INTERFACE ${staged})
+target_compile_definitions(orvanta_fmt INTERFACE FMT_HEADER_ONLY=1)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${staged})

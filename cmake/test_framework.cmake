@@ -11,12 +11,13 @@ if(NOT CMAKE_CROSSCOMPILING)
   find_package(GTest REQUIRED)
   include(GoogleTest)
   set(ORVANTA_TEST_PATH_PREFIX "")
-  function(orvanta_register_tests target)
+  # COST orders the run: ctest starts the costlier tests first.
+  function(orvanta_register_tests target cost)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "ORVANTA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+      PROPERTIES ENVIRONMENT "ORVANTA_SOURCE_DIR=${CMAKE_SOURCE_DIR}" COST ${cost})
   endfunction()
   function(orvanta_register_windowed_tests target)
-    orvanta_register_tests(${target})
+    orvanta_register_tests(${target} 0)
   endfunction()
   return()
 endif()
@@ -38,10 +39,10 @@ set(ORVANTA_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix CACHE PATH "Wine prefix 
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run ${ORVANTA_WINE_PREFIX})
 set_property(TARGET orvanta PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_CROSSCOMPILING_EMULATOR})
 
-function(orvanta_register_tests target)
+function(orvanta_register_tests target cost)
   set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_CROSSCOMPILING_EMULATOR})
   add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES TIMEOUT 900
+  set_tests_properties(${target} PROPERTIES TIMEOUT 900 COST ${cost}
     ENVIRONMENT "ORVANTA_SOURCE_DIR=${ORVANTA_TEST_PATH_PREFIX}${CMAKE_SOURCE_DIR}")
 endfunction()
 

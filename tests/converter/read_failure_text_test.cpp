@@ -15,10 +15,10 @@
 
 namespace {
 
-using Kind = csv::ReadError::Kind;
+using ReadKind = csv::ReadError::Kind;
 using csv::Encoding;
 using Special = csv::SpecialFile;
-using Details = csv::ReadErrorDetails;
+using ReadDetails = csv::ReadErrorDetails;
 
 std::error_code system_error(int cause) {
     return {cause, std::generic_category()};
@@ -32,90 +32,91 @@ TEST(ReadFailureText, EveryKindInWords) {
     };
     const Case cases[] = {
         {"folder",
-         {Kind::Folder, "ordner.csv"},
+         {ReadKind::Folder, "ordner.csv"},
          "ordner.csv: Der Pfad ist ein Ordner, keine Datei. Hinweis: Eine CSV-Datei angeben."},
         {"pipe",
-         {Kind::NotRegular, "p.csv", 0, 0, Details::of_special_file(Special::Pipe)},
+         {ReadKind::NotRegular, "p.csv", 0, 0, ReadDetails::of_special_file(Special::Pipe)},
          "p.csv: Der Pfad ist eine Pipe (FIFO), keine gewöhnliche Datei. Hinweis: Nur Dateien "
          "werden gelesen; den Inhalt zuerst in eine CSV-Datei schreiben."},
         {"device",
-         {Kind::NotRegular, "/dev/zero", 0, 0, Details::of_special_file(Special::Device)},
+         {ReadKind::NotRegular, "/dev/zero", 0, 0, ReadDetails::of_special_file(Special::Device)},
          "/dev/zero: Der Pfad ist ein Gerät, keine gewöhnliche Datei. Hinweis: Nur Dateien werden "
          "gelesen; den Inhalt zuerst in eine CSV-Datei schreiben."},
         {"socket",
-         {Kind::NotRegular, "s.csv", 0, 0, Details::of_special_file(Special::Socket)},
+         {ReadKind::NotRegular, "s.csv", 0, 0, ReadDetails::of_special_file(Special::Socket)},
          "s.csv: Der Pfad ist ein Socket, keine gewöhnliche Datei. Hinweis: Nur Dateien werden "
          "gelesen; den Inhalt zuerst in eine CSV-Datei schreiben."},
         {"other special file",
-         {Kind::NotRegular, "x.csv", 0, 0, Details::of_special_file(Special::Other)},
+         {ReadKind::NotRegular, "x.csv", 0, 0, ReadDetails::of_special_file(Special::Other)},
          "x.csv: Der Pfad ist keine gewöhnliche Datei, keine gewöhnliche Datei. Hinweis: Nur "
          "Dateien werden gelesen; den Inhalt zuerst in eine CSV-Datei schreiben."},
         {"missing",
-         {Kind::CannotOpen, "fehlt.csv", 0, 0, Details::of_system_error(system_error(ENOENT))},
+         {ReadKind::CannotOpen, "fehlt.csv", 0, 0,
+          ReadDetails::of_system_error(system_error(ENOENT))},
          "fehlt.csv: Die Datei kann nicht geöffnet werden (No such file or directory). Hinweis: "
          "Pfad und Dateinamen prüfen."},
         {"locked",
-         {Kind::CannotOpen, "g.csv", 0, 0, Details::of_system_error(system_error(EACCES))},
+         {ReadKind::CannotOpen, "g.csv", 0, 0, ReadDetails::of_system_error(system_error(EACCES))},
          "g.csv: Die Datei kann nicht geöffnet werden (Permission denied). Hinweis: Leserechte "
          "der Datei prüfen oder die Datei schließen, falls ein anderes Programm sie sperrt."},
         {"open failing otherwise: no hint",
-         {Kind::CannotOpen, "e.csv", 0, 0, Details::of_system_error(system_error(EIO))},
+         {ReadKind::CannotOpen, "e.csv", 0, 0, ReadDetails::of_system_error(system_error(EIO))},
          "e.csv: Die Datei kann nicht geöffnet werden (Input/output error)."},
         {"read failing part-way: the offset is no place in the text",
-         {Kind::CannotRead, "r.csv", 0, 65536, Details::of_system_error(system_error(EIO))},
+         {ReadKind::CannotRead, "r.csv", 0, 65536, ReadDetails::of_system_error(system_error(EIO))},
          "r.csv: Lesefehler (Input/output error). Hinweis: Prüfen, ob die Datei vollständig und "
          "zugänglich ist."},
         {"file cut short while read",
-         {Kind::Changed, "k.csv", 0, 50000},
+         {ReadKind::Changed, "k.csv", 0, 50000},
          "k.csv: Die Datei wurde während des Lesens gekürzt (sie endet nun nach 50000 Bytes). "
          "Hinweis: Warten, bis das schreibende Programm fertig ist, und erneut konvertieren."},
         {"start of the text",
-         {Kind::UnreadableStart, "a.csv", 2, 8, Details::of_byte(Encoding::Utf8Sig, 0xFC)},
+         {ReadKind::UnreadableStart, "a.csv", 2, 8, ReadDetails::of_byte(Encoding::Utf8Sig, 0xFC)},
          "a.csv, Zeile 2, Byte 8: Der Textanfang ist nicht als utf-8-sig lesbar (Byte 0xFC). "
          "Hinweis: Eine andere Kodierung wählen."},
         {"UTF-8 with its mark",
-         {Kind::InvalidBytes, "a.csv", 2, 8, Details::of_byte(Encoding::Utf8Sig, 0xFC)},
+         {ReadKind::InvalidBytes, "a.csv", 2, 8, ReadDetails::of_byte(Encoding::Utf8Sig, 0xFC)},
          "a.csv, Zeile 2, Byte 8: Ungültige UTF-8-Bytefolge ab Byte 0xFC. Hinweis: Die Datei ist "
          "nicht UTF-8-kodiert; eine Kodierung wie Windows-1252 wählen."},
         {"UTF-8",
-         {Kind::InvalidBytes, "a.csv", 3, 4, Details::of_byte(Encoding::Utf8, 0xC3)},
+         {ReadKind::InvalidBytes, "a.csv", 3, 4, ReadDetails::of_byte(Encoding::Utf8, 0xC3)},
          "a.csv, Zeile 3, Byte 4: Ungültige UTF-8-Bytefolge ab Byte 0xC3. Hinweis: Die Datei ist "
          "nicht UTF-8-kodiert; eine Kodierung wie Windows-1252 wählen."},
         {"UTF-16 LE",
-         {Kind::InvalidBytes, "u.csv", 1, 6, Details::of_byte(Encoding::Utf16Le, 0x00)},
+         {ReadKind::InvalidBytes, "u.csv", 1, 6, ReadDetails::of_byte(Encoding::Utf16Le, 0x00)},
          "u.csv, Zeile 1, Byte 6: Ungültige UTF-16-Folge (einzelnes Surrogat oder unvollständiges "
          "Zeichen am Dateiende) ab Byte 0x00. Hinweis: Die Datei ist beschädigt; sie erneut als "
          "Unicode-Text oder UTF-8 exportieren."},
         {"UTF-16 BE",
-         {Kind::InvalidBytes, "u.csv", 1, 7, Details::of_byte(Encoding::Utf16Be, 0xDC)},
+         {ReadKind::InvalidBytes, "u.csv", 1, 7, ReadDetails::of_byte(Encoding::Utf16Be, 0xDC)},
          "u.csv, Zeile 1, Byte 7: Ungültige UTF-16-Folge (einzelnes Surrogat oder unvollständiges "
          "Zeichen am Dateiende) ab Byte 0xDC. Hinweis: Die Datei ist beschädigt; sie erneut als "
          "Unicode-Text oder UTF-8 exportieren."},
         {"Windows-1252",
-         {Kind::InvalidBytes, "w.csv", 3, 4, Details::of_byte(Encoding::Cp1252, 0x81)},
+         {ReadKind::InvalidBytes, "w.csv", 3, 4, ReadDetails::of_byte(Encoding::Cp1252, 0x81)},
          "w.csv, Zeile 3, Byte 4: Das Byte 0x81 ist in Windows-1252 nicht belegt. Hinweis: Die "
          "Datei ist nicht Windows-1252-kodiert; ISO-8859-1 (Latin-1) wählen."},
         {"another code page",
-         {Kind::InvalidBytes, "m.csv", 1, 0, Details::of_byte(Encoding::MacRoman, 0x0A)},
+         {ReadKind::InvalidBytes, "m.csv", 1, 0, ReadDetails::of_byte(Encoding::MacRoman, 0x0A)},
          "m.csv, Zeile 1, Byte 0: Das Byte 0x0A ist in mac_roman nicht belegt. Hinweis: Eine "
          "andere Kodierung wählen."},
         {"UTF-32",
-         {Kind::Utf32, "b.csv", 1, 2},
+         {ReadKind::Utf32, "b.csv", 1, 2},
          "b.csv, Zeile 1, Byte 2: Die Datei ist UTF-32-kodiert; diese Kodierung wird nicht "
          "gelesen. Hinweis: Die Datei als CSV-Text (UTF-8) exportieren."},
         {"an image",
-         {Kind::NotText, "bild.csv", 0, 0,
+         {ReadKind::NotText, "bild.csv", 0, 0,
           [] {
-              Details details;
+              ReadDetails details;
               details.signature = csv::Signature::Png;
               return details;
           }()},
          "bild.csv: Die Datei ist keine Textdatei, sondern ein PNG-Bild. Hinweis: Die Datei als "
          "CSV-Text (UTF-8) exportieren."},
         {"many NUL bytes",
-         {Kind::NotText, "daten.csv", 0, 0,
+         {ReadKind::NotText, "daten.csv", 0, 0,
           [] {
-              Details details;
+              ReadDetails details;
               details.nul_bytes = 900;
               details.bytes_looked_at = 8192;
               return details;
@@ -123,7 +124,7 @@ TEST(ReadFailureText, EveryKindInWords) {
          "daten.csv: Die Datei ist keine Textdatei: 900 der 8192 Bytes am Dateianfang sind "
          "Nullbytes. Hinweis: Die Datei als CSV-Text (UTF-8) exportieren."},
         {"a renamed workbook",
-         {Kind::Workbook, "mappe.csv"},
+         {ReadKind::Workbook, "mappe.csv"},
          "mappe.csv: Die Datei ist eine Excel-Arbeitsmappe, keine CSV-Datei. Hinweis: Die "
          "Arbeitsmappe direkt in Excel öffnen oder dort als CSV speichern."},
     };
@@ -150,7 +151,7 @@ std::exception_ptr failure_of(const auto& throw_it) {
 // The library's own what() is for developers; what users read comes from the table above, on
 // every road a failure takes: the box and the log's ERROR line, the trace, the terminal.
 TEST(ReadFailureText, EveryRoadSaysTheSameWords) {
-    const csv::ReadError folder(Kind::Folder, "ordner.csv");
+    const csv::ReadError folder(ReadKind::Folder, "ordner.csv");
     const std::string message =
         "ordner.csv: Der Pfad ist ein Ordner, keine Datei. Hinweis: Eine CSV-Datei angeben.";
     const auto direct = failure_of([&] { throw folder; });

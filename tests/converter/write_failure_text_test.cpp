@@ -12,8 +12,8 @@
 
 namespace {
 
-using Kind = xlsx::Error::Kind;
-using Details = xlsx::Error::Details;
+using WriteKind = xlsx::Error::Kind;
+using WriteDetails = xlsx::Error::Details;
 
 TEST(WriteFailureText, EveryKindInWords) {
     struct Case {
@@ -25,47 +25,49 @@ TEST(WriteFailureText, EveryKindInWords) {
         {"a call the writer refuses", xlsx::Error("cannot add the sheet \"a/b\": bad name"),
          "Interner Fehler beim Schreiben der Excel-Datei: cannot add the sheet \"a/b\": bad name"},
         {"row past the grid",
-         {Kind::TooManyRows, "", Details::cell("Daten-Export", 1048576, 0)},
+         {WriteKind::TooManyRows, "", WriteDetails::cell("Daten-Export", 1048576, 0)},
          "Zeile 1048577 im Blatt \"Daten-Export\": ein Excel-Blatt fasst höchstens 1048576 "
          "Zeilen."},
         {"column past the grid",
-         {Kind::TooManyColumns, "", Details::cell("Daten-Export", 0, 16384)},
+         {WriteKind::TooManyColumns, "", WriteDetails::cell("Daten-Export", 0, 16384)},
          "Spalte 16385 im Blatt \"Daten-Export\": ein Excel-Blatt fasst höchstens 16384 Spalten."},
         {"text that is not UTF-8",
-         {Kind::InvalidText, "", Details::cell("Umsätze", 2, 27)},
+         {WriteKind::InvalidText, "", WriteDetails::cell("Umsätze", 2, 27)},
          "Zelle AB3 im Blatt \"Umsätze\" kann nicht geschrieben werden: der Text ist kein "
          "gültiges UTF-8."},
         {"missing folder",
-         {Kind::FolderMissing, "", Details::file(config::path_from_utf8("/daten/fehlt/ü.xlsx"))},
+         {WriteKind::FolderMissing, "",
+          WriteDetails::file(config::path_from_utf8("/daten/fehlt/ü.xlsx"))},
          "Die Excel-Datei \"/daten/fehlt/ü.xlsx\" kann nicht geschrieben werden: der Ordner "
          "\"/daten/fehlt\" existiert nicht."},
         {"missing folder of a bare name",
-         {Kind::FolderMissing, "", Details::file("a.xlsx")},
+         {WriteKind::FolderMissing, "", WriteDetails::file("a.xlsx")},
          "Die Excel-Datei \"a.xlsx\" kann nicht geschrieben werden: der Ordner \".\" existiert "
          "nicht."},
         {"target is a folder",
-         {Kind::TargetIsFolder, "", Details::file("/d/a.xlsx")},
+         {WriteKind::TargetIsFolder, "", WriteDetails::file("/d/a.xlsx")},
          "Die Excel-Datei \"/d/a.xlsx\" kann nicht geschrieben werden: der Pfad ist ein Ordner."},
         {"read-only target",
-         {Kind::TargetReadOnly, "", Details::file("/d/a.xlsx", "Permission denied")},
+         {WriteKind::TargetReadOnly, "", WriteDetails::file("/d/a.xlsx", "Permission denied")},
          "Die Excel-Datei \"/d/a.xlsx\" darf nicht überschrieben werden (Permission denied)."},
         {"no file in the folder",
-         {Kind::CannotCreate, "", Details::file("/d/a.xlsx", "Permission denied")},
+         {WriteKind::CannotCreate, "", WriteDetails::file("/d/a.xlsx", "Permission denied")},
          "Im Ordner von \"/d/a.xlsx\" kann keine Datei angelegt werden (Permission denied)."},
         {"no file in the folder, the system silent",
-         {Kind::CannotCreate, "", Details::file("/d/a.xlsx")},
+         {WriteKind::CannotCreate, "", WriteDetails::file("/d/a.xlsx")},
          "Im Ordner von \"/d/a.xlsx\" kann keine Datei angelegt werden."},
         {"write failing",
-         {Kind::CannotWrite, "",
-          Details::file("/d/.orvanta-1a2b3c4d.part", "No space left on device")},
+         {WriteKind::CannotWrite, "",
+          WriteDetails::file("/d/.orvanta-1a2b3c4d.part", "No space left on device")},
          "Die Datei \"/d/.orvanta-1a2b3c4d.part\" kann nicht geschrieben werden (No space left on "
          "device)."},
         {"read-back failing",
-         {Kind::CannotRead, "", Details::file("/d/.orvanta-1a2b3c4d.spill", "Input/output error")},
+         {WriteKind::CannotRead, "",
+          WriteDetails::file("/d/.orvanta-1a2b3c4d.spill", "Input/output error")},
          "Die Datei \"/d/.orvanta-1a2b3c4d.spill\" kann nicht gelesen werden (Input/output "
          "error)."},
         {"compressor failing",
-         {Kind::Compression, "deflate failed", {}},
+         {WriteKind::Compression, "deflate failed", {}},
          "Die Daten der Excel-Datei konnten nicht komprimiert werden."},
     };
     for (const auto& c : cases) {
@@ -77,8 +79,8 @@ TEST(WriteFailureText, EveryKindInWords) {
 TEST(WriteFailureText, EveryRoadSaysTheSameWords) {
     std::exception_ptr failure;
     try {
-        throw xlsx::Error(Kind::TargetIsFolder, "cannot write \"/d/a.xlsx\": it is a folder",
-                          Details::file("/d/a.xlsx"));
+        throw xlsx::Error(WriteKind::TargetIsFolder, "cannot write \"/d/a.xlsx\": it is a folder",
+                          WriteDetails::file("/d/a.xlsx"));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -8,19 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "column_rules.hpp"
+
 namespace {
 
 using xlsx::ColumnKind;
 using xlsx::DayOrder;
 using xlsx::DecimalMark;
 
-const xlsx::ColumnRule COMMA{ColumnKind::Numbers, DecimalMark::Comma, std::nullopt};
-const xlsx::ColumnRule DOT{ColumnKind::Numbers, DecimalMark::Dot, std::nullopt};
-const xlsx::ColumnRule WHOLE{ColumnKind::Numbers, std::nullopt, std::nullopt};
-const xlsx::ColumnRule MIXED{ColumnKind::MixedMarks, std::nullopt, std::nullopt};
-const xlsx::ColumnRule DATES{ColumnKind::Dates, std::nullopt, std::nullopt};
-const xlsx::ColumnRule DAY_FIRST{ColumnKind::Dates, std::nullopt, DayOrder::DayFirst};
-const xlsx::ColumnRule MONTH_FIRST{ColumnKind::Dates, std::nullopt, DayOrder::MonthFirst};
+using namespace column_rules;
 
 TEST(ValueDisplayTest, TypedValuesShowAsTheFileWroteThem) {
     struct Case {

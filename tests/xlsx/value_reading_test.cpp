@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "column_rules.hpp"
+
 namespace {
 
 using xlsx::ColumnKind;
@@ -112,14 +114,7 @@ struct ValueCase {
     const char* format = "";  // Number and Date: the display format
 };
 
-const xlsx::ColumnRule COMMA{ColumnKind::Numbers, DecimalMark::Comma, std::nullopt};
-const xlsx::ColumnRule DOT{ColumnKind::Numbers, DecimalMark::Dot, std::nullopt};
-const xlsx::ColumnRule WHOLE{ColumnKind::Numbers, std::nullopt, std::nullopt};
-const xlsx::ColumnRule MIXED{ColumnKind::MixedMarks, std::nullopt, std::nullopt};
-const xlsx::ColumnRule DATES{ColumnKind::Dates, std::nullopt, std::nullopt};
-const xlsx::ColumnRule DAY_FIRST{ColumnKind::Dates, std::nullopt, DayOrder::DayFirst};
-const xlsx::ColumnRule MONTH_FIRST{ColumnKind::Dates, std::nullopt, DayOrder::MonthFirst};
-const xlsx::ColumnRule CODES{ColumnKind::Codes, std::nullopt, std::nullopt};
+using namespace column_rules;
 
 using Kind = xlsx::CellValue::Kind;
 
