@@ -16,6 +16,7 @@
 #include "csv/reader.hpp"
 #include "csv/sample.hpp"
 #include "csv/sniff_blank_dialect.hpp"
+#include "csv/sniff_preamble.hpp"
 #include "csv/sniffer.hpp"
 #include "csv/table_builder.hpp"
 #include "csv/xml_characters.hpp"
@@ -61,8 +62,24 @@ void check_cut_anywhere(const csv::Table& table, std::string_view raw, char deli
     // The reader drops what a cell cannot hold before it parses; so does this reading.
     std::string filtered(raw);
     filtered.resize(csv::XmlCharacterFilter().filter(filtered.data(), filtered.size()));
-    const std::string_view text = filtered;
+    std::string_view text = filtered;
     const csv::Dialect dialect{delimiter, csv::blank_follows_every_delimiter(text, delimiter)};
+    // Lines before the table stand apart from it: the same lines, and the table after them.
+    // Whether a last line without its end counts depends on how much of the file the reader had
+    // at its first look, so either reading may be the reader's.
+    if (!table.preamble().empty()) {
+        bool found = false;
+        for (const bool complete : {true, false}) {
+            const csv::Preamble preamble =
+                csv::find_preamble(text, delimiter, dialect.blank_after_delimiter, complete);
+            if (preamble.lines == table.preamble()) {
+                text.remove_prefix(preamble.text_length);
+                found = true;
+                break;
+            }
+        }
+        check(found);
+    }
     csv::TableBuilder builder;
     csv::Parser parser(dialect, std::nullopt);
     csv::TextArena& arena = builder.arena();
