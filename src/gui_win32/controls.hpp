@@ -67,6 +67,8 @@ inline constexpr ColorPair BUTTON_FILL{0x3B8ED0, 0x1F6AA5};
 inline constexpr ColorPair BUTTON_HOVER{0x36719F, 0x144870};
 inline constexpr std::uint32_t ACCENT = 0x0078D4;
 inline constexpr std::uint32_t ACCENT_HOVER = 0x005A9E;
+inline constexpr std::uint32_t WARNING = 0xF59E0B;
+inline constexpr std::uint32_t WARNING_HOVER = 0xD97706;
 inline constexpr std::uint32_t DANGER = 0x991B1B;
 inline constexpr std::uint32_t DANGER_HOVER = 0x7F1D1D;
 

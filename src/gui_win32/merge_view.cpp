@@ -97,11 +97,16 @@ void MergeView::show_state() {
     EnableWindow(run_, model_.running() ? FALSE : TRUE);
     set_fraction(progress_, model_.progress());
     const bool was_shown = IsWindowVisible(progress_) != FALSE;
-    const int shown = model_.progress_visible() ? SW_SHOW : SW_HIDE;
-    ShowWindow(progress_, shown);
-    ShowWindow(cancel_, shown);
+    const bool show = model_.progress_visible();
+    // The progress row is moved into its place before it shows and away only once hidden:
+    // shown where it last stood, it would leave its print on the run button.
+    if (show && !was_shown) {
+        layout();
+    }
+    ShowWindow(progress_, show ? SW_SHOW : SW_HIDE);
+    ShowWindow(cancel_, show ? SW_SHOW : SW_HIDE);
     showing_state_ = false;
-    if (was_shown != model_.progress_visible()) {
+    if (!show && was_shown) {
         layout();
     }
 }
@@ -234,22 +239,14 @@ bool MergeView::draw_item(const DRAWITEMSTRUCT& item) {
     if (part_.draw_item(item)) {
         return true;
     }
-    const bool dark = part_.dark();
     ButtonLook look;
-    look.parent_fill = WINDOW_FILL.in(dark);
-    look.text = RGB(0xFF, 0xFF, 0xFF);
-    look.font = part_.text_font();
     if (item.hwndItem == browse_ || item.hwndItem == cancel_) {
-        look.fill = BUTTON_FILL.in(dark);
-        look.hover_fill = BUTTON_HOVER.in(dark);
+        look = view_button_look(ButtonRole::Plain, part_.dark(), part_.text_font());
     } else if (item.hwndItem == run_) {
-        look.fill = rgb(ACCENT);
-        look.hover_fill = rgb(ACCENT_HOVER);
-        look.font = part_.button_font();
+        look = view_button_look(ButtonRole::Accent, part_.dark(), part_.button_font());
     } else {
         return false;
     }
-    use_disabled_colors(look, dark);
     paint_button(item, look);
     return true;
 }

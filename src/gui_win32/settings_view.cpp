@@ -431,13 +431,10 @@ bool SettingsView::draw_item(const DRAWITEMSTRUCT& item) {
         return false;
     }
     if (item.hwndItem == choose_folder_ || item.hwndItem == clear_output_dir_) {
-        ButtonLook look;
-        look.parent_fill = WINDOW_FILL.in(dark_);
-        look.text = RGB(0xFF, 0xFF, 0xFF);
-        look.font = text_font_;
         const bool clear = item.hwndItem == clear_output_dir_;
-        look.fill = clear ? rgb(DANGER) : BUTTON_FILL.in(dark_);
-        look.hover_fill = clear ? rgb(DANGER_HOVER) : BUTTON_HOVER.in(dark_);
+        ButtonLook look =
+            view_button_look(clear ? ButtonRole::Danger : ButtonRole::Plain, dark_, text_font_);
+        look.parent_fill = panel_fill(GetParent(item.hwndItem));
         paint_button(item, look);
         return true;
     }

@@ -24,8 +24,8 @@ enum Id : int {
 };
 
 constexpr int CONTROL_HEIGHT = 28;
-// The rounding of the buttons and of the preview's panel.
-constexpr int CORNER_RADIUS = 6;
+// The preview's panel is rounded as the buttons are.
+constexpr int CORNER_RADIUS = VIEW_BUTTON_CORNER_RADIUS;
 
 // The height of a line of text in `font`.
 int line_height(HWND control, HFONT font) {
@@ -469,25 +469,15 @@ bool SingleView::notify(NMHDR& header, LRESULT& result) {
 
 bool SingleView::draw_item(const DRAWITEMSTRUCT& item) {
     ButtonLook look;
-    look.parent_fill = WINDOW_FILL.in(dark_);
-    look.text = RGB(0xFF, 0xFF, 0xFF);
-    look.font = button_font_;
-    look.corner_radius = CORNER_RADIUS;
     if (item.hwndItem == clear_) {
-        look.fill = rgb(DANGER);
-        look.hover_fill = rgb(DANGER_HOVER);
-        look.font = text_font_;
+        look = view_button_look(ButtonRole::Danger, dark_, text_font_);
     } else if (item.hwndItem == browse_) {
-        look.fill = BUTTON_FILL.in(dark_);
-        look.hover_fill = BUTTON_HOVER.in(dark_);
-        look.font = text_font_;
+        look = view_button_look(ButtonRole::Plain, dark_, text_font_);
     } else if (item.hwndItem == convert_) {
-        look.fill = rgb(ACCENT);
-        look.hover_fill = rgb(ACCENT_HOVER);
+        look = view_button_look(ButtonRole::Accent, dark_, button_font_);
     } else {
         return false;
     }
-    use_disabled_colors(look, dark_);
     paint_button(item, look);
     return true;
 }

@@ -115,6 +115,51 @@ TEST_F(DashboardWindowTest, NavigationButtonsShowTheirFillChosenAndUnderTheMouse
     }
 }
 
+// The views' buttons were painted by each view on its own, and some came out square: every one
+// is rounded, so its corner shows the view's fill, and its body shows the colour of its role.
+TEST_F(DashboardWindowTest, EveryViewsButtonsAreRoundedInTheColourOfTheirRole) {
+    struct Case {
+        const char* button;
+        gui_win32::ColorPair fill;
+    };
+    constexpr auto same = [](std::uint32_t colour) { return gui_win32::ColorPair{colour, colour}; };
+    const Case cases[] = {
+        {"btn_clear", same(gui_win32::DANGER)},
+        {"btn_browse", gui_win32::BUTTON_FILL},
+        {"btn_convert", same(gui_win32::ACCENT)},
+        {"btn_batch_add_files", gui_win32::BUTTON_FILL},
+        {"btn_batch_add_folder", gui_win32::BUTTON_FILL},
+        {"btn_batch_remove", same(gui_win32::WARNING)},
+        {"btn_batch_clear", same(gui_win32::DANGER)},
+        {"btn_run_batch", same(gui_win32::ACCENT)},
+        {"btn_merge_add_files", gui_win32::BUTTON_FILL},
+        {"btn_merge_remove", same(gui_win32::WARNING)},
+        {"btn_merge_clear", same(gui_win32::DANGER)},
+        {"btn_merge_out_browse", gui_win32::BUTTON_FILL},
+        {"btn_run_merge", same(gui_win32::ACCENT)},
+        {"btn_choose_folder", gui_win32::BUTTON_FILL},
+        {"btn_clear_output_dir", same(gui_win32::DANGER)},
+        {"btn_mail", same(gui_win32::ACCENT)},
+    };
+    for (const bool dark : {false, true}) {
+        window_->model().window.change_appearance(dark ? "Dark" : "Light");
+        pump();
+        for (const auto& c : cases) {
+            HWND button = control(c.button);
+            RECT area;
+            GetClientRect(button, &area);
+            const Painted painted(button);
+            const char* mode = dark ? " dark" : " light";
+            EXPECT_EQ(painted.at(0, 0), gui_win32::WINDOW_FILL.in(dark)) << c.button << mode;
+            EXPECT_EQ(painted.at(area.right - 1, area.bottom - 1), gui_win32::WINDOW_FILL.in(dark))
+                << c.button << mode;
+            // Beside the text, clear of the rounding.
+            EXPECT_EQ(painted.at(scaled(button, 4), area.bottom / 2), c.fill.in(dark))
+                << c.button << mode;
+        }
+    }
+}
+
 // The title bar's icon is made at its own size, not shrunk by the system from the large one.
 TEST_F(DashboardWindowTest, TheTitleBarIconIsMadeAtItsOwnSize) {
     const auto icon_side = [](HICON icon) {
