@@ -6,8 +6,10 @@
 #include <algorithm>
 
 #include "gui_win32/controls.hpp"
+#include "gui_win32/option_menu.hpp"
 #include "gui_win32/owner_drawn.hpp"
 #include "gui_win32/panel.hpp"
+#include "gui_win32/text_measure.hpp"
 
 namespace gui_win32 {
 
@@ -83,8 +85,10 @@ SingleView::SingleView(HWND parent, dashboard::Dashboard& model) : model_(model)
     track_hover(browse_);
 
     style_label_ = create_control(frame_, WC_STATICW, "lbl_style", SS_LEFT | SS_NOPREFIX, 0);
-    combo_design_ = create_control(frame_, WC_COMBOBOXW, "combo_design",
-                                   WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, ID_COMBO_DESIGN);
+    // The same option menu as the settings' ones, painted in the window's colours.
+    combo_design_ =
+        create_option_menu(frame_, "combo_design", ID_COMBO_DESIGN, text_font_,
+                           text_extent(frame_, text_font_, L"Ag").cy + scaled(frame_, 8));
     custom_design_ = create_control(frame_, WC_EDITW, "entry_custom_design",
                                     WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, ID_CUSTOM_DESIGN);
     report_return_key(custom_design_);
@@ -105,7 +109,7 @@ SingleView::SingleView(HWND parent, dashboard::Dashboard& model) : model_(model)
         create_control(frame_, WC_BUTTONW, "btn_convert", WS_TABSTOP | BS_OWNERDRAW, ID_CONVERT);
     track_hover(convert_);
 
-    for (HWND control : {file_entry_, style_label_, combo_design_, custom_design_}) {
+    for (HWND control : {file_entry_, style_label_, custom_design_}) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(text_font_), FALSE);
     }
     SendMessageW(preview_, WM_SETFONT, reinterpret_cast<WPARAM>(text_font_), FALSE);
@@ -156,23 +160,8 @@ void SingleView::show_state() {
     showing_state_ = true;
     auto& single = model_.single;
     set_text(file_entry_, single.file_path());
-    const auto names = single.design_names();
-    bool same = static_cast<size_t>(SendMessageW(combo_design_, CB_GETCOUNT, 0, 0)) == names.size();
-    for (size_t i = 0; same && i < names.size(); ++i) {
-        wchar_t item[256] = {};
-        SendMessageW(combo_design_, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
-        same = wide(names[i]) == item;
-    }
-    if (!same) {
-        SendMessageW(combo_design_, CB_RESETCONTENT, 0, 0);
-        for (const auto& name : names) {
-            SendMessageW(combo_design_, CB_ADDSTRING, 0,
-                         reinterpret_cast<LPARAM>(wide(name).c_str()));
-        }
-    }
-    const std::wstring shown = wide(single.design_shown());
-    SendMessageW(combo_design_, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                 reinterpret_cast<LPARAM>(shown.c_str()));
+    set_menu_entries(combo_design_, single.design_names());
+    show_menu_value(combo_design_, single.design_shown());
     set_text(custom_design_, single.custom_design_text());
     ShowWindow(custom_design_, single.custom_entry_visible() ? SW_SHOW : SW_HIDE);
     // A conversion runs in the background: no second one until its box is dismissed.
@@ -335,7 +324,9 @@ void SingleView::recolor(bool dark) {
     ListView_SetBkColor(preview_, fill);
     ListView_SetTextBkColor(preview_, fill);
     const wchar_t* theme = dark ? L"DarkMode_CFD" : nullptr;
+    // The opened list's scroll bar follows the appearance where Windows can.
     SetWindowTheme(combo_design_, theme, nullptr);
+    set_menu_dark(combo_design_, dark);
     SetWindowTheme(file_entry_, theme, nullptr);
     SetWindowTheme(custom_design_, theme, nullptr);
     // The preview's scroll bars follow the appearance too.
@@ -388,13 +379,9 @@ bool SingleView::command(int id, int code) {
             }
             return true;
         case ID_COMBO_DESIGN:
-            if (code == CBN_SELCHANGE && !showing_state_) {
-                const auto index = SendMessageW(combo_design_, CB_GETCURSEL, 0, 0);
-                wchar_t item[256] = {};
-                if (index >= 0 && SendMessageW(combo_design_, CB_GETLBTEXTLEN, index, 0) < 256) {
-                    SendMessageW(combo_design_, CB_GETLBTEXT, index,
-                                 reinterpret_cast<LPARAM>(item));
-                    single.choose_design(utf8(item));
+            if (!showing_state_) {
+                if (const auto chosen = chosen_entry(combo_design_, code)) {
+                    single.choose_design(*chosen);
                 }
             }
             return true;
@@ -468,6 +455,10 @@ bool SingleView::notify(NMHDR& header, LRESULT& result) {
 }
 
 bool SingleView::draw_item(const DRAWITEMSTRUCT& item) {
+    if (item.hwndItem == combo_design_) {
+        paint_menu_item(item, dark_);
+        return true;
+    }
     ButtonLook look;
     if (item.hwndItem == clear_) {
         look = view_button_look(ButtonRole::Danger, dark_, text_font_);

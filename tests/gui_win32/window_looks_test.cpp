@@ -160,6 +160,31 @@ TEST_F(DashboardWindowTest, EveryViewsButtonsAreRoundedInTheColourOfTheirRole) {
     }
 }
 
+// The design menu was the system's plain drop-down, which in the dark kept a light frame and
+// arrow: it is the settings' option menu, flat in the entry's fill and of the same height.
+TEST_F(DashboardWindowTest, TheDesignMenuLooksAsTheSettingsMenusLightAndDark) {
+    RECT settings_menu;
+    GetWindowRect(control("combo_language"), &settings_menu);
+    for (const bool dark : {false, true}) {
+        window_->model().window.change_appearance(dark ? "Dark" : "Light");
+        pump();
+        for (const char* name : {"combo_design", "combo_language", "combo_encoding"}) {
+            HWND menu = control(name);
+            RECT area;
+            GetClientRect(menu, &area);
+            EXPECT_EQ(area.bottom, settings_menu.bottom - settings_menu.top) << name;
+            const Painted painted(menu);
+            // Left of the value's text, and below the chevron at the right.
+            EXPECT_EQ(painted.at(scaled(menu, 3), area.bottom / 2), gui_win32::ENTRY_FILL.in(dark))
+                << name << (dark ? " dark" : " light");
+            EXPECT_EQ(painted.at(area.right - scaled(menu, 12), area.bottom - scaled(menu, 4)),
+                      gui_win32::ENTRY_FILL.in(dark))
+                << name << (dark ? " dark" : " light");
+        }
+    }
+    EXPECT_EQ(text("combo_design"), window_->model().single.design_shown());
+}
+
 // The title bar's icon is made at its own size, not shrunk by the system from the large one.
 TEST_F(DashboardWindowTest, TheTitleBarIconIsMadeAtItsOwnSize) {
     const auto icon_side = [](HICON icon) {
