@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "gui_win32/controls.hpp"
+#include "gui_win32/entry_frame.hpp"
 #include "gui_win32/fraction_bar.hpp"
 #include "gui_win32/owner_drawn.hpp"
 #include "gui_win32/panel.hpp"
@@ -52,7 +53,8 @@ MergeView::MergeView(HWND parent, dashboard::Dashboard& model)
     target_label_ =
         create_control(target_row_, WC_STATICW, "lbl_merge_target", SS_LEFT | SS_NOPREFIX, 0);
     target_entry_ = create_control(target_row_, WC_EDITW, "entry_merge_target",
-                                   WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, ID_TARGET);
+                                   WS_TABSTOP | ES_AUTOHSCROLL, ID_TARGET);
+    frame_entry(target_entry_);
     browse_ = create_control(target_row_, WC_BUTTONW, "btn_merge_out_browse",
                              WS_TABSTOP | BS_OWNERDRAW, ID_BROWSE);
     track_hover(browse_);
@@ -176,6 +178,7 @@ void MergeView::recolor(bool dark) {
     SetWindowTheme(tabs_, radio_theme, radio_theme);
     SetWindowTheme(append_, radio_theme, radio_theme);
     SetWindowTheme(target_entry_, dark ? L"DarkMode_CFD" : nullptr, nullptr);
+    repaint_entry_frame(target_entry_);
     for (HWND control : {tabs_, append_, target_label_, target_entry_, browse_, run_, cancel_}) {
         InvalidateRect(control, nullptr, TRUE);
     }

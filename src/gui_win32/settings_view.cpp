@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "gui_win32/controls.hpp"
+#include "gui_win32/entry_frame.hpp"
 #include "gui_win32/option_menu.hpp"
 #include "gui_win32/owner_drawn.hpp"
 #include "gui_win32/panel.hpp"
@@ -101,7 +102,8 @@ SettingsView::SettingsView(HWND parent, dashboard::Dashboard& model) : model_(mo
     names_.push_back({output_frame_, "label_output_dir"});
     lbl_output_dir_ = add_label(output_frame_, "lbl_output_dir", "label_output_dir");
     entry_output_dir_ = create_control(output_frame_, WC_EDITW, "entry_output_dir",
-                                       WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, ID_OUTPUT_DIR);
+                                       WS_TABSTOP | ES_AUTOHSCROLL, ID_OUTPUT_DIR);
+    frame_entry(entry_output_dir_);
     report_return_key(entry_output_dir_);
     SendMessageW(entry_output_dir_, WM_SETFONT, reinterpret_cast<WPARAM>(text_font_), FALSE);
     names_.push_back({entry_output_dir_, "label_output_dir"});
@@ -335,6 +337,7 @@ void SettingsView::recolor(bool dark) {
         set_menu_dark(menu, dark);
     }
     SetWindowTheme(entry_output_dir_, dark ? L"DarkMode_CFD" : nullptr, nullptr);
+    repaint_entry_frame(entry_output_dir_);
     SetWindowTheme(page_.frame, dark ? L"DarkMode_Explorer" : nullptr, nullptr);
     RedrawWindow(page_.frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

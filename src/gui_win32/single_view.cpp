@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "gui_win32/controls.hpp"
+#include "gui_win32/entry_frame.hpp"
 #include "gui_win32/option_menu.hpp"
 #include "gui_win32/owner_drawn.hpp"
 #include "gui_win32/panel.hpp"
@@ -74,8 +75,9 @@ SingleView::SingleView(HWND parent, dashboard::Dashboard& model) : model_(model)
 
     // A label names the control created right after it for assistive technology; the entries'
     // names are set outright, their placeholders being no labels.
-    file_entry_ = create_control(frame_, WC_EDITW, "file_entry",
-                                 WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, ID_FILE_ENTRY);
+    file_entry_ =
+        create_control(frame_, WC_EDITW, "file_entry", WS_TABSTOP | ES_AUTOHSCROLL, ID_FILE_ENTRY);
+    frame_entry(file_entry_);
     report_return_key(file_entry_);
     clear_ =
         create_control(frame_, WC_BUTTONW, "btn_clear", WS_TABSTOP | BS_OWNERDRAW, ID_CLEAR, L"X");
@@ -90,7 +92,8 @@ SingleView::SingleView(HWND parent, dashboard::Dashboard& model) : model_(model)
         create_option_menu(frame_, "combo_design", ID_COMBO_DESIGN, text_font_,
                            text_extent(frame_, text_font_, L"Ag").cy + scaled(frame_, 8));
     custom_design_ = create_control(frame_, WC_EDITW, "entry_custom_design",
-                                    WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, ID_CUSTOM_DESIGN);
+                                    WS_TABSTOP | ES_AUTOHSCROLL, ID_CUSTOM_DESIGN);
+    frame_entry(custom_design_);
     report_return_key(custom_design_);
     SendMessageW(custom_design_, EM_SETCUEBANNER, TRUE,
                  reinterpret_cast<LPARAM>(L"z.B. TableStyleMedium 2"));
@@ -328,7 +331,9 @@ void SingleView::recolor(bool dark) {
     SetWindowTheme(combo_design_, theme, nullptr);
     set_menu_dark(combo_design_, dark);
     SetWindowTheme(file_entry_, theme, nullptr);
+    repaint_entry_frame(file_entry_);
     SetWindowTheme(custom_design_, theme, nullptr);
+    repaint_entry_frame(custom_design_);
     // The preview's scroll bars follow the appearance too.
     SetWindowTheme(preview_, dark ? L"DarkMode_Explorer" : nullptr, nullptr);
     for (HWND control : {title_, file_entry_, clear_, browse_, style_label_, combo_design_,

@@ -1,6 +1,8 @@
 // How the window looks where a rule fixes it: its size, the navigation's colours under the mouse,
 // and where the preview's grid and its texts sit. Pixels are read from what a control paints
 // into a bitmap of its own (WM_PRINTCLIENT), not from the screen.
+#include <cstdlib>
+
 #include "gui_win32/window_fixture.hpp"
 
 namespace {
@@ -183,6 +185,27 @@ TEST_F(DashboardWindowTest, TheDesignMenuLooksAsTheSettingsMenusLightAndDark) {
         }
     }
     EXPECT_EQ(text("combo_design"), window_->model().single.design_shown());
+}
+
+// An edit draws its line at the top of its height, which left the entries' texts higher than
+// the buttons' beside them: the text sits in the middle, inside a frame of the window's own.
+TEST_F(DashboardWindowTest, EveryEntrysTextSitsInTheMiddleOfItsHeight) {
+    for (const char* name :
+         {"file_entry", "entry_custom_design", "entry_merge_target", "entry_output_dir"}) {
+        HWND entry = control(name);
+        RECT outer;
+        GetWindowRect(entry, &outer);
+        RECT text_area;
+        GetClientRect(entry, &text_area);
+        MapWindowPoints(entry, HWND_DESKTOP, reinterpret_cast<POINT*>(&text_area), 2);
+        const int above = text_area.top - outer.top;
+        const int below = outer.bottom - text_area.bottom;
+        EXPECT_GT(above, scaled(entry, 2)) << name;
+        EXPECT_LE(std::abs(above - below), 1) << name;
+        // Its own frame only: an edit's border would be drawn around the text alone.
+        EXPECT_EQ(GetWindowLongW(entry, GWL_STYLE) & WS_BORDER, 0) << name;
+        EXPECT_EQ(GetWindowLongW(entry, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0) << name;
+    }
 }
 
 // The title bar's icon is made at its own size, not shrunk by the system from the large one.
