@@ -132,6 +132,8 @@ SettingsView::SettingsView(HWND parent, dashboard::Dashboard& model) : model_(mo
     SendMessageW(clear_tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 
     integ_frame_ = create_panel(page_.content, "integ_frame", L"");
+    // Rounded as the preview's panel and the buttons are.
+    round_panel(integ_frame_, VIEW_BUTTON_CORNER_RADIUS);
     names_.push_back({integ_frame_, "integ_frame"});
     integ_title_ = add_label(integ_frame_, "lbl_integ_title", "integ_frame");
     const SwitchEntry integration[] = {

@@ -100,6 +100,7 @@ SingleView::SingleView(HWND parent, dashboard::Dashboard& model) : model_(model)
     set_accessible_name(custom_design_, L"z.B. TableStyleMedium 2");
 
     container_ = create_panel(frame_, "preview_container", L"");
+    round_panel(container_, CORNER_RADIUS);
     preview_label_ = create_control(container_, WC_STATICW, "lbl_prev", SS_CENTER | SS_NOPREFIX, 0);
     SendMessageW(preview_label_, WM_SETFONT, reinterpret_cast<WPARAM>(bold_font_), FALSE);
     preview_ = create_control(
@@ -284,11 +285,6 @@ void SingleView::layout() {
     const int container_top = y + s(10);
     const int container_height = std::max(0, convert_y - s(20) - s(10) - container_top);
     MoveWindow(container_, s(20), container_top, width - s(40), container_height, TRUE);
-    // Rounded: the view's fill shows in the corners.
-    SetWindowRgn(container_,
-                 CreateRoundRectRgn(0, 0, width - s(40) + 1, container_height + 1,
-                                    2 * s(CORNER_RADIUS), 2 * s(CORNER_RADIUS)),
-                 TRUE);
 
     const int inner_width = width - s(40);
     MoveWindow(preview_label_, 0, s(10), inner_width, s(20), TRUE);

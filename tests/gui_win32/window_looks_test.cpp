@@ -208,6 +208,27 @@ TEST_F(DashboardWindowTest, EveryEntrysTextSitsInTheMiddleOfItsHeight) {
     }
 }
 
+// The visible panels are rounded as the buttons are, the settings' one too, at every size.
+TEST_F(DashboardWindowTest, TheVisiblePanelsAreRounded) {
+    for (const char* name : {"preview_container", "integ_frame"}) {
+        HWND panel = control(name);
+        for (const int grown : {0, 200}) {
+            RECT area;
+            GetClientRect(panel, &area);
+            SetWindowPos(panel, nullptr, 0, 0, area.right + grown, area.bottom + grown,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            GetClientRect(panel, &area);
+            HRGN shape = CreateRectRgn(0, 0, 0, 0);
+            ASSERT_NE(GetWindowRgn(panel, shape), ERROR) << name << " has no rounding";
+            EXPECT_FALSE(PtInRegion(shape, 0, 0)) << name;
+            EXPECT_FALSE(PtInRegion(shape, area.right - 1, area.bottom - 1)) << name;
+            EXPECT_TRUE(PtInRegion(shape, area.right - 1, area.bottom / 2)) << name;
+            EXPECT_TRUE(PtInRegion(shape, area.right / 2, 0)) << name;
+            DeleteObject(shape);
+        }
+    }
+}
+
 // The title bar's icon is made at its own size, not shrunk by the system from the large one.
 TEST_F(DashboardWindowTest, TheTitleBarIconIsMadeAtItsOwnSize) {
     const auto icon_side = [](HICON icon) {
