@@ -126,6 +126,17 @@ void frame_entry(HWND edit) {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+void set_entry_text(HWND edit, const std::string& text) {
+    const std::wstring shown = wide(text);
+    if (window_text(edit) == shown) {
+        return;
+    }
+    SetWindowTextW(edit, shown.c_str());
+    const auto end = static_cast<WPARAM>(shown.size());
+    SendMessageW(edit, EM_SETSEL, end, static_cast<LPARAM>(end));
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+}
+
 void repaint_entry_frame(HWND edit) {
     RedrawWindow(edit, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }

@@ -6,11 +6,17 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace gui_win32 {
 
 // Frames the single-line edit `edit`, created without a border of its own, from now on. The
 // band above and below the text is painted in the entry's fill and takes clicks as the text does.
 void frame_entry(HWND edit);
+
+// Shows `text` in the entry when it differs, from its end, as a line edit given a text does:
+// of a long path, the file's name is what shows.
+void set_entry_text(HWND edit, const std::string& text);
 
 // Repaints the frame, after a change of appearance.
 void repaint_entry_frame(HWND edit);

@@ -95,7 +95,7 @@ void MergeView::show_state() {
     const bool append = model_.mode() == "append";
     SendMessageW(tabs_, BM_SETCHECK, tabs ? BST_CHECKED : BST_UNCHECKED, 0);
     SendMessageW(append_, BM_SETCHECK, append ? BST_CHECKED : BST_UNCHECKED, 0);
-    set_text_if_changed(target_entry_, model_.target());
+    set_entry_text(target_entry_, model_.target());
     EnableWindow(run_, model_.running() ? FALSE : TRUE);
     set_fraction(progress_, model_.progress());
     const bool was_shown = IsWindowVisible(progress_) != FALSE;

@@ -219,7 +219,7 @@ void SettingsView::show_state() {
     if (switch_on(detect_) != settings.detect_values) {
         set_switch_on(detect_, settings.detect_values);
     }
-    set_text(entry_output_dir_, model_.settings.output_directory_text());
+    set_entry_text(entry_output_dir_, model_.settings.output_directory_text());
     showing_state_ = false;
 }
 

@@ -163,7 +163,7 @@ void SingleView::show_state() {
     // Setting texts from here sends change notifications that must not go back to the model.
     showing_state_ = true;
     auto& single = model_.single;
-    set_text(file_entry_, single.file_path());
+    set_entry_text(file_entry_, single.file_path());
     set_menu_entries(combo_design_, single.design_names());
     show_menu_value(combo_design_, single.design_shown());
     set_text(custom_design_, single.custom_design_text());
@@ -174,7 +174,7 @@ void SingleView::show_state() {
 }
 
 void SingleView::rebuild_preview() {
-    set_text(file_entry_, model_.single.file_path());
+    set_entry_text(file_entry_, model_.single.file_path());
     const auto& cells = model_.single.preview_cells();
     SendMessageW(preview_, WM_SETREDRAW, FALSE, 0);
     ListView_DeleteAllItems(preview_);

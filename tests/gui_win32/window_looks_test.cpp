@@ -208,6 +208,25 @@ TEST_F(DashboardWindowTest, EveryEntrysTextSitsInTheMiddleOfItsHeight) {
     }
 }
 
+// A path longer than its entry showed its beginning and cut off the file's name.
+TEST_F(DashboardWindowTest, AnEntryGivenALongPathShowsItsEnd) {
+    const std::string deep = (base_ / std::string(120, 'o') / "bericht.csv").string();
+    window_->model().single.set_file_path(deep);
+    window_->model().single.commit_file_path();
+    window_->model().merge.set_target(deep);
+    pump();
+    for (const char* name : {"file_entry", "entry_merge_target"}) {
+        HWND entry = control(name);
+        ASSERT_EQ(text(name), deep) << name;
+        RECT room;
+        GetClientRect(entry, &room);
+        const auto last = SendMessageW(entry, EM_POSFROMCHAR, deep.size() - 1, 0);
+        const int x = static_cast<short>(LOWORD(last));
+        EXPECT_GE(x, 0) << name;
+        EXPECT_LT(x, room.right) << name << ": the file's name is out of sight";
+    }
+}
+
 // The visible panels are rounded as the buttons are, the settings' one too, at every size.
 TEST_F(DashboardWindowTest, TheVisiblePanelsAreRounded) {
     for (const char* name : {"preview_container", "integ_frame"}) {
