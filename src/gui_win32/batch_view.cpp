@@ -62,9 +62,15 @@ void BatchView::show_state() {
     set_text_if_changed(progress_line_, line);
     const bool cancel_was_shown = IsWindowVisible(cancel_) != FALSE;
     const bool line_was_shown = IsWindowVisible(progress_line_) != FALSE;
+    const bool changed = cancel_was_shown != model_.running() || line_was_shown == line.empty();
+    // Laid out before anything shows, so that nothing shows where it last stood and leaves its
+    // print on its neighbours; and again once the hidden are gone.
+    if (changed) {
+        layout();
+    }
     ShowWindow(cancel_, model_.running() ? SW_SHOW : SW_HIDE);
     ShowWindow(progress_line_, line.empty() ? SW_HIDE : SW_SHOW);
-    if (cancel_was_shown != model_.running() || line_was_shown == line.empty()) {
+    if (changed) {
         layout();
     }
 }
@@ -153,20 +159,13 @@ bool BatchView::draw_item(const DRAWITEMSTRUCT& item) {
         return true;
     }
     ButtonLook look;
-    look.parent_fill = WINDOW_FILL.in(part_.dark());
-    look.text = RGB(0xFF, 0xFF, 0xFF);
     if (item.hwndItem == cancel_) {
-        look.fill = BUTTON_FILL.in(part_.dark());
-        look.hover_fill = BUTTON_HOVER.in(part_.dark());
-        look.font = part_.text_font();
+        look = view_button_look(ButtonRole::Plain, part_.dark(), part_.text_font());
     } else if (item.hwndItem == run_) {
-        look.fill = rgb(ACCENT);
-        look.hover_fill = rgb(ACCENT_HOVER);
-        look.font = part_.button_font();
+        look = view_button_look(ButtonRole::Accent, part_.dark(), part_.button_font());
     } else {
         return false;
     }
-    use_disabled_colors(look, part_.dark());
     paint_button(item, look);
     return true;
 }

@@ -62,11 +62,15 @@ inline constexpr ColorPair NAV_TEXT{0x1A1A1A, 0xE5E5E5};      // gray10 / gray90
 inline constexpr ColorPair NAV_HOVER{0xB3B3B3, 0x4D4D4D};     // gray70 / gray30
 inline constexpr ColorPair PANEL_FILL{0xDBDBDB, 0x2B2B2B};    // a visible panel
 inline constexpr ColorPair ENTRY_FILL{0xF9F9FA, 0x343638};
+// The border of the entries and option menus; the accent colour while they have the focus.
+inline constexpr ColorPair ENTRY_BORDER{0x979DA2, 0x565B5E};
 // The buttons of the views (the window's blue theme) and their text.
 inline constexpr ColorPair BUTTON_FILL{0x3B8ED0, 0x1F6AA5};
 inline constexpr ColorPair BUTTON_HOVER{0x36719F, 0x144870};
 inline constexpr std::uint32_t ACCENT = 0x0078D4;
 inline constexpr std::uint32_t ACCENT_HOVER = 0x005A9E;
+inline constexpr std::uint32_t WARNING = 0xF59E0B;
+inline constexpr std::uint32_t WARNING_HOVER = 0xD97706;
 inline constexpr std::uint32_t DANGER = 0x991B1B;
 inline constexpr std::uint32_t DANGER_HOVER = 0x7F1D1D;
 

@@ -13,8 +13,6 @@ namespace gui_win32 {
 
 namespace {
 
-constexpr std::uint32_t REMOVE_FILL = 0xF59E0B;
-constexpr std::uint32_t REMOVE_HOVER = 0xD97706;
 constexpr int BUTTON_HEIGHT = 28;
 constexpr int BUTTON_MIN_WIDTH = 140;
 
@@ -190,22 +188,15 @@ bool CsvListPart::notify(NMHDR& header, LRESULT& result) {
 
 bool CsvListPart::draw_item(const DRAWITEMSTRUCT& item) {
     ButtonLook look;
-    look.parent_fill = WINDOW_FILL.in(dark_);
-    look.text = RGB(0xFF, 0xFF, 0xFF);
-    look.font = text_font_;
     if (item.hwndItem == add_files_ || item.hwndItem == add_folder_) {
-        look.fill = BUTTON_FILL.in(dark_);
-        look.hover_fill = BUTTON_HOVER.in(dark_);
+        look = view_button_look(ButtonRole::Plain, dark_, text_font_);
     } else if (item.hwndItem == remove_) {
-        look.fill = rgb(REMOVE_FILL);
-        look.hover_fill = rgb(REMOVE_HOVER);
+        look = view_button_look(ButtonRole::Warning, dark_, text_font_);
     } else if (item.hwndItem == clear_) {
-        look.fill = rgb(DANGER);
-        look.hover_fill = rgb(DANGER_HOVER);
+        look = view_button_look(ButtonRole::Danger, dark_, text_font_);
     } else {
         return false;
     }
-    use_disabled_colors(look, dark_);
     paint_button(item, look);
     return true;
 }

@@ -223,13 +223,7 @@ bool HelpView::draw_item(const DRAWITEMSTRUCT& item) {
         return true;
     }
     if (item.hwndItem == mail_) {
-        ButtonLook look;
-        look.parent_fill = WINDOW_FILL.in(dark_);
-        look.fill = rgb(ACCENT);
-        look.hover_fill = rgb(ACCENT_HOVER);
-        look.text = RGB(0xFF, 0xFF, 0xFF);
-        look.font = button_font_;
-        paint_button(item, look);
+        paint_button(item, view_button_look(ButtonRole::Accent, dark_, button_font_));
         return true;
     }
     return false;

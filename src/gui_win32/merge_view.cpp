@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "gui_win32/controls.hpp"
+#include "gui_win32/entry_frame.hpp"
 #include "gui_win32/fraction_bar.hpp"
 #include "gui_win32/owner_drawn.hpp"
 #include "gui_win32/panel.hpp"
@@ -52,7 +53,8 @@ MergeView::MergeView(HWND parent, dashboard::Dashboard& model)
     target_label_ =
         create_control(target_row_, WC_STATICW, "lbl_merge_target", SS_LEFT | SS_NOPREFIX, 0);
     target_entry_ = create_control(target_row_, WC_EDITW, "entry_merge_target",
-                                   WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, ID_TARGET);
+                                   WS_TABSTOP | ES_AUTOHSCROLL, ID_TARGET);
+    frame_entry(target_entry_);
     browse_ = create_control(target_row_, WC_BUTTONW, "btn_merge_out_browse",
                              WS_TABSTOP | BS_OWNERDRAW, ID_BROWSE);
     track_hover(browse_);
@@ -93,15 +95,20 @@ void MergeView::show_state() {
     const bool append = model_.mode() == "append";
     SendMessageW(tabs_, BM_SETCHECK, tabs ? BST_CHECKED : BST_UNCHECKED, 0);
     SendMessageW(append_, BM_SETCHECK, append ? BST_CHECKED : BST_UNCHECKED, 0);
-    set_text_if_changed(target_entry_, model_.target());
+    set_entry_text(target_entry_, model_.target());
     EnableWindow(run_, model_.running() ? FALSE : TRUE);
     set_fraction(progress_, model_.progress());
     const bool was_shown = IsWindowVisible(progress_) != FALSE;
-    const int shown = model_.progress_visible() ? SW_SHOW : SW_HIDE;
-    ShowWindow(progress_, shown);
-    ShowWindow(cancel_, shown);
+    const bool show = model_.progress_visible();
+    // The progress row is moved into its place before it shows and away only once hidden:
+    // shown where it last stood, it would leave its print on the run button.
+    if (show && !was_shown) {
+        layout();
+    }
+    ShowWindow(progress_, show ? SW_SHOW : SW_HIDE);
+    ShowWindow(cancel_, show ? SW_SHOW : SW_HIDE);
     showing_state_ = false;
-    if (was_shown != model_.progress_visible()) {
+    if (!show && was_shown) {
         layout();
     }
 }
@@ -171,6 +178,7 @@ void MergeView::recolor(bool dark) {
     SetWindowTheme(tabs_, radio_theme, radio_theme);
     SetWindowTheme(append_, radio_theme, radio_theme);
     SetWindowTheme(target_entry_, dark ? L"DarkMode_CFD" : nullptr, nullptr);
+    repaint_entry_frame(target_entry_);
     for (HWND control : {tabs_, append_, target_label_, target_entry_, browse_, run_, cancel_}) {
         InvalidateRect(control, nullptr, TRUE);
     }
@@ -234,22 +242,14 @@ bool MergeView::draw_item(const DRAWITEMSTRUCT& item) {
     if (part_.draw_item(item)) {
         return true;
     }
-    const bool dark = part_.dark();
     ButtonLook look;
-    look.parent_fill = WINDOW_FILL.in(dark);
-    look.text = RGB(0xFF, 0xFF, 0xFF);
-    look.font = part_.text_font();
     if (item.hwndItem == browse_ || item.hwndItem == cancel_) {
-        look.fill = BUTTON_FILL.in(dark);
-        look.hover_fill = BUTTON_HOVER.in(dark);
+        look = view_button_look(ButtonRole::Plain, part_.dark(), part_.text_font());
     } else if (item.hwndItem == run_) {
-        look.fill = rgb(ACCENT);
-        look.hover_fill = rgb(ACCENT_HOVER);
-        look.font = part_.button_font();
+        look = view_button_look(ButtonRole::Accent, part_.dark(), part_.button_font());
     } else {
         return false;
     }
-    use_disabled_colors(look, dark);
     paint_button(item, look);
     return true;
 }

@@ -13,7 +13,6 @@ namespace {
 
 constexpr const wchar_t* VALUE_PROPERTY = L"orvanta.menu_value";
 constexpr const wchar_t* DARK_PROPERTY = L"orvanta.menu_dark";
-constexpr ColorPair BORDER{0x979DA2, 0x565B5E};
 constexpr UINT_PTR SUBCLASS_ID = 3;
 constexpr std::uint32_t SELECTED_FILL = 0x1F6AA5;
 
@@ -56,7 +55,7 @@ void paint_face(HWND menu, HDC dc) {
     HBRUSH fill = CreateSolidBrush(ENTRY_FILL.in(dark));
     FillRect(dc, &area, fill);
     DeleteObject(fill);
-    HBRUSH frame = CreateSolidBrush(GetFocus() == menu ? rgb(ACCENT) : BORDER.in(dark));
+    HBRUSH frame = CreateSolidBrush(GetFocus() == menu ? rgb(ACCENT) : ENTRY_BORDER.in(dark));
     FrameRect(dc, &area, frame);
     DeleteObject(frame);
 

@@ -52,6 +52,34 @@ void use_disabled_colors(ButtonLook& look, bool dark) {
     look.disabled_text = dark ? RGB(0x9E, 0x9E, 0x9E) : RGB(0xF0, 0xF0, 0xF0);
 }
 
+ButtonLook view_button_look(ButtonRole role, bool dark, HFONT font) {
+    ButtonLook look;
+    look.parent_fill = WINDOW_FILL.in(dark);
+    look.text = RGB(0xFF, 0xFF, 0xFF);
+    look.font = font;
+    look.corner_radius = VIEW_BUTTON_CORNER_RADIUS;
+    switch (role) {
+        case ButtonRole::Plain:
+            look.fill = BUTTON_FILL.in(dark);
+            look.hover_fill = BUTTON_HOVER.in(dark);
+            break;
+        case ButtonRole::Accent:
+            look.fill = rgb(ACCENT);
+            look.hover_fill = rgb(ACCENT_HOVER);
+            break;
+        case ButtonRole::Warning:
+            look.fill = rgb(WARNING);
+            look.hover_fill = rgb(WARNING_HOVER);
+            break;
+        case ButtonRole::Danger:
+            look.fill = rgb(DANGER);
+            look.hover_fill = rgb(DANGER_HOVER);
+            break;
+    }
+    use_disabled_colors(look, dark);
+    return look;
+}
+
 void paint_button(const DRAWITEMSTRUCT& item, const ButtonLook& look) {
     HDC dc = item.hDC;
     RECT area = item.rcItem;

@@ -25,6 +25,15 @@ struct ButtonLook {
 // The greyed fill and text of a disabled view button, light or dark.
 void use_disabled_colors(ButtonLook& look, bool dark);
 
+// What a button of a view does, which its colour tells: the theme's plain blue, the accent of
+// a view's main action, a warning (removing entries) or danger (emptying).
+enum class ButtonRole { Plain, Accent, Warning, Danger };
+
+// Every view's buttons share one look: rounded, white text, greyed when disabled, the fill of
+// their role on the view's fill.
+inline constexpr int VIEW_BUTTON_CORNER_RADIUS = 6;
+ButtonLook view_button_look(ButtonRole role, bool dark, HFONT font);
+
 // Makes `button` (created with BS_OWNERDRAW) repaint when the mouse enters or leaves it.
 void track_hover(HWND button);
 bool is_hovered(HWND button);

@@ -10,6 +10,19 @@ namespace {
 
 constexpr const wchar_t* PANEL_CLASS = L"OrvantaPanel";
 constexpr const wchar_t* FILL_PROPERTY = L"orvanta.fill";
+constexpr const wchar_t* RADIUS_PROPERTY = L"orvanta.corner_radius";
+
+void apply_rounding(HWND panel) {
+    const auto radius = reinterpret_cast<INT_PTR>(GetPropW(panel, RADIUS_PROPERTY));
+    if (radius == 0) {
+        return;
+    }
+    RECT area;
+    GetClientRect(panel, &area);
+    const int diameter = 2 * scaled(panel, static_cast<int>(radius));
+    SetWindowRgn(
+        panel, CreateRoundRectRgn(0, 0, area.right + 1, area.bottom + 1, diameter, diameter), TRUE);
+}
 
 LRESULT CALLBACK panel_procedure(HWND panel, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
@@ -21,6 +34,13 @@ LRESULT CALLBACK panel_procedure(HWND panel, UINT message, WPARAM wparam, LPARAM
             DeleteObject(brush);
             return 1;
         }
+        case WM_SIZE:
+            apply_rounding(panel);
+            return 0;
+        case WM_NCDESTROY:
+            RemovePropW(panel, RADIUS_PROPERTY);
+            RemovePropW(panel, FILL_PROPERTY);
+            return DefWindowProcW(panel, message, wparam, lparam);
         case WM_COMMAND:
         case WM_NOTIFY:
         case WM_DRAWITEM:
@@ -79,6 +99,11 @@ void set_panel_fill(HWND panel, COLORREF fill) {
     // Stored off by one, so that black is told apart from no fill set.
     SetPropW(panel, FILL_PROPERTY, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(fill) + 1));
     InvalidateRect(panel, nullptr, TRUE);
+}
+
+void round_panel(HWND panel, int corner_radius) {
+    SetPropW(panel, RADIUS_PROPERTY, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(corner_radius)));
+    apply_rounding(panel);
 }
 
 COLORREF panel_fill(HWND panel) {

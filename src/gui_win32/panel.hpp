@@ -11,6 +11,9 @@ namespace gui_win32 {
 HWND create_panel(HWND parent, const char* name, const wchar_t* accessible_name);
 void set_panel_fill(HWND panel, COLORREF fill);
 COLORREF panel_fill(HWND panel);
+// Rounds the panel's corners by `corner_radius` (at 96 DPI) at every size; the parent's fill
+// shows in them.
+void round_panel(HWND panel, int corner_radius);
 
 // Sent by the edits of the dashboard to their parent as WM_COMMAND's notification code when the
 // Return key is pressed in them (losing the focus is EN_KILLFOCUS).

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "gui_win32/controls.hpp"
+#include "gui_win32/entry_frame.hpp"
 #include "gui_win32/option_menu.hpp"
 #include "gui_win32/owner_drawn.hpp"
 #include "gui_win32/panel.hpp"
@@ -101,7 +102,8 @@ SettingsView::SettingsView(HWND parent, dashboard::Dashboard& model) : model_(mo
     names_.push_back({output_frame_, "label_output_dir"});
     lbl_output_dir_ = add_label(output_frame_, "lbl_output_dir", "label_output_dir");
     entry_output_dir_ = create_control(output_frame_, WC_EDITW, "entry_output_dir",
-                                       WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, ID_OUTPUT_DIR);
+                                       WS_TABSTOP | ES_AUTOHSCROLL, ID_OUTPUT_DIR);
+    frame_entry(entry_output_dir_);
     report_return_key(entry_output_dir_);
     SendMessageW(entry_output_dir_, WM_SETFONT, reinterpret_cast<WPARAM>(text_font_), FALSE);
     names_.push_back({entry_output_dir_, "label_output_dir"});
@@ -130,6 +132,8 @@ SettingsView::SettingsView(HWND parent, dashboard::Dashboard& model) : model_(mo
     SendMessageW(clear_tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 
     integ_frame_ = create_panel(page_.content, "integ_frame", L"");
+    // Rounded as the preview's panel and the buttons are.
+    round_panel(integ_frame_, VIEW_BUTTON_CORNER_RADIUS);
     names_.push_back({integ_frame_, "integ_frame"});
     integ_title_ = add_label(integ_frame_, "lbl_integ_title", "integ_frame");
     const SwitchEntry integration[] = {
@@ -215,7 +219,7 @@ void SettingsView::show_state() {
     if (switch_on(detect_) != settings.detect_values) {
         set_switch_on(detect_, settings.detect_values);
     }
-    set_text(entry_output_dir_, model_.settings.output_directory_text());
+    set_entry_text(entry_output_dir_, model_.settings.output_directory_text());
     showing_state_ = false;
 }
 
@@ -335,6 +339,7 @@ void SettingsView::recolor(bool dark) {
         set_menu_dark(menu, dark);
     }
     SetWindowTheme(entry_output_dir_, dark ? L"DarkMode_CFD" : nullptr, nullptr);
+    repaint_entry_frame(entry_output_dir_);
     SetWindowTheme(page_.frame, dark ? L"DarkMode_Explorer" : nullptr, nullptr);
     RedrawWindow(page_.frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
@@ -431,13 +436,10 @@ bool SettingsView::draw_item(const DRAWITEMSTRUCT& item) {
         return false;
     }
     if (item.hwndItem == choose_folder_ || item.hwndItem == clear_output_dir_) {
-        ButtonLook look;
-        look.parent_fill = WINDOW_FILL.in(dark_);
-        look.text = RGB(0xFF, 0xFF, 0xFF);
-        look.font = text_font_;
         const bool clear = item.hwndItem == clear_output_dir_;
-        look.fill = clear ? rgb(DANGER) : BUTTON_FILL.in(dark_);
-        look.hover_fill = clear ? rgb(DANGER_HOVER) : BUTTON_HOVER.in(dark_);
+        ButtonLook look =
+            view_button_look(clear ? ButtonRole::Danger : ButtonRole::Plain, dark_, text_font_);
+        look.parent_fill = panel_fill(GetParent(item.hwndItem));
         paint_button(item, look);
         return true;
     }

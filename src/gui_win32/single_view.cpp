@@ -6,8 +6,11 @@
 #include <algorithm>
 
 #include "gui_win32/controls.hpp"
+#include "gui_win32/entry_frame.hpp"
+#include "gui_win32/option_menu.hpp"
 #include "gui_win32/owner_drawn.hpp"
 #include "gui_win32/panel.hpp"
+#include "gui_win32/text_measure.hpp"
 
 namespace gui_win32 {
 
@@ -24,8 +27,8 @@ enum Id : int {
 };
 
 constexpr int CONTROL_HEIGHT = 28;
-// The rounding of the buttons and of the preview's panel.
-constexpr int CORNER_RADIUS = 6;
+// The preview's panel is rounded as the buttons are.
+constexpr int CORNER_RADIUS = VIEW_BUTTON_CORNER_RADIUS;
 
 // The height of a line of text in `font`.
 int line_height(HWND control, HFONT font) {
@@ -72,8 +75,9 @@ SingleView::SingleView(HWND parent, dashboard::Dashboard& model) : model_(model)
 
     // A label names the control created right after it for assistive technology; the entries'
     // names are set outright, their placeholders being no labels.
-    file_entry_ = create_control(frame_, WC_EDITW, "file_entry",
-                                 WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, ID_FILE_ENTRY);
+    file_entry_ =
+        create_control(frame_, WC_EDITW, "file_entry", WS_TABSTOP | ES_AUTOHSCROLL, ID_FILE_ENTRY);
+    frame_entry(file_entry_);
     report_return_key(file_entry_);
     clear_ =
         create_control(frame_, WC_BUTTONW, "btn_clear", WS_TABSTOP | BS_OWNERDRAW, ID_CLEAR, L"X");
@@ -83,16 +87,20 @@ SingleView::SingleView(HWND parent, dashboard::Dashboard& model) : model_(model)
     track_hover(browse_);
 
     style_label_ = create_control(frame_, WC_STATICW, "lbl_style", SS_LEFT | SS_NOPREFIX, 0);
-    combo_design_ = create_control(frame_, WC_COMBOBOXW, "combo_design",
-                                   WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, ID_COMBO_DESIGN);
+    // The same option menu as the settings' ones, painted in the window's colours.
+    combo_design_ =
+        create_option_menu(frame_, "combo_design", ID_COMBO_DESIGN, text_font_,
+                           text_extent(frame_, text_font_, L"Ag").cy + scaled(frame_, 8));
     custom_design_ = create_control(frame_, WC_EDITW, "entry_custom_design",
-                                    WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, ID_CUSTOM_DESIGN);
+                                    WS_TABSTOP | ES_AUTOHSCROLL, ID_CUSTOM_DESIGN);
+    frame_entry(custom_design_);
     report_return_key(custom_design_);
     SendMessageW(custom_design_, EM_SETCUEBANNER, TRUE,
                  reinterpret_cast<LPARAM>(L"z.B. TableStyleMedium 2"));
     set_accessible_name(custom_design_, L"z.B. TableStyleMedium 2");
 
     container_ = create_panel(frame_, "preview_container", L"");
+    round_panel(container_, CORNER_RADIUS);
     preview_label_ = create_control(container_, WC_STATICW, "lbl_prev", SS_CENTER | SS_NOPREFIX, 0);
     SendMessageW(preview_label_, WM_SETFONT, reinterpret_cast<WPARAM>(bold_font_), FALSE);
     preview_ = create_control(
@@ -105,7 +113,7 @@ SingleView::SingleView(HWND parent, dashboard::Dashboard& model) : model_(model)
         create_control(frame_, WC_BUTTONW, "btn_convert", WS_TABSTOP | BS_OWNERDRAW, ID_CONVERT);
     track_hover(convert_);
 
-    for (HWND control : {file_entry_, style_label_, combo_design_, custom_design_}) {
+    for (HWND control : {file_entry_, style_label_, custom_design_}) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(text_font_), FALSE);
     }
     SendMessageW(preview_, WM_SETFONT, reinterpret_cast<WPARAM>(text_font_), FALSE);
@@ -155,24 +163,9 @@ void SingleView::show_state() {
     // Setting texts from here sends change notifications that must not go back to the model.
     showing_state_ = true;
     auto& single = model_.single;
-    set_text(file_entry_, single.file_path());
-    const auto names = single.design_names();
-    bool same = static_cast<size_t>(SendMessageW(combo_design_, CB_GETCOUNT, 0, 0)) == names.size();
-    for (size_t i = 0; same && i < names.size(); ++i) {
-        wchar_t item[256] = {};
-        SendMessageW(combo_design_, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
-        same = wide(names[i]) == item;
-    }
-    if (!same) {
-        SendMessageW(combo_design_, CB_RESETCONTENT, 0, 0);
-        for (const auto& name : names) {
-            SendMessageW(combo_design_, CB_ADDSTRING, 0,
-                         reinterpret_cast<LPARAM>(wide(name).c_str()));
-        }
-    }
-    const std::wstring shown = wide(single.design_shown());
-    SendMessageW(combo_design_, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                 reinterpret_cast<LPARAM>(shown.c_str()));
+    set_entry_text(file_entry_, single.file_path());
+    set_menu_entries(combo_design_, single.design_names());
+    show_menu_value(combo_design_, single.design_shown());
     set_text(custom_design_, single.custom_design_text());
     ShowWindow(custom_design_, single.custom_entry_visible() ? SW_SHOW : SW_HIDE);
     // A conversion runs in the background: no second one until its box is dismissed.
@@ -181,7 +174,7 @@ void SingleView::show_state() {
 }
 
 void SingleView::rebuild_preview() {
-    set_text(file_entry_, model_.single.file_path());
+    set_entry_text(file_entry_, model_.single.file_path());
     const auto& cells = model_.single.preview_cells();
     SendMessageW(preview_, WM_SETREDRAW, FALSE, 0);
     ListView_DeleteAllItems(preview_);
@@ -292,11 +285,6 @@ void SingleView::layout() {
     const int container_top = y + s(10);
     const int container_height = std::max(0, convert_y - s(20) - s(10) - container_top);
     MoveWindow(container_, s(20), container_top, width - s(40), container_height, TRUE);
-    // Rounded: the view's fill shows in the corners.
-    SetWindowRgn(container_,
-                 CreateRoundRectRgn(0, 0, width - s(40) + 1, container_height + 1,
-                                    2 * s(CORNER_RADIUS), 2 * s(CORNER_RADIUS)),
-                 TRUE);
 
     const int inner_width = width - s(40);
     MoveWindow(preview_label_, 0, s(10), inner_width, s(20), TRUE);
@@ -335,9 +323,13 @@ void SingleView::recolor(bool dark) {
     ListView_SetBkColor(preview_, fill);
     ListView_SetTextBkColor(preview_, fill);
     const wchar_t* theme = dark ? L"DarkMode_CFD" : nullptr;
+    // The opened list's scroll bar follows the appearance where Windows can.
     SetWindowTheme(combo_design_, theme, nullptr);
+    set_menu_dark(combo_design_, dark);
     SetWindowTheme(file_entry_, theme, nullptr);
+    repaint_entry_frame(file_entry_);
     SetWindowTheme(custom_design_, theme, nullptr);
+    repaint_entry_frame(custom_design_);
     // The preview's scroll bars follow the appearance too.
     SetWindowTheme(preview_, dark ? L"DarkMode_Explorer" : nullptr, nullptr);
     for (HWND control : {title_, file_entry_, clear_, browse_, style_label_, combo_design_,
@@ -388,13 +380,9 @@ bool SingleView::command(int id, int code) {
             }
             return true;
         case ID_COMBO_DESIGN:
-            if (code == CBN_SELCHANGE && !showing_state_) {
-                const auto index = SendMessageW(combo_design_, CB_GETCURSEL, 0, 0);
-                wchar_t item[256] = {};
-                if (index >= 0 && SendMessageW(combo_design_, CB_GETLBTEXTLEN, index, 0) < 256) {
-                    SendMessageW(combo_design_, CB_GETLBTEXT, index,
-                                 reinterpret_cast<LPARAM>(item));
-                    single.choose_design(utf8(item));
+            if (!showing_state_) {
+                if (const auto chosen = chosen_entry(combo_design_, code)) {
+                    single.choose_design(*chosen);
                 }
             }
             return true;
@@ -468,26 +456,20 @@ bool SingleView::notify(NMHDR& header, LRESULT& result) {
 }
 
 bool SingleView::draw_item(const DRAWITEMSTRUCT& item) {
+    if (item.hwndItem == combo_design_) {
+        paint_menu_item(item, dark_);
+        return true;
+    }
     ButtonLook look;
-    look.parent_fill = WINDOW_FILL.in(dark_);
-    look.text = RGB(0xFF, 0xFF, 0xFF);
-    look.font = button_font_;
-    look.corner_radius = CORNER_RADIUS;
     if (item.hwndItem == clear_) {
-        look.fill = rgb(DANGER);
-        look.hover_fill = rgb(DANGER_HOVER);
-        look.font = text_font_;
+        look = view_button_look(ButtonRole::Danger, dark_, text_font_);
     } else if (item.hwndItem == browse_) {
-        look.fill = BUTTON_FILL.in(dark_);
-        look.hover_fill = BUTTON_HOVER.in(dark_);
-        look.font = text_font_;
+        look = view_button_look(ButtonRole::Plain, dark_, text_font_);
     } else if (item.hwndItem == convert_) {
-        look.fill = rgb(ACCENT);
-        look.hover_fill = rgb(ACCENT_HOVER);
+        look = view_button_look(ButtonRole::Accent, dark_, button_font_);
     } else {
         return false;
     }
-    use_disabled_colors(look, dark_);
     paint_button(item, look);
     return true;
 }

@@ -89,11 +89,14 @@ TEST_F(SettingsViewTest, EverySwitchSavesItsNewStateAtOnce) {
 // The switch is applied at once: the preview reads its file again, every value as text.
 TEST_F(SettingsViewTest, ValueDetectionSwitchReadsThePreviewAgain) {
     enter("file_entry", csv_file("werte.csv", "Betrag;Datum\n1.234,50;03.01.2027\n"));
+    // The preview is read beside the window: its rows are there once the read has ended.
+    ASSERT_TRUE(pump_until_previewed());
     const auto& values = window_->model().single.preview_values();
     ASSERT_EQ(values.size(), 2u);
     EXPECT_EQ(values[1], (std::vector<bool>{true, true}));
 
     click("sw_detect_values");
+    ASSERT_TRUE(pump_until_previewed());
 
     EXPECT_EQ(saved()["detect_values"], false);
     ASSERT_EQ(values.size(), 2u);

@@ -1,6 +1,8 @@
 // How the window looks where a rule fixes it: its size, the navigation's colours under the mouse,
 // and where the preview's grid and its texts sit. Pixels are read from what a control paints
 // into a bitmap of its own (WM_PRINTCLIENT), not from the screen.
+#include <cstdlib>
+
 #include "gui_win32/window_fixture.hpp"
 
 namespace {
@@ -112,6 +114,137 @@ TEST_F(DashboardWindowTest, NavigationButtonsShowTheirFillChosenAndUnderTheMouse
         SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
         SendMessageW(button, WM_MOUSELEAVE, 0, 0);
         pump();
+    }
+}
+
+// The views' buttons were painted by each view on its own, and some came out square: every one
+// is rounded, so its corner shows the view's fill, and its body shows the colour of its role.
+TEST_F(DashboardWindowTest, EveryViewsButtonsAreRoundedInTheColourOfTheirRole) {
+    struct Case {
+        const char* button;
+        gui_win32::ColorPair fill;
+    };
+    constexpr auto same = [](std::uint32_t colour) { return gui_win32::ColorPair{colour, colour}; };
+    const Case cases[] = {
+        {"btn_clear", same(gui_win32::DANGER)},
+        {"btn_browse", gui_win32::BUTTON_FILL},
+        {"btn_convert", same(gui_win32::ACCENT)},
+        {"btn_batch_add_files", gui_win32::BUTTON_FILL},
+        {"btn_batch_add_folder", gui_win32::BUTTON_FILL},
+        {"btn_batch_remove", same(gui_win32::WARNING)},
+        {"btn_batch_clear", same(gui_win32::DANGER)},
+        {"btn_run_batch", same(gui_win32::ACCENT)},
+        {"btn_merge_add_files", gui_win32::BUTTON_FILL},
+        {"btn_merge_remove", same(gui_win32::WARNING)},
+        {"btn_merge_clear", same(gui_win32::DANGER)},
+        {"btn_merge_out_browse", gui_win32::BUTTON_FILL},
+        {"btn_run_merge", same(gui_win32::ACCENT)},
+        {"btn_choose_folder", gui_win32::BUTTON_FILL},
+        {"btn_clear_output_dir", same(gui_win32::DANGER)},
+        {"btn_mail", same(gui_win32::ACCENT)},
+    };
+    for (const bool dark : {false, true}) {
+        window_->model().window.change_appearance(dark ? "Dark" : "Light");
+        pump();
+        for (const auto& c : cases) {
+            HWND button = control(c.button);
+            RECT area;
+            GetClientRect(button, &area);
+            const Painted painted(button);
+            const char* mode = dark ? " dark" : " light";
+            EXPECT_EQ(painted.at(0, 0), gui_win32::WINDOW_FILL.in(dark)) << c.button << mode;
+            EXPECT_EQ(painted.at(area.right - 1, area.bottom - 1), gui_win32::WINDOW_FILL.in(dark))
+                << c.button << mode;
+            // Beside the text, clear of the rounding.
+            EXPECT_EQ(painted.at(scaled(button, 4), area.bottom / 2), c.fill.in(dark))
+                << c.button << mode;
+        }
+    }
+}
+
+// The design menu was the system's plain drop-down, which in the dark kept a light frame and
+// arrow: it is the settings' option menu, flat in the entry's fill and of the same height.
+TEST_F(DashboardWindowTest, TheDesignMenuLooksAsTheSettingsMenusLightAndDark) {
+    RECT settings_menu;
+    GetWindowRect(control("combo_language"), &settings_menu);
+    for (const bool dark : {false, true}) {
+        window_->model().window.change_appearance(dark ? "Dark" : "Light");
+        pump();
+        for (const char* name : {"combo_design", "combo_language", "combo_encoding"}) {
+            HWND menu = control(name);
+            RECT area;
+            GetClientRect(menu, &area);
+            EXPECT_EQ(area.bottom, settings_menu.bottom - settings_menu.top) << name;
+            const Painted painted(menu);
+            // Left of the value's text, and below the chevron at the right.
+            EXPECT_EQ(painted.at(scaled(menu, 3), area.bottom / 2), gui_win32::ENTRY_FILL.in(dark))
+                << name << (dark ? " dark" : " light");
+            EXPECT_EQ(painted.at(area.right - scaled(menu, 12), area.bottom - scaled(menu, 4)),
+                      gui_win32::ENTRY_FILL.in(dark))
+                << name << (dark ? " dark" : " light");
+        }
+    }
+    EXPECT_EQ(text("combo_design"), window_->model().single.design_shown());
+}
+
+// An edit draws its line at the top of its height, which left the entries' texts higher than
+// the buttons' beside them: the text sits in the middle, inside a frame of the window's own.
+TEST_F(DashboardWindowTest, EveryEntrysTextSitsInTheMiddleOfItsHeight) {
+    for (const char* name :
+         {"file_entry", "entry_custom_design", "entry_merge_target", "entry_output_dir"}) {
+        HWND entry = control(name);
+        RECT outer;
+        GetWindowRect(entry, &outer);
+        RECT text_area;
+        GetClientRect(entry, &text_area);
+        MapWindowPoints(entry, HWND_DESKTOP, reinterpret_cast<POINT*>(&text_area), 2);
+        const int above = text_area.top - outer.top;
+        const int below = outer.bottom - text_area.bottom;
+        EXPECT_GT(above, scaled(entry, 2)) << name;
+        EXPECT_LE(std::abs(above - below), 1) << name;
+        // Its own frame only: an edit's border would be drawn around the text alone.
+        EXPECT_EQ(GetWindowLongW(entry, GWL_STYLE) & WS_BORDER, 0) << name;
+        EXPECT_EQ(GetWindowLongW(entry, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0) << name;
+    }
+}
+
+// A path longer than its entry showed its beginning and cut off the file's name.
+TEST_F(DashboardWindowTest, AnEntryGivenALongPathShowsItsEnd) {
+    const std::string deep = (base_ / std::string(120, 'o') / "bericht.csv").string();
+    window_->model().single.set_file_path(deep);
+    window_->model().single.commit_file_path();
+    window_->model().merge.set_target(deep);
+    pump();
+    for (const char* name : {"file_entry", "entry_merge_target"}) {
+        HWND entry = control(name);
+        ASSERT_EQ(text(name), deep) << name;
+        RECT room;
+        GetClientRect(entry, &room);
+        const auto last = SendMessageW(entry, EM_POSFROMCHAR, deep.size() - 1, 0);
+        const int x = static_cast<short>(LOWORD(last));
+        EXPECT_GE(x, 0) << name;
+        EXPECT_LT(x, room.right) << name << ": the file's name is out of sight";
+    }
+}
+
+// The visible panels are rounded as the buttons are, the settings' one too, at every size.
+TEST_F(DashboardWindowTest, TheVisiblePanelsAreRounded) {
+    for (const char* name : {"preview_container", "integ_frame"}) {
+        HWND panel = control(name);
+        for (const int grown : {0, 200}) {
+            RECT area;
+            GetClientRect(panel, &area);
+            SetWindowPos(panel, nullptr, 0, 0, area.right + grown, area.bottom + grown,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            GetClientRect(panel, &area);
+            HRGN shape = CreateRectRgn(0, 0, 0, 0);
+            ASSERT_NE(GetWindowRgn(panel, shape), ERROR) << name << " has no rounding";
+            EXPECT_FALSE(PtInRegion(shape, 0, 0)) << name;
+            EXPECT_FALSE(PtInRegion(shape, area.right - 1, area.bottom - 1)) << name;
+            EXPECT_TRUE(PtInRegion(shape, area.right - 1, area.bottom / 2)) << name;
+            EXPECT_TRUE(PtInRegion(shape, area.right / 2, 0)) << name;
+            DeleteObject(shape);
+        }
     }
 }
 
