@@ -1,12 +1,10 @@
 // The batch and merge views driven through the window: their runs with what they write and the
 // box at the end, the lists' selection, keys and drops, names, and the language switch.
-// First: it brings winsock2.h, which must come before windows.h.
-#include "support/workbook_readback.hpp"
-
 #include <filesystem>
 
 #include "gui_win32/file_list_box.hpp"
 #include "gui_win32/window_fixture.hpp"
+#include "support/workbook_readback.hpp"
 
 namespace {
 

@@ -6,6 +6,10 @@
 // desktop and scripted dialogs.
 #pragma once
 
+// Before windows.h: the tests that read workbooks back talk to the host through sockets, and the
+// window tests are compiled together as one file.
+#include <winsock2.h>
+
 #include <windows.h>
 
 #include <commctrl.h>
