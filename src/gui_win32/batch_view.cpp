@@ -118,17 +118,7 @@ void BatchView::recolor(bool dark) {
 }
 
 bool BatchView::shortcut(WPARAM key) {
-    if (key == 'O') {
-        part_.add_files_by_key();
-        return true;
-    }
-    if (key == VK_RETURN) {
-        if (IsWindowEnabled(run_)) {
-            model_.run();
-        }
-        return true;
-    }
-    return false;
+    return part_.shortcut(key, run_, [this] { model_.run(); });
 }
 
 bool BatchView::command(int id, int code) {

@@ -150,10 +150,20 @@ void CsvListPart::remove_selected() {
     list_->select_near(rows.front());
 }
 
-void CsvListPart::add_files_by_key() {
-    if (IsWindowEnabled(add_files_)) {
-        files_.add_files();
+bool CsvListPart::shortcut(WPARAM key, HWND run, const std::function<void()>& start) {
+    if (key == 'O') {
+        if (IsWindowEnabled(add_files_)) {
+            files_.add_files();
+        }
+        return true;
     }
+    if (key == VK_RETURN) {
+        if (IsWindowEnabled(run)) {
+            start();
+        }
+        return true;
+    }
+    return false;
 }
 
 bool CsvListPart::command(int id, int code) {

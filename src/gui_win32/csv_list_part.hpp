@@ -56,8 +56,9 @@ class CsvListPart {
 
     // "Auswahl entfernen" and Delete on the list: every selected entry goes.
     void remove_selected();
-    // Ctrl+O: the add-files button, when it can be clicked.
-    void add_files_by_key();
+    // A list view's keys with Ctrl: O adds files (when the add-files button can be clicked),
+    // Return clicks `run` when it can be clicked, by calling `start`. True for either key.
+    bool shortcut(WPARAM key, HWND run, const std::function<void()>& start);
 
     bool command(int id, int code);
     bool notify(NMHDR& header, LRESULT& result);

@@ -185,17 +185,7 @@ void MergeView::recolor(bool dark) {
 }
 
 bool MergeView::shortcut(WPARAM key) {
-    if (key == 'O') {
-        part_.add_files_by_key();
-        return true;
-    }
-    if (key == VK_RETURN) {
-        if (IsWindowEnabled(run_)) {
-            model_.run();
-        }
-        return true;
-    }
-    return false;
+    return part_.shortcut(key, run_, [this] { model_.run(); });
 }
 
 bool MergeView::command(int id, int code) {
