@@ -12,8 +12,7 @@
 namespace batch {
 
 std::string sheet_base_name(const std::string& input_file) {
-    const std::string file_name =
-        config::path_to_utf8(config::path_from_utf8(input_file).filename());
+    const std::string file_name = config::file_name_utf8(input_file);
     return xlsx::cut_to_utf16_units(converter::output_base_name(file_name),
                                     xlsx::MAX_SHEET_NAME_UNITS);
 }

@@ -23,8 +23,7 @@ std::string progress_line(int completed, int total, const std::string& input) {
     line += '/';
     line += std::to_string(total);
     line += "] ";
-    return line += config::escape_control_characters(
-               config::path_to_utf8(config::path_from_utf8(input).filename()));
+    return line += config::escape_control_characters(config::file_name_utf8(input));
 }
 
 std::string batch_summary(int total, int succeeded) {

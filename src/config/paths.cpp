@@ -63,6 +63,10 @@ std::string path_to_utf8(const std::filesystem::path& path) {
     return std::string(reinterpret_cast<const char*>(text.data()), text.size());
 }
 
+std::string file_name_utf8(std::string_view path) {
+    return path_to_utf8(path_from_utf8(path).filename());
+}
+
 bool nothing_exists_at(const std::filesystem::path& path) {
     std::error_code error;
     auto status = std::filesystem::symlink_status(path, error);

@@ -26,6 +26,8 @@ void set_base_dir_for_testing(const std::string& directory);
 // UTF-8 text <-> native path, lossless on both systems.
 std::filesystem::path path_from_utf8(std::string_view text);
 std::string path_to_utf8(const std::filesystem::path& path);
+// The last part of a UTF-8 path, the file's name, in UTF-8 ("umsatz.csv" of "/d/umsatz.csv").
+std::string file_name_utf8(std::string_view path);
 
 // True only when nothing at all is at path (a folder or a dangling link is something). An error
 // other than "not found" (e.g. a folder without search permission) counts as something, so that

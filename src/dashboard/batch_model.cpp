@@ -17,10 +17,6 @@ namespace dashboard {
 
 namespace {
 
-std::string name_without_folder(const std::string& path) {
-    return config::path_to_utf8(config::path_from_utf8(path).filename());
-}
-
 batch::BatchResult convert(const std::vector<std::string>& inputs,
                            const config::ConversionSettings& settings,
                            const batch::FileFinishedCallback& on_file_finished,
@@ -47,7 +43,7 @@ std::vector<std::string> failed_file_lines(const WindowModel& window,
         ++failed;
         if (lines.size() < limit) {
             const std::string cause = cause_of(file);
-            const std::string name = name_without_folder(file.input);
+            const std::string name = config::file_name_utf8(file.input);
             lines.push_back(cause.empty() ? name : name + ": " + cause);
         }
     }
@@ -136,7 +132,7 @@ void BatchModel::run() {
 void BatchModel::show_progress(int completed, int total, const std::string& current) {
     progress_ = total > 0 ? double(completed) / total : 0.0;
     progress_line_ = window_.tr("label_progress", {std::to_string(completed), std::to_string(total),
-                                                   name_without_folder(current)});
+                                                   config::file_name_utf8(current)});
     notify();
 }
 

@@ -71,7 +71,7 @@ void FileListModel::add_files() {
         }
         add_unique(accepted);
         accepted.clear();
-        const std::string name = config::path_to_utf8(config::path_from_utf8(path).filename());
+        const std::string name = config::file_name_utf8(path);
         window_.interaction().error(window_.tr("error"), window_.tr("err_not_csv", {name}));
     }
     add_unique(accepted);

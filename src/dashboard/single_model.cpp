@@ -218,7 +218,7 @@ void SingleModel::convert() {
 
 void SingleModel::finish_conversion(const std::optional<std::string>& output, std::size_t sheets) {
     if (output) {
-        const std::string name = config::path_to_utf8(config::path_from_utf8(*output).filename());
+        const std::string name = config::file_name_utf8(*output);
         std::string text = "Datei erfolgreich konvertiert!\n\n" + name;
         if (sheets > 1) {
             text += "\n\nDie Tabelle ist länger als ein Excel-Blatt und geht auf " +

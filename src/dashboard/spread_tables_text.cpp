@@ -12,8 +12,7 @@ std::string spread_tables_text(const WindowModel& window,
     }
     std::string text = "\n\n" + window.tr("msg_spread_tables");
     for (const auto& table : spread) {
-        const std::string name =
-            config::path_to_utf8(config::path_from_utf8(table.source).filename());
+        const std::string name = config::file_name_utf8(table.source);
         text += "\n" + window.tr("msg_spread_table", {name, std::to_string(table.sheets)});
     }
     return text;
