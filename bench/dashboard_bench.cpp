@@ -12,7 +12,6 @@
 //
 // Boxes and file dialogs are answered here; nothing is shown on a desktop.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,14 +21,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include "config/log.hpp"
-#include "config/paths.hpp"
 #include "dashboard_doubles.hpp"
 #include "gui/dashboard.hpp"
 #include "gui/views/batch_view.hpp"
@@ -41,9 +36,10 @@ namespace {
 namespace fs = std::filesystem;
 using bench_support::AnsweringDialogs;
 using bench_support::Light;
-using bench_support::PauseMeter;
-using bench_support::process_cpu_seconds;
+using bench_support::run_to_box;
+using bench_support::RunToBox;
 using bench_support::thread_cpu_seconds;
+using bench_support::write_into;
 
 struct Timing {
     double wall = 0;
@@ -119,36 +115,20 @@ int run_batch(const std::string& output, const std::vector<std::string>& files) 
     Light scheme;
     const auto catalogue = styles::builtin_styles();
     gui::DashboardApp window({dialogs, scheme, catalogue});
+    write_into(window, output);
     auto& model = window.model();
-    model.window.change(&config::StoredSettings::output_directory, output);
-    model.window.change(&config::StoredSettings::auto_open_explorer, false);
-    model.window.change(&config::StoredSettings::auto_open_file, false);
     window.show();
     model.window.select_view(dashboard::View::Batch);
     model.batch.list().add_unique(files);
     QApplication::processEvents();
 
     // The longest gap between two ticks of a 5 ms timer: how long the window did not react.
-    PauseMeter meter(5);
-    QElapsedTimer clock;
-    clock.start();
-    const double process_cpu_start = process_cpu_seconds();
-    const double window_cpu_start = thread_cpu_seconds();
-    meter.start();
-    // The window's own event loop runs until the result box.
-    QEventLoop until_result;
-    dialogs.waiting = &until_result;
-    window.findChild<QPushButton*>("btn_run_batch")->click();
-    until_result.exec();
-    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    const double process_cpu = process_cpu_seconds() - process_cpu_start;
-    const double window_cpu = thread_cpu_seconds() - window_cpu_start;
-    const qint64 longest_gap = meter.stop();
+    const RunToBox run = run_to_box(dialogs, window.findChild<QPushButton*>("btn_run_batch"), 5);
     std::printf(
         "batch from the window, %zu files: %.2f s, CPU %.2f s of which the window's thread "
         "%.2f s (%s); window's longest pause %lld ms\n",
-        files.size(), seconds, process_cpu, window_cpu, qPrintable(dialogs.boxes.front()),
-        static_cast<long long>(longest_gap));
+        files.size(), run.seconds, run.process_cpu, run.window_cpu,
+        qPrintable(dialogs.boxes.front()), static_cast<long long>(run.longest_pause_ms));
     return 0;
 }
 
@@ -168,10 +148,7 @@ int main(int argc, char** argv) {
         return usage();
     }
     QApplication application(argc, argv);
-    // The window's settings and log go to a scratch folder, never beside the benchmark.
-    QTemporaryDir base;
-    config::set_base_dir_for_testing(base.path().toStdString());
-    config::open_log_file((fs::path(base.path().toStdString()) / "Orvanta.log").string());
+    const bench_support::ScratchBase base;
     const std::string mode = argv[1];
     int status = 2;
     if (mode == "lists") {
@@ -185,6 +162,5 @@ int main(int argc, char** argv) {
     } else {
         status = usage();
     }
-    config::close_log();
     return status;
 }

@@ -1,20 +1,27 @@
 // What the dashboard benchmarks put around the real window: boxes and file dialogs answered at
-// once (nothing is shown on a desktop), a light desktop, and a meter of how long the window's
-// thread went without handling its events.
+// once (nothing is shown on a desktop), a light desktop, a scratch folder for its settings and
+// log, and a meter of how long the window's thread went without handling its events.
 #pragma once
 
 #include <time.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include "config/log.hpp"
+#include "config/paths.hpp"
+#include "gui/dashboard.hpp"
 #include "gui/dialogs.hpp"
 #include "gui/widgets/color_scheme.hpp"
 
@@ -82,5 +89,58 @@ class PauseMeter {
     QElapsedTimer since_tick_;
     qint64 longest_ = 0;
 };
+
+// The window's settings and log go to a scratch folder, never beside the benchmark.
+class ScratchBase {
+  public:
+    ScratchBase() {
+        config::set_base_dir_for_testing(base_.path().toStdString());
+        config::open_log_file(
+            (std::filesystem::path(base_.path().toStdString()) / "Orvanta.log").string());
+    }
+    ~ScratchBase() { config::close_log(); }
+    ScratchBase(const ScratchBase&) = delete;
+    ScratchBase& operator=(const ScratchBase&) = delete;
+
+  private:
+    QTemporaryDir base_;
+};
+
+// Conversions write into `output` and open nothing afterwards.
+inline void write_into(gui::DashboardApp& window, const std::string& output) {
+    auto& settings = window.model().window;
+    settings.change(&config::StoredSettings::output_directory, output);
+    settings.change(&config::StoredSettings::auto_open_explorer, false);
+    settings.change(&config::StoredSettings::auto_open_file, false);
+}
+
+struct RunToBox {
+    double seconds = 0;
+    double process_cpu = 0;
+    double window_cpu = 0;
+    qint64 longest_pause_ms = 0;
+};
+
+// Clicks `run` and lets the window's own event loop go on until the next box, meanwhile
+// measuring the longest gap between two ticks of a `tick_ms` timer.
+inline RunToBox run_to_box(AnsweringDialogs& dialogs, QAbstractButton* run, int tick_ms) {
+    PauseMeter meter(tick_ms);
+    QEventLoop until_box;
+    dialogs.waiting = &until_box;
+    QElapsedTimer clock;
+    const double process_cpu_start = process_cpu_seconds();
+    const double window_cpu_start = thread_cpu_seconds();
+    clock.start();
+    meter.start();
+    run->click();
+    until_box.exec();
+    dialogs.waiting = nullptr;
+    RunToBox result;
+    result.longest_pause_ms = meter.stop();
+    result.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    result.process_cpu = process_cpu_seconds() - process_cpu_start;
+    result.window_cpu = thread_cpu_seconds() - window_cpu_start;
+    return result;
+}
 
 }  // namespace bench_support

@@ -24,10 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
-#include "config/log.hpp"
-#include "config/paths.hpp"
 #include "csv/stopped.hpp"
 #include "dashboard/preview_content.hpp"
 #include "dashboard_doubles.hpp"
@@ -41,8 +38,9 @@ namespace fs = std::filesystem;
 using bench_support::AnsweringDialogs;
 using bench_support::Light;
 using bench_support::PauseMeter;
-using bench_support::process_cpu_seconds;
-using bench_support::thread_cpu_seconds;
+using bench_support::run_to_box;
+using bench_support::RunToBox;
+using bench_support::write_into;
 
 constexpr int TICK_MS = 10;
 
@@ -84,33 +82,19 @@ int convert(const std::string& output, const std::string& file) {
     Light scheme;
     const auto catalogue = styles::builtin_styles();
     gui::DashboardApp window({dialogs, scheme, catalogue});
-    auto& model = window.model();
-    model.window.change(&config::StoredSettings::output_directory, output);
-    model.window.change(&config::StoredSettings::auto_open_explorer, false);
-    model.window.change(&config::StoredSettings::auto_open_file, false);
-    model.single.set_file_path(file);
+    write_into(window, output);
+    window.model().single.set_file_path(file);
     window.show();
     QApplication::processEvents();
 
-    PauseMeter meter(TICK_MS);
-    QElapsedTimer clock;
-    QEventLoop until_box;
-    dialogs.waiting = &until_box;
-    const double process_cpu_start = process_cpu_seconds();
-    const double window_cpu_start = thread_cpu_seconds();
-    clock.start();
-    meter.start();
-    window.findChild<QPushButton*>("btn_convert")->click();
-    until_box.exec();
-    const qint64 longest = meter.stop();
-    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    const double process_cpu = process_cpu_seconds() - process_cpu_start;
-    const double window_cpu = thread_cpu_seconds() - window_cpu_start;
+    const RunToBox run =
+        run_to_box(dialogs, window.findChild<QPushButton*>("btn_convert"), TICK_MS);
     const double megabytes = static_cast<double>(fs::file_size(file)) / 1e6;
     std::printf(
         "single conversion from the window, %.0f MB CSV: %.2f s, CPU %.2f s of which the window's "
         "thread %.2f s; window's longest pause %lld ms (%s)\n",
-        megabytes, seconds, process_cpu, window_cpu, static_cast<long long>(longest),
+        megabytes, run.seconds, run.process_cpu, run.window_cpu,
+        static_cast<long long>(run.longest_pause_ms),
         qPrintable(dialogs.boxes.empty() ? QString("no box") : dialogs.boxes.front().simplified()));
     return dialogs.boxes.empty() ? 1 : 0;
 }
@@ -177,10 +161,7 @@ int main(int argc, char** argv) {
         return usage();
     }
     QApplication application(argc, argv);
-    // The window's settings and log go to a scratch folder, never beside the benchmark.
-    QTemporaryDir base;
-    config::set_base_dir_for_testing(base.path().toStdString());
-    config::open_log_file((fs::path(base.path().toStdString()) / "Orvanta.log").string());
+    const bench_support::ScratchBase base;
     const std::string mode = argv[1];
     int status = 2;
     if (mode == "convert" && argc == 4) {
@@ -194,6 +175,5 @@ int main(int argc, char** argv) {
     } else {
         status = usage();
     }
-    config::close_log();
     return status;
 }
