@@ -23,6 +23,7 @@
 #include "config/log.hpp"
 #include "config/paths.hpp"
 #include "dashboard/interaction.hpp"
+#include "gui_win32/com_released.hpp"
 #include "gui_win32/controls.hpp"
 #include "gui_win32/dashboard_window.hpp"
 #include "gui_win32/dialogs.hpp"
@@ -33,18 +34,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using gui_win32::find_control;
+using gui_win32::Released;
 using gui_win32::utf8;
 using gui_win32::wide;
-
-template <class Interface>
-struct Released {
-    Interface* pointer = nullptr;
-    ~Released() {
-        if (pointer != nullptr) {
-            pointer->Release();
-        }
-    }
-};
 
 int failures = 0;
 

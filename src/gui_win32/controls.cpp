@@ -19,6 +19,16 @@ std::string utf8(std::wstring_view text) {
     return platform::wide_to_utf8(std::wstring(text));
 }
 
+ATOM register_window_class(const wchar_t* name, WNDPROC procedure) {
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = procedure;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.lpszClassName = name;
+    return RegisterClassExW(&window_class);
+}
+
 HWND create_control(HWND parent, const wchar_t* window_class, const char* name, DWORD style, int id,
                     const std::wstring& text, DWORD extended_style) {
     HWND control =

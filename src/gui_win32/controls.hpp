@@ -15,6 +15,10 @@ namespace gui_win32 {
 std::wstring wide(std::string_view utf8);
 std::string utf8(std::wstring_view text);
 
+// Registers a window class of this program with its procedure and the arrow pointer; 0 when it
+// could not be registered. Call once per class (a function-local static).
+ATOM register_window_class(const wchar_t* name, WNDPROC procedure);
+
 // A child control of `parent`, named `name` (a string literal: it is kept by pointer).
 HWND create_control(HWND parent, const wchar_t* window_class, const char* name, DWORD style, int id,
                     const std::wstring& text = L"", DWORD extended_style = 0);

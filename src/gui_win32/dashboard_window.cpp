@@ -86,15 +86,7 @@ class DashboardWindow::Interaction : public dashboard::Interaction {
 };
 
 DashboardWindow::DashboardWindow(WindowServices services) : services_(std::move(services)) {
-    static const ATOM registered = [] {
-        WNDCLASSEXW window_class{};
-        window_class.cbSize = sizeof window_class;
-        window_class.lpfnWndProc = procedure;
-        window_class.hInstance = GetModuleHandleW(nullptr);
-        window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        window_class.lpszClassName = WINDOW_CLASS;
-        return RegisterClassExW(&window_class);
-    }();
+    static const ATOM registered = register_window_class(WINDOW_CLASS, procedure);
     (void)registered;
 
     window_ = CreateWindowExW(0, WINDOW_CLASS, L"Orvanta Premium",

@@ -3,21 +3,12 @@
 #include <shellapi.h>
 #include <shobjidl.h>
 
+#include "gui_win32/com_released.hpp"
 #include "gui_win32/controls.hpp"
 
 namespace gui_win32 {
 
 namespace {
-
-template <class Interface>
-struct Released {
-    Interface* pointer = nullptr;
-    ~Released() {
-        if (pointer != nullptr) {
-            pointer->Release();
-        }
-    }
-};
 
 // "CSV Dateien" with "*.csv" as the dialog's file types; the texts live as long as the dialog.
 struct FileTypes {

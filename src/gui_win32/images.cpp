@@ -2,23 +2,10 @@
 
 #include <wincodec.h>
 
+#include "gui_win32/com_released.hpp"
 #include "gui_win32/controls.hpp"
 
 namespace gui_win32 {
-
-namespace {
-
-template <class Interface>
-struct Released {
-    Interface* pointer = nullptr;
-    ~Released() {
-        if (pointer != nullptr) {
-            pointer->Release();
-        }
-    }
-};
-
-}  // namespace
 
 HBITMAP load_png(const std::string& path, int width, int height) {
     Released<IWICImagingFactory> factory;

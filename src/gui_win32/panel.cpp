@@ -79,15 +79,7 @@ LRESULT CALLBACK return_key_procedure(HWND edit, UINT message, WPARAM wparam, LP
 }  // namespace
 
 HWND create_panel(HWND parent, const char* name, const wchar_t* accessible_name) {
-    static const ATOM registered = [] {
-        WNDCLASSEXW window_class{};
-        window_class.cbSize = sizeof window_class;
-        window_class.lpfnWndProc = panel_procedure;
-        window_class.hInstance = GetModuleHandleW(nullptr);
-        window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        window_class.lpszClassName = PANEL_CLASS;
-        return RegisterClassExW(&window_class);
-    }();
+    static const ATOM registered = register_window_class(PANEL_CLASS, panel_procedure);
     (void)registered;
     // WS_EX_CONTROLPARENT: the Tab key walks into the panel's controls.
     HWND panel = create_control(parent, PANEL_CLASS, name, WS_CLIPCHILDREN, 0, accessible_name,

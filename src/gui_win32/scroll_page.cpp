@@ -106,15 +106,7 @@ LRESULT CALLBACK page_procedure(HWND frame, UINT message, WPARAM wparam, LPARAM 
 }  // namespace
 
 ScrollPage create_scroll_page(HWND parent, const char* name, const char* content_name) {
-    static const ATOM registered = [] {
-        WNDCLASSEXW window_class{};
-        window_class.cbSize = sizeof window_class;
-        window_class.lpfnWndProc = page_procedure;
-        window_class.hInstance = GetModuleHandleW(nullptr);
-        window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        window_class.lpszClassName = PAGE_CLASS;
-        return RegisterClassExW(&window_class);
-    }();
+    static const ATOM registered = register_window_class(PAGE_CLASS, page_procedure);
     (void)registered;
     ScrollPage page;
     // WS_EX_CONTROLPARENT: the Tab key walks into the page's controls.
