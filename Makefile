@@ -4,6 +4,8 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 WINDOWS_BUILD ?= build-windows
 EXAMPLE ?= examples/umsatz_2024.csv
+# The revision the benchmarks measure today's build against: the last commit of the previous wave.
+BASELINE ?= 36084a7
 
 .PHONY: deps deps-run build build-asan run test test-fast bench bench-compare fuzz fuzz-build format clean deps-windows \
 	windows test-windows dist
@@ -77,11 +79,12 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	bash bench/run
 
-# Orvanta beside libxlsxwriter, pandas + XlsxWriter, ssconvert and the limit proxy (installs them).
+# Orvanta beside the build of revision $(BASELINE) (built in build-bench/baseline/; BASELINE=none
+# leaves it out), libxlsxwriter, pandas + XlsxWriter, ssconvert and the limit proxy (installs them).
 bench-compare: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANTA_BENCH=ON -DORVANTA_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
-	bash bench/compare
+	BASELINE=$(BASELINE) JOBS=$(JOBS) bash bench/compare
 
 # The libFuzzer targets (clang), each run for FUZZ_SECONDS (default 60) after replaying its
 # regression cases; `make test` runs each for a few seconds.
