@@ -39,7 +39,8 @@ See [the tools](#beside-the-other-tools-make-bench-compare), [settings](#configj
 README = """# Top heading
 
 Read the [guide](docs/guide.md), the [old guide](docs/old.md) and
-[a part of it](docs/guide.md#settings).
+[a part of it](docs/guide.md#settings). A link's text may wrap: [the new
+guide](docs/new.md).
 """
 
 with tempfile.TemporaryDirectory() as root:
@@ -59,6 +60,7 @@ with tempfile.TemporaryDirectory() as root:
     expected = sorted([
         "README.md:3: docs/old.md: no such file",
         "README.md:4: docs/guide.md#settings: no such heading",
+        "README.md:4: docs/new.md: no such file",
         "docs/guide.md:12: #no-such-part: no such heading",
         "docs/guide.md:21: images/missing.png: no such file",
     ])
