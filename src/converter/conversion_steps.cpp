@@ -81,7 +81,7 @@ size_t write_styled_sheet(xlsx::Workbook& writer, const SheetNaming& naming,
         if (index == 0)
             log_table_renames(worksheet, source);
     }
-    log_table_spread(rows, sheets, source);
+    log_table_spread(rows, sheets, source, first_header_row);
     return sheets;
 }
 

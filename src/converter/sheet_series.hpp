@@ -45,8 +45,11 @@ SheetSlot sheet_slot(size_t row, uint32_t first_header_row = 0);
 size_t sheets_for_rows(size_t rows, uint32_t first_header_row = 0);
 size_t rows_on_sheet(size_t sheet, size_t rows, uint32_t first_header_row = 0);
 
-// The WARNING that a table went on over further sheets; nothing for one sheet.
-void log_table_spread(size_t rows, size_t sheets, const std::string& source_file);
-std::string table_spread_message(size_t rows, size_t sheets, const std::string& source_file);
+// The WARNING that a table went on over further sheets; nothing for one sheet. With lines above
+// the table (`first_header_row` > 0) it compares with what the first sheet holds below them.
+void log_table_spread(size_t rows, size_t sheets, const std::string& source_file,
+                      uint32_t first_header_row = 0);
+std::string table_spread_message(size_t rows, size_t sheets, const std::string& source_file,
+                                 uint32_t first_header_row = 0);
 
 }  // namespace converter
