@@ -11,10 +11,11 @@ if(NOT CMAKE_CROSSCOMPILING)
   find_package(GTest REQUIRED)
   include(GoogleTest)
   set(ORVANTA_TEST_PATH_PREFIX "")
-  # COST orders the run: ctest starts the costlier tests first.
+  # COST orders the run: ctest starts the costlier tests first. TIMEOUT: a test case that hangs
+  # (or a long one grown far beyond its few minutes) fails instead of holding up the run.
   function(orvanta_register_tests target cost)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "ORVANTA_SOURCE_DIR=${CMAKE_SOURCE_DIR}" COST ${cost})
+      PROPERTIES ENVIRONMENT "ORVANTA_SOURCE_DIR=${CMAKE_SOURCE_DIR}" COST ${cost} TIMEOUT 900)
   endfunction()
   function(orvanta_register_windowed_tests target)
     orvanta_register_tests(${target} 0)

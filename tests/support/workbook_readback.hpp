@@ -136,4 +136,65 @@ inline nlohmann::json summarize_with_openpyxl(const std::filesystem::path& workb
     return nlohmann::json::parse(result.output);
 }
 
+// A glimpse of every sheet of a workbook too long to load whole, at the cost of its top rows:
+// openpyxl in read-only mode gives the first `head_rows` rows as [value, type] pairs (as
+// read_with_openpyxl does); the sheet's part, decompressed as a stream and never parsed whole,
+// gives its last row's number and the raw texts of that row's values; the tables (name, ref)
+// come from the package's own parts.
+// {"sheets": [{"name", "head": [[[value, type], ...], ...], "last_row": n,
+//   "last_values": ["1048572", ...], "tables": [{"name", "ref"}]}]}
+inline const char* OPENPYXL_GLIMPSE = R"PY(
+import json, posixpath, re, sys, zipfile
+import openpyxl
+path, head_rows = sys.argv[1], int(sys.argv[2])
+book = openpyxl.load_workbook(path, read_only=True)
+sheets = []
+for ws in book.worksheets:
+    head = [[[c.value, None if c.value is None else c.data_type] for c in row]
+            for row in ws.iter_rows(max_row=head_rows)]
+    sheets.append({"name": ws.title, "head": head, "tables": []})
+book.close()
+package = zipfile.ZipFile(path)
+def targets(rels_part, base):
+    found = {}
+    for rid, target in re.findall(r'Id="([^"]+)"[^>]*Target="([^"]+)"',
+                                  package.read(rels_part).decode()):
+        found[rid] = posixpath.normpath(posixpath.join(base, target))
+    return found
+book_rels = targets("xl/_rels/workbook.xml.rels", "xl")
+workbook_xml = package.read("xl/workbook.xml").decode()
+for index, rid in enumerate(re.findall(r'<sheet [^>]*r:id="([^"]+)"', workbook_xml)):
+    part = book_rels[rid]
+    tail = b""
+    with package.open(part) as stream:
+        while True:
+            chunk = stream.read(1 << 20)
+            if not chunk:
+                break
+            tail = (tail + chunk)[-(1 << 16):]
+    last = tail.decode(errors="ignore").rsplit("<row ", 1)[-1].split("</row>", 1)[0]
+    number = re.match(r'r="([0-9]+)"', last)
+    sheets[index]["last_row"] = int(number.group(1)) if number else None
+    sheets[index]["last_values"] = re.findall(r"<(?:v|t)(?: [^>]*)?>([^<]*)</(?:v|t)>", last)
+    rels = posixpath.join(posixpath.dirname(part), "_rels", posixpath.basename(part) + ".rels")
+    if rels in package.namelist():
+        for target in targets(rels, posixpath.dirname(part)).values():
+            xml = package.read(target).decode()
+            sheets[index]["tables"].append({
+                "name": re.search(r' displayName="([^"]+)"', xml).group(1),
+                "ref": re.search(r' ref="([^"]+)"', xml).group(1)})
+print(json.dumps({"sheets": sheets}, default=str))
+)PY";
+
+inline nlohmann::json glimpse_with_openpyxl(const std::filesystem::path& workbook, int head_rows) {
+    auto result = run_host_program(
+        "/usr/bin/python3", {"-c", OPENPYXL_GLIMPSE, workbook.string(), std::to_string(head_rows)},
+        {2}, std::chrono::seconds(300));
+    if (!result.started || result.exit_code != 0) {
+        throw std::runtime_error("openpyxl could not glimpse " + workbook.string() + ": " +
+                                 result.error + result.output);
+    }
+    return nlohmann::json::parse(result.output);
+}
+
 }  // namespace test_support
