@@ -1,8 +1,10 @@
 # The libraries the build links, found the same way for the Linux build and the MinGW cross build.
 #
-# Deflate: ISA-L (src/xlsx/deflate.cpp) where it exists, otherwise zlib (deflate_zlib.cpp); both
-# write the same raw deflate format. Debian has no ISA-L for MinGW, so the Windows build takes
-# zlib. Override with -DORVANTA_DEFLATE=isal|zlib.
+# Deflate: ISA-L (src/xlsx/deflate.cpp) on both systems, zlib (deflate_zlib.cpp) where ISA-L cannot
+# be had; both write the same raw deflate format. Debian has no ISA-L for MinGW, so the Windows
+# build makes its own from Debian's source package (cmake/isal_mingw.cmake). Override with
+# -DORVANTA_DEFLATE=isal|zlib. zlib is linked either way: the tests inflate with it, as an
+# independent reader.
 #
 # fmt (target orvanta_fmt) and nlohmann-json: a cross build cannot use the host's packages as
 # libraries, but both work header-only, so their host headers are staged into the build tree (only
@@ -20,20 +22,19 @@ if(WIN32)
 endif()
 find_package(ZLIB REQUIRED)
 
-if(WIN32)
-  set(orvanta_default_deflate zlib)
-else()
-  set(orvanta_default_deflate isal)
-endif()
-set(ORVANTA_DEFLATE ${orvanta_default_deflate} CACHE STRING "Deflate library: isal or zlib")
+set(ORVANTA_DEFLATE isal CACHE STRING "Deflate library: isal or zlib")
 set_property(CACHE ORVANTA_DEFLATE PROPERTY STRINGS isal zlib)
 
 add_library(orvanta_deflate INTERFACE)
 if(ORVANTA_DEFLATE STREQUAL "isal")
-  find_package(PkgConfig REQUIRED)
-  pkg_check_modules(ISAL REQUIRED IMPORTED_TARGET libisal)
-  # deflate.cpp combines CRCs with zlib's crc32_combine64.
-  target_link_libraries(orvanta_deflate INTERFACE PkgConfig::ISAL ZLIB::ZLIB)
+  if(CMAKE_CROSSCOMPILING)
+    include(${CMAKE_CURRENT_LIST_DIR}/isal_mingw.cmake)
+  else()
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(ISAL REQUIRED IMPORTED_TARGET libisal)
+    add_library(isal::isal ALIAS PkgConfig::ISAL)
+  endif()
+  target_link_libraries(orvanta_deflate INTERFACE isal::isal ZLIB::ZLIB)
   set(ORVANTA_EXCLUDED_SOURCES "xlsx/deflate_zlib\\.cpp$")
 elseif(ORVANTA_DEFLATE STREQUAL "zlib")
   target_link_libraries(orvanta_deflate INTERFACE ZLIB::ZLIB)

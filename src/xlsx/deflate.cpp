@@ -5,7 +5,6 @@
 
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
-#include <zlib.h>
 
 #include "xlsx/error.hpp"
 
@@ -115,10 +114,6 @@ struct IgzipCompressor final : Compressor {
 
 uint32_t crc32_update(uint32_t crc, const void* data, std::size_t length) {
     return crc32_gzip_refl(crc, static_cast<const unsigned char*>(data), length);
-}
-
-uint32_t crc32_join(uint32_t crc_a, uint32_t crc_b, uint64_t length_b) {
-    return static_cast<uint32_t>(crc32_combine64(crc_a, crc_b, static_cast<z_off64_t>(length_b)));
 }
 
 DeflatedPart deflate_bytes(std::string_view text, bool final_block, int level) {

@@ -1,6 +1,6 @@
-// The deflate interface on zlib, for builds without ISA-L (the MinGW cross build: Debian ships
-// zlib for MinGW but no ISA-L). Chosen at configure time instead of deflate.cpp; the output is
-// the same raw deflate format, so the package reads alike whichever built it.
+// The deflate interface on zlib, for builds without ISA-L (-DORVANTA_DEFLATE=zlib). Chosen at
+// configure time instead of deflate.cpp; the output is the same raw deflate format, so the package
+// reads alike whichever built it.
 #include <zlib.h>
 
 #include <algorithm>
@@ -17,40 +17,6 @@ constexpr std::size_t OUTPUT_BYTES = 1 << 20;
 constexpr int ZLIB_LEVEL = 1;
 // zlib counts in 32-bit units; larger inputs go in steps of this size.
 constexpr std::size_t MAX_STEP = std::size_t{1} << 30;
-
-// CRC-32 polynomial arithmetic (reflected) for combining two CRCs: zlib's own crc32_combine takes
-// a 32-bit length on Windows, which a sheet of several GiB would overflow.
-constexpr uint32_t POLYNOMIAL = 0xEDB88320u;
-
-uint32_t multiply_modulo(uint32_t a, uint32_t b) {
-    uint32_t mask = 1u << 31;
-    uint32_t product = 0;
-    for (;;) {
-        if (a & mask) {
-            product ^= b;
-            if ((a & (mask - 1)) == 0)
-                break;
-        }
-        mask >>= 1;
-        b = (b & 1) ? (b >> 1) ^ POLYNOMIAL : b >> 1;
-    }
-    return product;
-}
-
-// x^(8 * bytes) modulo the polynomial: the factor that shifts a CRC over `bytes` zero bytes.
-uint32_t shift_factor(uint64_t bytes) {
-    uint32_t power = 1u << 30;  // x^1, squared below to x^2, x^4, ...
-    for (int i = 0; i < 3; ++i)
-        power = multiply_modulo(power, power);  // x^8: one byte
-    uint32_t factor = 1u << 31;                 // x^0
-    while (bytes != 0) {
-        if (bytes & 1)
-            factor = multiply_modulo(power, factor);
-        power = multiply_modulo(power, power);
-        bytes >>= 1;
-    }
-    return factor;
-}
 
 }  // namespace
 
@@ -121,10 +87,6 @@ uint32_t crc32_update(uint32_t crc, const void* data, std::size_t length) {
         length -= step;
     }
     return crc;
-}
-
-uint32_t crc32_join(uint32_t crc_a, uint32_t crc_b, uint64_t length_b) {
-    return multiply_modulo(shift_factor(length_b), crc_a) ^ crc_b;
 }
 
 DeflatedPart deflate_bytes(std::string_view text, bool final_block, int) {
