@@ -43,7 +43,7 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
 }
 
 std::optional<std::string> merge_append(const std::vector<std::string>& file_list,
-                                        const std::string& output_file,
+                                        const std::string& named_target,
                                         const config::ConversionSettings& settings,
                                         const ProgressCallback& progress_callback,
                                         const std::stop_token& stop,
@@ -51,6 +51,8 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
     if (file_list.empty()) {
         return std::nullopt;
     }
+    const MergeTargetFile target = merge_target_file(named_target);
+    const std::string& output_file = target.path;
     using converter::Step;
     Step step = Step::CreateWriter;
     std::string current_input;
@@ -58,6 +60,9 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
     try {
         refuse_target_among_inputs(file_list, output_file);
         refuse_target_that_is_no_workbook(output_file);
+        if (!target.warning.empty()) {
+            config::log_warning(target.warning);
+        }
         step = Step::Read;
         const size_t total = file_list.size();
         std::vector<csv::Table> tables;

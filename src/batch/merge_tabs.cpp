@@ -24,7 +24,7 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
 }
 
 std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_list,
-                                         const std::string& output_file,
+                                         const std::string& named_target,
                                          const config::ConversionSettings& settings,
                                          const ProgressCallback& progress_callback,
                                          const std::stop_token& stop,
@@ -32,6 +32,8 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
     if (file_list.empty()) {
         return std::nullopt;
     }
+    const MergeTargetFile target = merge_target_file(named_target);
+    const std::string& output_file = target.path;
     using converter::Step;
     Step step = Step::CreateWriter;
     std::string current_input;  // the input being merged, for the failure's entry
@@ -42,6 +44,9 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
     try {
         refuse_target_among_inputs(file_list, output_file);
         refuse_target_that_is_no_workbook(output_file);
+        if (!target.warning.empty()) {
+            config::log_warning(target.warning);
+        }
         writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
         SheetNamer sheet_names;
         for (size_t index = 0; index < total; ++index) {

@@ -27,8 +27,8 @@
 
 namespace batch {
 
-// Returns output_file after the workbook has been written, logged and revealed/opened as the
-// settings say; nothing for an empty list (then nothing is opened, written or logged) or a failure.
+// Returns the written path (output_file, completed by merge_target_file, which also gives its
+// WARNING) after the workbook has been written, logged and revealed/opened as the settings say; nothing for an empty list (then nothing is opened, written or logged) or a failure.
 std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_list,
                                          const std::string& output_file,
                                          const config::Settings& config,

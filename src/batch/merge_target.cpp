@@ -1,15 +1,45 @@
 #include "batch/merge_target.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "batch/same_file.hpp"
 #include "config/paths.hpp"
+#include "converter/output_path.hpp"
 #include "platform/files.hpp"
 
 namespace batch {
+
+MergeTargetFile merge_target_file(const std::string& target) {
+    const auto path = config::path_from_utf8(target);
+    const std::string name = config::path_to_utf8(path.filename());
+    std::error_code error;
+    if (name.empty() || name == "." || name == ".." || std::filesystem::is_directory(path, error)) {
+        return {target, {}};
+    }
+    const std::string extension = name.substr(converter::output_base_name(name).size());
+    if (extension.empty()) {
+        return {target + ".xlsx", {}};
+    }
+    if (extension == ".") {
+        return {target + "xlsx", {}};
+    }
+    if (std::equal(extension.begin(), extension.end(), std::string_view(".xlsx").begin(),
+                   std::string_view(".xlsx").end(), [](char a, char b) {
+                       return std::tolower(static_cast<unsigned char>(a)) == b;
+                   })) {
+        return {target, {}};
+    }
+    return {target,
+            "Excel öffnet die Arbeitsmappe nur mit der Endung .xlsx, sie wird trotzdem wie "
+            "angegeben geschrieben: " +
+                target};
+}
 
 void refuse_target_among_inputs(const std::vector<std::string>& inputs,
                                 const std::string& output_file) {

@@ -10,6 +10,7 @@
 #include "batch/conversion_chains.hpp"
 #include "batch/merge_append.hpp"
 #include "batch/merge_tabs.hpp"
+#include "batch/merge_target.hpp"
 #include "cli/args.hpp"
 #include "cli/terminal_progress.hpp"
 #include "config/conversion_settings.hpp"
@@ -30,7 +31,7 @@ std::string merge_target(const std::string& output_directory, std::string_view f
     if (std::filesystem::is_directory(target, error)) {
         return config::path_to_utf8(target / config::path_from_utf8(file_name));
     }
-    return output_directory;
+    return batch::merge_target_file(output_directory).path;
 }
 
 int run_single_mode(const std::vector<std::string>& paths, const config::Settings& run_settings,

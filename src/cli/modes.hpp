@@ -17,7 +17,7 @@ namespace cli {
 
 // Where a merge writes: file_name in the working directory when output_directory is empty,
 // file_name inside output_directory when that names an existing folder, else output_directory
-// itself as the target file. UTF-8 in and out.
+// itself as the target file, ".xlsx" added to a name without an extension. UTF-8 in and out.
 std::string merge_target(const std::string& output_directory, std::string_view file_name);
 
 // A stop request (Ctrl+C) ends each mode as the dashboard's stop does: the work under way is

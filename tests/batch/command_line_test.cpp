@@ -116,6 +116,7 @@ TEST(CommandLineModes, MergesWriteTheirTargetsAndExitOneOnFailure) {
         int exit_code;
         fs::path target;  // empty: none expected
         std::vector<std::string> sheets;
+        std::string err = "";  // stderr of a run that wrote its target
     };
     const std::vector<Case> cases = {
         {{"--merge-tabs", "--no-open", "a.csv", "b.csv"}, 0, work / "merged_tabs.xlsx", {"a", "b"}},
@@ -127,6 +128,16 @@ TEST(CommandLineModes, MergesWriteTheirTargetsAndExitOneOnFailure) {
          0,
          work / "alle.xlsx",
          {"Merged Data"}},
+        {{"--merge-append", "--no-open", "--output", "bericht", "a.csv", "b.csv"},
+         0,
+         work / "bericht.xlsx",
+         {"Merged Data"}},
+        {{"--merge-tabs", "--no-open", "--output", "summary.csv", "a.csv", "b.csv"},
+         0,
+         work / "summary.csv",
+         {"a", "b"},
+         "Warnung: Excel öffnet die Arbeitsmappe nur mit der Endung .xlsx, sie wird trotzdem wie "
+         "angegeben geschrieben: summary.csv\n"},
         {{"--merge-tabs", "--no-open", "--output", "fehlt/m.xlsx", "a.csv", "b.csv"}, 1, {}, {}},
         {{"--merge-append", "--no-open", "--output", "neu.xlsx", "a.csv", "fehlt.csv"}, 1, {}, {}},
     };
@@ -139,12 +150,13 @@ TEST(CommandLineModes, MergesWriteTheirTargetsAndExitOneOnFailure) {
             EXPECT_TRUE(outcome.err.starts_with("Fehler: Merge-")) << outcome.err;
             EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
         } else {
-            EXPECT_EQ(outcome.err, "") << label;
-            EXPECT_EQ(sheet_names_of(c.target), c.sheets) << label;
+            EXPECT_EQ(outcome.err, c.err) << label;
+            EXPECT_EQ(sheet_names_of_any_file(c.target), c.sheets) << label;
         }
     }
     EXPECT_FALSE(fs::exists(work / "fehlt"));
     EXPECT_FALSE(fs::exists(work / "neu.xlsx"));
+    EXPECT_FALSE(fs::exists(work / "bericht"));
 }
 
 // A pseudo-terminal: Linux only.

@@ -92,6 +92,16 @@ inline std::vector<std::string> sheet_names_of(const fs::path& workbook) {
     return names;
 }
 
+// The same for a workbook under another extension, which openpyxl refuses to open: read from a
+// copy named "{file}.xlsx".
+inline std::vector<std::string> sheet_names_of_any_file(const fs::path& file) {
+    if (file.extension() == ".xlsx")
+        return sheet_names_of(file);
+    const fs::path copy = file.string() + ".xlsx";
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+    return sheet_names_of(copy);
+}
+
 // A sheet's cell values as text ("" for empty cells), row by row.
 inline std::vector<std::vector<std::string>> values_of(const nlohmann::json& sheet) {
     std::vector<std::vector<std::string>> rows;

@@ -109,7 +109,7 @@ TEST(MergeTarget, DefaultNameFolderOrFile) {
     EXPECT_EQ(cli::merge_target((folder / "existing.xlsx").string(), "merged_tabs.xlsx"),
               (folder / "existing.xlsx").string());
     EXPECT_EQ(cli::merge_target((folder / "no/such/dir").string(), "merged_tabs.xlsx"),
-              (folder / "no/such/dir").string());
+              (folder / "no/such/dir.xlsx").string());
 }
 
 }  // namespace
