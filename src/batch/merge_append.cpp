@@ -31,6 +31,56 @@ bool same_columns(const csv::Table& a, const csv::Table& b) {
     return true;
 }
 
+// The input's file name as a cell's text: bytes that are no UTF-8 (a Linux file name may hold
+// any) become U+FFFD.
+std::string file_name_cell(const std::string& input) {
+    const std::string name = config::file_name_utf8(input);
+    std::string text;
+    for (size_t at = 0; at < name.size();) {
+        char32_t code_point = 0;
+        const size_t length = xlsx::detail::decode_utf8(name, at, code_point);
+        if (length == 0) {
+            xlsx::detail::append_utf8(text, U'\uFFFD');
+            ++at;
+        } else {
+            text.append(name, at, length);
+            at += length;
+        }
+    }
+    return text;
+}
+
+// The lines above the merged table: one block per input that had lines before its table, in
+// input order, headed by the input's file name, so that every row can be traced to its account
+// or month.
+class PreambleBlocks {
+  public:
+    void add(const std::string& input, const csv::Table& table) {
+        if (table.preamble().empty())
+            return;
+        lines_.push_back({file_name_cell(input)});
+        lines_.insert(lines_.end(), table.preamble().begin(), table.preamble().end());
+        inputs_.push_back(input);
+    }
+
+    void place_above(csv::Table& combined) {
+        if (lines_.empty())
+            return;
+        combined.set_preamble(std::move(lines_));
+        std::string names;
+        for (const auto& input : inputs_)
+            names += (names.empty() ? "" : ", ") + input;
+        config::log_info(
+            "Zeilen vor der Tabelle stehen über der zusammengeführten Tabelle, je "
+            "Datei ein Block unter ihrem Namen: " +
+            names);
+    }
+
+  private:
+    std::vector<std::vector<std::string>> lines_;
+    std::vector<std::string> inputs_;
+};
+
 }  // namespace
 
 std::optional<std::string> merge_append(const std::vector<std::string>& file_list,
@@ -71,6 +121,7 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         // columns, so a German and an English file's amounts both become numbers.
         std::vector<size_t> first_rows;
         size_t stacked_rows = 0;
+        PreambleBlocks preamble;
         for (size_t index = 0; index < total; ++index) {
             const std::string& input = file_list[index];
             current_input = input_place(index + 1, total, input);
@@ -81,6 +132,7 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
                     "Spalten weichen von der ersten Datei ab, nach Spaltennamen ausgerichtet: " +
                     input);
             }
+            preamble.add(input, table);
             first_rows.push_back(stacked_rows);
             stacked_rows += table.row_count();
             tables.push_back(std::move(table));
@@ -91,8 +143,9 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         current_input.clear();
         step = Step::Combine;
         // As the Excel table compares its column names: "Name" and "name" are one column.
-        const csv::Table combined = csv::stack_tables(
+        csv::Table combined = csv::stack_tables(
             std::move(tables), [](std::string_view name) { return xlsx::detail::fold_case(name); });
+        preamble.place_above(combined);
         converter::TableTyping typing;
         typing.detect = settings.detect_values;
         for (size_t index = 0; index < total && typing.detect; ++index) {

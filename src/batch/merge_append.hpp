@@ -1,7 +1,8 @@
 // Merging CSV files into one workbook whose single sheet "Merged Data" holds the rows of every
 // input, in list order, under one header row. Inputs whose columns differ are lined up by column
 // name (csv::stack_tables); a row gets empty cells in the columns its input lacks, and each such
-// input is named in a WARNING.
+// input is named in a WARNING. Lines that stood above an input's table stay above the merged
+// table: one block per such input, in list order, headed by its file name (an INFO names them).
 //
 // The merge works on a copy of the settings taken when it starts. Its progress callback is called
 // on the calling thread with (n, total) once input n has been read; the sheet is written after the
@@ -31,7 +32,8 @@
 namespace batch {
 
 // Returns the written path (output_file, completed by merge_target_file, which also gives its
-// WARNING) after the workbook has been written, logged and revealed/opened as the settings say; nothing for an empty list (then nothing is opened, written or logged) or a failure.
+// WARNING) after the workbook has been written, logged and revealed/opened as the settings say;
+// nothing for an empty list (then nothing is opened, written or logged) or a failure.
 std::optional<std::string> merge_append(const std::vector<std::string>& file_list,
                                         const std::string& output_file,
                                         const config::Settings& config,

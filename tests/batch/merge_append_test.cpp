@@ -115,6 +115,46 @@ TEST_F(BatchModuleTest, AppendStacksTheCleanedColumnNames) {
     }
 }
 
+// Each bank export's account lines stood above its table; the merged workbook held none of them,
+// so nobody could tell which account a row came from.
+TEST_F(BatchModuleTest, AppendKeepsEachInputsLinesAboveItsTableInABlockUnderTheFileName) {
+    const std::string table_head = "Datum;Betrag;Text;Saldo\n";
+    const std::vector<std::string> inputs = {
+        write_csv("jan.csv",
+                  "Konto;12345\nZeitraum;Januar\n\n" + table_head + "02.01.;-12,50;Miete;100\n")
+            .string(),
+        write_csv("feb.csv", table_head + "01.02.;5,00;Zins;105\n").string(),
+        write_csv("mar.csv", "Konto;67890\n\n" + table_head + "09.03.;7,25;Zins;112\n").string(),
+    };
+    const auto target = (files_ / "alle.xlsx").string();
+
+    ASSERT_EQ(batch::merge_append(inputs, target,
+                                  config::Settings::parse(R"({"auto_open_explorer": false})")),
+              target);
+
+    const auto sheet = sheets_of(target)[0];
+    EXPECT_EQ(values_of(sheet), (Rows{{"jan.csv", "", "", ""},
+                                      {"Konto", "12345", "", ""},
+                                      {"Zeitraum", "Januar", "", ""},
+                                      {"mar.csv", "", "", ""},
+                                      {"Konto", "67890", "", ""},
+                                      {"", "", "", ""},
+                                      {"Datum", "Betrag", "Text", "Saldo"},
+                                      {"02.01.", "-12.5", "Miete", "100"},
+                                      {"01.02.", "5.0", "Zins", "105"},
+                                      {"09.03.", "7.25", "Zins", "112"}}));
+    // Plain text above; the table below keeps its filter and frozen header.
+    EXPECT_EQ(sheet["cells"][1][1][1], "s");
+    ASSERT_EQ(sheet["tables"].size(), 1u);
+    EXPECT_EQ(sheet["tables"][0]["ref"], "A7:D10");
+    EXPECT_EQ(sheet["tables"][0]["autofilter"], true);
+    EXPECT_EQ(sheet["freeze"], "A8");
+    EXPECT_TRUE(
+        logged("INFO - Zeilen vor der Tabelle stehen über der zusammengeführten Tabelle, "
+               "je Datei ein Block unter ihrem Namen: " +
+               inputs[0] + ", " + inputs[2]));
+}
+
 TEST_F(BatchModuleTest, AppendWithAnUnreadableSecondInputLeavesTheTargetUntouched) {
     const std::vector<std::string> inputs = {
         write_csv("a.csv", "x\n1\n").string(),
