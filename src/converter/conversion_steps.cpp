@@ -62,9 +62,11 @@ size_t write_styled_sheet(xlsx::Workbook& writer, const SheetNaming& naming,
     // Every sheet gets the widths the first one's rows call for.
     const SampledLengths lengths = sampled_lengths(table);
     size_t first_row = 0;
+    std::vector<std::string> sheet_names;
     for (size_t index = 0; index < sheets; ++index) {
         step = Step::WriteTable;
-        xlsx::Worksheet& worksheet = writer.add_worksheet(naming(index + 1));
+        sheet_names.push_back(naming(index + 1));
+        xlsx::Worksheet& worksheet = writer.add_worksheet(sheet_names.back());
         const uint32_t header_row = index == 0 ? first_header_row : 0;
         if (index == 0 && !table.preamble().empty()) {
             worksheet.write_rows_above(table.preamble());
@@ -81,7 +83,7 @@ size_t write_styled_sheet(xlsx::Workbook& writer, const SheetNaming& naming,
         if (index == 0)
             log_table_renames(worksheet, source);
     }
-    log_table_spread(rows, sheets, source, first_header_row);
+    log_table_spread(rows, sheet_names, source, first_header_row);
     return sheets;
 }
 

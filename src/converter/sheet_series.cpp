@@ -55,26 +55,30 @@ size_t rows_on_sheet(size_t sheet, size_t rows, uint32_t first_header_row) {
     return rows <= start ? 0 : std::min(SHEET_DATA_ROWS, rows - start);
 }
 
-std::string table_spread_message(size_t rows, size_t sheets, const std::string& source_file,
-                                 uint32_t first_header_row) {
-    // Lines above the table take room on the first sheet: a table a sheet would hold alone may
-    // still go on, and the number the message compares with must be the first sheet's.
-    if (first_header_row > 0) {
-        return fmt::format(
-            "Die Tabelle hat {} Datenzeilen, mehr als das erste Excel-Blatt unter den Zeilen vor "
-            "der Tabelle fasst ({}); sie geht auf {} Blättern weiter, jedes mit der Kopfzeile: {}",
-            rows, first_sheet_rows(first_header_row), sheets, source_file);
-    }
+std::string table_spread_message(size_t rows, const std::vector<std::string>& sheet_names,
+                                 const std::string& source_file, uint32_t first_header_row) {
+    // Each sheet by name: in a merge another input's sheet may hold the name a further sheet
+    // would have had. Lines above the table take room on the first sheet: a table a sheet would
+    // hold alone may still go on, and the number the message compares with is the first sheet's.
+    std::string names;
+    for (const auto& name : sheet_names)
+        names += fmt::format("{}\"{}\"", names.empty() ? "" : ", ", name);
+    const std::string capacity =
+        first_header_row > 0
+            ? fmt::format(
+                  "mehr als das erste Excel-Blatt unter den Zeilen vor der Tabelle fasst ({})",
+                  first_sheet_rows(first_header_row))
+            : fmt::format("mehr als ein Excel-Blatt fasst ({})", SHEET_DATA_ROWS);
     return fmt::format(
-        "Die Tabelle hat {} Datenzeilen, mehr als ein Excel-Blatt fasst ({}); sie geht auf {} "
-        "Blättern weiter, jedes mit der Kopfzeile: {}",
-        rows, SHEET_DATA_ROWS, sheets, source_file);
+        "Die Tabelle hat {} Datenzeilen, {}; sie geht auf {} Blättern weiter ({}), jedes mit der "
+        "Kopfzeile: {}",
+        rows, capacity, sheet_names.size(), names, source_file);
 }
 
-void log_table_spread(size_t rows, size_t sheets, const std::string& source_file,
-                      uint32_t first_header_row) {
-    if (sheets > 1)
-        config::log_warning(table_spread_message(rows, sheets, source_file, first_header_row));
+void log_table_spread(size_t rows, const std::vector<std::string>& sheet_names,
+                      const std::string& source_file, uint32_t first_header_row) {
+    if (sheet_names.size() > 1)
+        config::log_warning(table_spread_message(rows, sheet_names, source_file, first_header_row));
 }
 
 }  // namespace converter

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "xlsx/cell_rules.hpp"
 
@@ -45,11 +46,12 @@ SheetSlot sheet_slot(size_t row, uint32_t first_header_row = 0);
 size_t sheets_for_rows(size_t rows, uint32_t first_header_row = 0);
 size_t rows_on_sheet(size_t sheet, size_t rows, uint32_t first_header_row = 0);
 
-// The WARNING that a table went on over further sheets; nothing for one sheet. With lines above
-// the table (`first_header_row` > 0) it compares with what the first sheet holds below them.
-void log_table_spread(size_t rows, size_t sheets, const std::string& source_file,
-                      uint32_t first_header_row = 0);
-std::string table_spread_message(size_t rows, size_t sheets, const std::string& source_file,
-                                 uint32_t first_header_row = 0);
+// The WARNING that a table went on over further sheets, naming each of them; nothing for one
+// sheet. It names the rows that applied: those of the first sheet below the lines before the
+// table, where there are such.
+void log_table_spread(size_t rows, const std::vector<std::string>& sheet_names,
+                      const std::string& source_file, uint32_t first_header_row = 0);
+std::string table_spread_message(size_t rows, const std::vector<std::string>& sheet_names,
+                                 const std::string& source_file, uint32_t first_header_row = 0);
 
 }  // namespace converter

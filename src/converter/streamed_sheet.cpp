@@ -344,7 +344,7 @@ size_t write_sheet_while_reading(std::unique_ptr<xlsx::Workbook>& writer,
         if (index == 0)
             log_table_renames(worksheet, input_file);
     }
-    log_table_spread(rows, sheets.size(), input_file, first_header_row);
+    log_table_spread(rows, sheets, input_file, first_header_row);
     return sheets.size();
 }
 

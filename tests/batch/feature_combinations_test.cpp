@@ -379,7 +379,8 @@ TEST_F(LongFeatureCombinations, TablesGoOnOverFurtherSheetsWithWhatDecidedTheirE
            rows_then(header_nr_text, numbered_rows(BELOW_LINES + 1, SHEET_DATA_ROWS)), 4,
            std::to_string(SHEET_DATA_ROWS)}},
          "Die Tabelle hat 1048575 Datenzeilen, mehr als das erste Excel-Blatt unter den Zeilen vor "
-         "der Tabelle fasst (1048572); sie geht auf 2 Blättern weiter, jedes mit der Kopfzeile: "},
+         "der Tabelle fasst (1048572); sie geht auf 2 Blättern weiter ("
+         "\"Daten-Export\", \"Daten-Export (2)\"), jedes mit der Kopfzeile: "},
         // Values on the second sheet decide the columns of the first.
         {"typed columns decided by a row on the further sheet",
          Run::Single,
@@ -394,7 +395,8 @@ TEST_F(LongFeatureCombinations, TablesGoOnOverFurtherSheetsWithWhatDecidedTheirE
                      typed_rows_read(SHEET_DATA_ROWS + 1, SHEET_DATA_ROWS + 3, deciding)),
            4, std::to_string(SHEET_DATA_ROWS + 3)}},
          "Die Tabelle hat 1048578 Datenzeilen, mehr als ein Excel-Blatt fasst (1048575); sie geht "
-         "auf 2 Blättern weiter, jedes mit der Kopfzeile: "},
+         "auf 2 Blättern weiter (\"Daten-Export\", \"Daten-Export (2)\"), jedes mit der "
+         "Kopfzeile: "},
         // Across the edge each input keeps its own columns' rules: the first input's decimal
         // comma, settled on the further sheet, on both sheets; the second input's point.
         {"append merge of typed inputs across the sheet edge",
@@ -413,7 +415,7 @@ TEST_F(LongFeatureCombinations, TablesGoOnOverFurtherSheetsWithWhatDecidedTheirE
                                                 [[9000002,"n"],[3.75,"n"],["01070","s"]]])J"))),
            5, "9000002"}},
          "Die Tabelle hat 1048579 Datenzeilen, mehr als ein Excel-Blatt fasst (1048575); sie geht "
-         "auf 2 Blättern weiter, jedes mit der Kopfzeile: "},
+         "auf 2 Blättern weiter (\"Merged Data\", \"Merged Data (2)\"), jedes mit der Kopfzeile: "},
         {"tabs merge of a long table below lines above it",
          Run::Tabs,
          [] {
@@ -427,7 +429,8 @@ TEST_F(LongFeatureCombinations, TablesGoOnOverFurtherSheetsWithWhatDecidedTheirE
            rows_then(header_nr_text, numbered_rows(BELOW_LINES + 1, SHEET_DATA_ROWS)), 4,
            std::to_string(SHEET_DATA_ROWS)}},
          "Die Tabelle hat 1048575 Datenzeilen, mehr als das erste Excel-Blatt unter den Zeilen vor "
-         "der Tabelle fasst (1048572); sie geht auf 2 Blättern weiter, jedes mit der Kopfzeile: "},
+         "der Tabelle fasst (1048572); sie geht auf 2 Blättern weiter ("
+         "\"lang\", \"lang (2)\"), jedes mit der Kopfzeile: "},
     };
     for (const LongCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -103,10 +103,10 @@ class LongTableTest : public BatchModuleTest {
     }
 };
 
-std::string spread_warning(size_t rows, size_t sheets, const std::string& file) {
+std::string spread_warning(size_t rows, const std::string& sheets, const std::string& file) {
     return "Die Tabelle hat " + std::to_string(rows) +
-           " Datenzeilen, mehr als ein Excel-Blatt fasst (1048575); sie geht auf " +
-           std::to_string(sheets) + " Blättern weiter, jedes mit der Kopfzeile: " + file;
+           " Datenzeilen, mehr als ein Excel-Blatt fasst (1048575)" +
+           "; sie geht auf 2 Blättern weiter (" + sheets + "), jedes mit der Kopfzeile: " + file;
 }
 
 TEST_F(LongTableTest, SingleConversionFillsTheSheetToItsLastRowThenGoesOn) {
@@ -139,7 +139,8 @@ TEST_F(LongTableTest, SingleConversionFillsTheSheetToItsLastRowThenGoesOn) {
         if (c.sheets.size() == 1) {
             EXPECT_TRUE(added.empty());
         } else {
-            EXPECT_EQ(added, std::vector<std::string>{spread_warning(c.rows, 2, input)});
+            EXPECT_EQ(added, std::vector<std::string>{spread_warning(
+                                 c.rows, R"x("Daten-Export", "Daten-Export (2)")x", input)});
         }
     }
 }
@@ -148,27 +149,32 @@ TEST_F(LongTableTest, MergesGoOnOverFurtherSheetsInTheirOwnNaming) {
     const auto a = write_numbered(files_ / "a.csv", 3).string();
     const auto b = write_numbered(files_ / "b.csv", 2, 7).string();
     const auto long_input = write_numbered(files_ / "lang.csv", SHEET_DATA_ROWS + 2).string();
-    // Named like the long input's further sheet: it must not clash.
+    // Named like the long input's further sheets, before and after it: they must not clash, and
+    // the warning names the sheets the long table took.
     const auto clash = write_numbered(files_ / "lang (2).csv", 1, 5).string();
+    const auto later_clash = write_numbered(files_ / "lang (3).csv", 1, 9).string();
 
     const config::ConversionSettings settings = config::conversion_settings(NO_OPENING);
     const std::string tabs = (files_ / "tabs.xlsx").string();
     std::vector<batch::SpreadTable> spread;
-    ASSERT_EQ(batch::merge_to_tabs({a, long_input, clash, b}, tabs, settings, {}, {}, &spread),
+    ASSERT_EQ(batch::merge_to_tabs({a, clash, long_input, later_clash, b}, tabs, settings, {}, {},
+                                   &spread),
               tabs);
     // What the end of the run tells the dashboard's box.
     EXPECT_EQ(spread, (std::vector<batch::SpreadTable>{{long_input, 2}}));
     const json tab_summary = test_support::summarize_with_openpyxl(tabs);
-    EXPECT_EQ(widths_of(tab_summary, "lang (2)"), widths_of(tab_summary, "lang"));
+    EXPECT_EQ(widths_of(tab_summary, "lang (3)"), widths_of(tab_summary, "lang"));
     EXPECT_EQ(sheet_facts(tab_summary),
               (std::vector<SheetFacts>{{"a", 4, 1, 3, "A1:B4"},
+                                       {"lang (2)", 2, 5, 5, "A1:B2"},
                                        {"lang", 1048576, 1, 1048575, "A1:B1048576"},
-                                       {"lang (2)", 3, 1048576, 1048577, "A1:B3"},
-                                       {"lang (2) (2)", 2, 5, 5, "A1:B2"},
+                                       {"lang (3)", 3, 1048576, 1048577, "A1:B3"},
+                                       {"lang (3) (2)", 2, 9, 9, "A1:B2"},
                                        {"b", 3, 7, 8, "A1:B3"}}));
-    EXPECT_NE(std::find(warnings().begin(), warnings().end(),
-                        spread_warning(SHEET_DATA_ROWS + 2, 2, long_input)),
-              warnings().end());
+    const auto all_warnings = warnings();
+    EXPECT_NE(std::find(all_warnings.begin(), all_warnings.end(),
+                        spread_warning(SHEET_DATA_ROWS + 2, R"x("lang", "lang (3)")x", long_input)),
+              all_warnings.end());
 
     // Append: 600,000 + 500,000 rows cross the limit once; the rows stay in list order.
     const auto first_half = write_numbered(files_ / "teil1.csv", 600000).string();
@@ -183,7 +189,8 @@ TEST_F(LongTableTest, MergesGoOnOverFurtherSheetsInTheirOwnNaming) {
     EXPECT_EQ(sheet_facts(append_summary),
               (std::vector<SheetFacts>{{"Merged Data", 1048576, 1, 1048575, "A1:B1048576"},
                                        {"Merged Data (2)", 51426, 1048576, 1100000, "A1:B51426"}}));
-    EXPECT_EQ(warnings().back(), spread_warning(1100000, 2, append));
+    EXPECT_EQ(warnings().back(),
+              spread_warning(1100000, R"x("Merged Data", "Merged Data (2)")x", append));
 
     // A batch tells each file's sheets.
     const batch::BatchResult batch_result =
