@@ -6,6 +6,7 @@
 
 #include "batch/merge_place.hpp"
 #include "batch/merge_target.hpp"
+#include "batch/repeated_inputs.hpp"
 #include "config/log.hpp"
 #include "config/paths.hpp"
 #include "converter/conversion_steps.hpp"
@@ -113,6 +114,7 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         if (!target.warning.empty()) {
             config::log_warning(target.warning);
         }
+        warn_about_repeated_inputs(file_list);
         step = Step::Read;
         const size_t total = file_list.size();
         std::vector<csv::Table> tables;

@@ -5,6 +5,7 @@
 
 #include "batch/merge_place.hpp"
 #include "batch/merge_target.hpp"
+#include "batch/repeated_inputs.hpp"
 #include "batch/sheet_names.hpp"
 #include "config/log.hpp"
 #include "config/paths.hpp"
@@ -47,6 +48,7 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
         if (!target.warning.empty()) {
             config::log_warning(target.warning);
         }
+        warn_about_repeated_inputs(file_list);
         writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
         SheetNamer sheet_names;
         for (size_t index = 0; index < total; ++index) {

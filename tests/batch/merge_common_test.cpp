@@ -62,6 +62,46 @@ TEST_F(BatchModuleTest, TargetInAMissingFolderOrATargetThatIsAFolderTakesTheFail
               (std::vector<std::string>{"in", "ordner.xlsx"}));
 }
 
+// `--merge-append t.csv ./t.csv "$PWD/t.csv"` stacked the same rows three times without a word.
+// The order is the user's, so each is taken; one warning per file says so.
+TEST_F(BatchModuleTest, AFileNamedSeveralTimesIsTakenEachTimeWithOneWarning) {
+    const std::string once = write_csv("t.csv", "x\n1\n").string();
+    const std::string other = write_csv("u.csv", "x\n2\n").string();
+    fs::create_directory(files_ / "sub");
+    std::error_code no_links;
+    fs::create_symlink(files_ / "t.csv", files_ / "verweis.csv", no_links);
+    std::vector<std::string> inputs = {once, other, (files_ / "sub" / ".." / "t.csv").string()};
+    if (!no_links)
+        inputs.push_back((files_ / "verweis.csv").string());
+    const std::string times = std::to_string(inputs.size() - 1);
+    const std::string warning = "WARNING - Dieselbe Datei ist " + times +
+                                "-mal angegeben und wird " + times +
+                                "-mal zusammengeführt: " + once;
+    for (const auto& kind : MERGES) {
+        const auto target = (files_ / (std::string(kind.name) + ".xlsx")).string();
+        const size_t before = base_.log_entries().size();
+        ASSERT_EQ(kind.merge(inputs, target,
+                             config::Settings::parse(R"({"auto_open_explorer": false})"), {}, {}),
+                  target)
+            << kind.name;
+        const auto entries = base_.log_entries();
+        const std::vector<std::string> added(entries.begin() + static_cast<long>(before),
+                                             entries.end());
+        EXPECT_EQ(std::count(added.begin(), added.end(), warning), 1) << kind.name;
+        EXPECT_EQ(std::count_if(added.begin(), added.end(),
+                                [](const std::string& entry) {
+                                    return entry.find("Dieselbe Datei") != std::string::npos;
+                                }),
+                  1)
+            << kind.name << ": u.csv is named once";
+        const auto sheets = sheets_of(target);
+        size_t rows = 0;
+        for (const auto& sheet : sheets)
+            rows += values_of(sheet).size() - 1;
+        EXPECT_EQ(rows, inputs.size()) << kind.name << ": every naming is taken";
+    }
+}
+
 // The dashboard changes its settings while a merge runs; the merge keeps the ones it started with.
 // The progress callback runs between two inputs, so a change made there stands for such a write.
 TEST_F(BatchModuleTest, SettingsChangedDuringTheMergeDoNotReachIt) {
