@@ -5,6 +5,7 @@
 
 #include "batch/same_file.hpp"
 #include "config/log.hpp"
+#include "converter/conversion.hpp"
 #include "converter/output_path.hpp"
 
 namespace batch {
@@ -48,12 +49,17 @@ std::vector<std::vector<std::string>> plan_conversion_chains(
 void warn_about_shared_workbooks(const std::vector<std::vector<std::string>>& chains,
                                  const config::ConversionSettings& settings) {
     for (const auto& chain : chains) {
-        if (chain.size() < 2) {
-            continue;
-        }
+        // Inputs refused before the read (no CSV file, nothing there) write nothing.
         std::string inputs;
+        size_t converted = 0;
         for (const auto& input : chain) {
-            inputs += (inputs.empty() ? "" : ", ") + input;
+            if (converter::passes_input_checks(input)) {
+                inputs += (inputs.empty() ? "" : ", ") + input;
+                ++converted;
+            }
+        }
+        if (converted < 2) {
+            continue;
         }
         config::log_warning(
             "Mehrere Eingaben ergeben dieselbe Arbeitsmappe; sie werden nacheinander konvertiert "

@@ -18,8 +18,9 @@ namespace batch {
 std::vector<std::vector<std::string>> plan_conversion_chains(
     const std::vector<std::string>& file_list, const config::ConversionSettings& settings);
 
-// One WARNING for each chain of several inputs, naming them and the workbook they share (only the
-// last one's result remains there).
+// One WARNING for each chain of several inputs that will be converted (not refused as no CSV file
+// or a missing one), naming them and the workbook they share (only the last one's result remains
+// there).
 void warn_about_shared_workbooks(const std::vector<std::vector<std::string>>& chains,
                                  const config::ConversionSettings& settings);
 

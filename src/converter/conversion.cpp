@@ -31,6 +31,11 @@ bool ends_with_csv(const std::string& path) {
 
 }  // namespace
 
+bool passes_input_checks(const std::string& input_file) {
+    return ends_with_csv(input_file) &&
+           !config::nothing_to_read_at(config::path_from_utf8(input_file));
+}
+
 ConversionRun::ConversionRun(std::string input_file, const config::ConversionSettings& settings,
                              std::stop_token stop)
     : input_file_(std::move(input_file)), settings_(settings), stop_(std::move(stop)) {}

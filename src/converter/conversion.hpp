@@ -19,6 +19,10 @@
 
 namespace converter {
 
+// Whether a conversion of input_file gets past its input checks to the read: the path ends in
+// ".csv" (any case) and something is there.
+bool passes_input_checks(const std::string& input_file);
+
 // Returns the output path, or nothing when the conversion did not happen. Never throws.
 // config == nullptr loads the settings with get_config().
 // A path not ending in ".csv" (any case) is logged at WARNING, a missing one at ERROR; from the

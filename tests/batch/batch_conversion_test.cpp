@@ -232,7 +232,8 @@ TEST_F(BatchModuleTest, FailedFilesCarryTheCauseTheTerminalLineGives) {
 }
 
 // Inputs that all write one workbook are named together in one warning, whatever their number;
-// inputs with workbooks of their own get none.
+// inputs with workbooks of their own get none. Inputs refused a moment later (no CSV file, no
+// file) were named too, although they write nothing.
 TEST_F(BatchModuleTest, InputsSharingAWorkbookAreNamedInOneWarning) {
     fs::create_directory(files_ / "out");
     std::vector<std::string> three;
@@ -241,17 +242,23 @@ TEST_F(BatchModuleTest, InputsSharingAWorkbookAreNamedInOneWarning) {
     const auto two_a = write_csv("d1/pair.csv", "a\n1\n").string();
     const auto two_b = write_csv("d2/pair.csv", "a\n1\n").string();
     const auto alone = write_csv("d1/alone.csv", "a\n1\n").string();
+    const auto refused = {
+        write_csv("d2/data.txt", "a\n1\n").string(), write_csv("d2/data.tsv", "a\n1\n").string(),
+        write_csv("d2/alone.txt", "a\n1\n").string(), (files_ / "d3" / "pair.csv").string(),
+        (files_ / "d4" / "alone.csv").string()};
     config::Settings config = config::Settings::object();
     config["output_directory"] = (files_ / "out").string();
     const std::string prefix =
         "WARNING - Mehrere Eingaben ergeben dieselbe Arbeitsmappe; sie werden nacheinander "
         "konvertiert und jede ersetzt die vorige: ";
 
-    batch::convert_batch({three[0], two_a, alone, three[1], two_b, three[2], alone}, config);
+    std::vector<std::string> inputs = {three[0], two_a, alone, three[1], two_b, three[2], alone};
+    inputs.insert(inputs.begin() + 2, refused.begin(), refused.end());
+    batch::convert_batch(inputs, config);
 
     std::vector<std::string> warnings;
     for (const auto& entry : base_.log_entries()) {
-        if (entry.rfind("WARNING", 0) == 0)
+        if (entry.rfind("WARNING - Mehrere", 0) == 0)
             warnings.push_back(entry);
     }
     EXPECT_EQ(warnings,
