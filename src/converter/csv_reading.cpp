@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/config.hpp"
+#include "converter/read_failure_text.hpp"
 #include "converter/read_report_log.hpp"
 #include "csv/encoding.hpp"
 #include "csv/input_file.hpp"
@@ -117,13 +118,16 @@ CsvRead read_csv_detailed(const std::string& input_file, const config::Conversio
         trials.push_back(start.kind == csv::TextStart::Kind::Utf16Le ? "utf-16-le" : "utf-16-be");
         encoding_from_settings = false;
     } else if (encoding) {
-        trials.push_back(*encoding);
+        // A byte-order mark at the very start only says the file is UTF-8: skipped, never text
+        // (where it would read as a mark of joined files).
+        trials.push_back(*encoding == "utf-8" ? "utf-8-sig" : std::string_view(*encoding));
     } else {
         trials.assign(std::begin(AUTOMATIC_TRIALS), std::end(AUTOMATIC_TRIALS));
     }
 
     std::exception_ptr failures;
     std::optional<csv::ReadError> utf8_failure;
+    std::optional<csv::ReadError> chosen_encoding_failure;
     for (const std::string_view trial : trials) {
         // "utf-8" differs from "utf-8-sig" only in keeping a byte-order mark as text: bytes that
         // failed the one fail the other, so that verdict is not fetched twice.
@@ -147,6 +151,8 @@ CsvRead read_csv_detailed(const std::string& input_file, const config::Conversio
             if (trial == "utf-8-sig" && error.about_decoding()) {
                 utf8_failure = error;
             }
+            if (encoding_from_settings && error.about_decoding())
+                chosen_encoding_failure = error;
             failures = chain_failure(error, failures);
         } catch (const std::exception& error) {
             failures = chain_failure(
@@ -154,11 +160,15 @@ CsvRead read_csv_detailed(const std::string& input_file, const config::Conversio
                 failures);
         }
     }
+    // No detection ran for an encoding the settings chose: its failure says what did not read.
+    const std::string message = chosen_encoding_failure
+                                    ? chosen_encoding_failure_message(*chosen_encoding_failure)
+                                    : std::string(ENCODING_FAILURE_MESSAGE);
     try {
         if (failures)
             std::rethrow_exception(failures);
     } catch (...) {
-        std::throw_with_nested(std::runtime_error(ENCODING_FAILURE_MESSAGE));
+        std::throw_with_nested(std::runtime_error(message));
     }
     throw std::runtime_error(ENCODING_FAILURE_MESSAGE);
 }

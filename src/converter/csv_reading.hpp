@@ -45,8 +45,10 @@ inline constexpr const char* ENCODING_FAILURE_MESSAGE =
 // Reads input_file with the first encoding trial that succeeds and logs what the read decided
 // (an INFO line, and a WARNING about rows of another width). config == nullptr loads the
 // settings afresh with get_config(). Throws std::runtime_error with ENCODING_FAILURE_MESSAGE when
-// every trial fails; the failures of the single trials hang below it as a std::nested_exception
-// chain (last trial outermost), each naming the file, the line, the byte offset and a hint.
+// every trial fails (with chosen_encoding_failure_message when the settings chose the encoding and
+// the bytes are not text in it); the failures of the single trials hang below it as a
+// std::nested_exception chain (last trial outermost), each naming the file, the line, the byte
+// offset and a hint.
 csv::Table read_csv_robust(const std::string& input_file, const config::Settings* config,
                            const ReadOptions& options = {});
 

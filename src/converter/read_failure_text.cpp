@@ -86,7 +86,33 @@ ReadFailureText invalid_bytes_text(Encoding encoding, unsigned char byte) {
             "Eine andere Kodierung wählen."};
 }
 
+// As the settings view offers them.
+const char* encoding_words(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Utf8Sig:
+        case Encoding::Utf8:
+            return "UTF-8";
+        case Encoding::Cp1252:
+            return "Windows-1252";
+        case Encoding::Latin1:
+            return "ISO-8859-1 (Latin-1)";
+        case Encoding::MacRoman:
+            return "Mac Roman";
+        case Encoding::Utf16Le:
+            return "UTF-16 LE";
+        case Encoding::Utf16Be:
+            return "UTF-16 BE";
+    }
+    return "?";
+}
+
 }  // namespace
+
+std::string chosen_encoding_failure_message(const csv::ReadError& error) {
+    return fmt::format("Datei nicht als {} lesbar (Kodierung eingestellt): Zeile {}, Byte {}",
+                       encoding_words(error.details().encoding), error.line(),
+                       hex(error.details().byte));
+}
 
 ReadFailureText read_failure_text(const csv::ReadError& error) {
     const auto& details = error.details();

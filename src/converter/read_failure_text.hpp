@@ -20,6 +20,11 @@ ReadFailureText read_failure_text(const csv::ReadError& error);
 // "file, Zeile L, Byte B: problem Hinweis: hint" (the place only when the failure has a line).
 std::string read_failure_message(const csv::ReadError& error);
 
+// The failure of a read in the encoding the settings chose, where no detection ran: "Datei nicht
+// als UTF-8 lesbar (Kodierung eingestellt): Zeile 3, Byte 0xE4". Only for decoding failures
+// (error.about_decoding()).
+std::string chosen_encoding_failure_message(const csv::ReadError& error);
+
 // "problem hint", for a line that names the file already.
 std::string read_failure_cause(const csv::ReadError& error);
 

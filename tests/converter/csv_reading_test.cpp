@@ -142,12 +142,17 @@ TEST_F(CsvReading, ChosenDelimiterHoldsInEveryTrial) {
     EXPECT_EQ(table.value(0, 0), "ä,y");
 }
 
-TEST_F(CsvReading, ChosenEncodingGetsExactlyOneTrial) {
-    const std::string cp1252 = write("cp1252.csv", "Name;Ort\nA;K\xF6ln\n");
+// No detection runs for a chosen encoding, so its failure names that encoding and where the
+// bytes did not read; it said "Encoding-Erkennung fehlgeschlagen" naming neither.
+TEST_F(CsvReading, ChosenEncodingGetsExactlyOneTrialAndItsFailureNamesTheEncodingLineAndByte) {
+    const std::string cp1252 = write("cp1252.csv", "Name;Ort\nA;B\nA;K\xE4ln\n");
     const auto chain = read_failure(cp1252, overrides("UTF-8", "Auto"));
     ASSERT_EQ(chain.size(), 2u);
-    EXPECT_EQ(chain[0], FAILURE);
-    EXPECT_NE(chain[1].find(cp1252 + ", Zeile 2, Byte 12"), std::string::npos) << chain[1];
+    EXPECT_EQ(chain[0], "Datei nicht als UTF-8 lesbar (Kodierung eingestellt): Zeile 3, Byte 0xE4");
+    EXPECT_NE(chain[1].find(cp1252 + ", Zeile 3, Byte 16"), std::string::npos) << chain[1];
+    // What no encoding changes keeps the one message.
+    EXPECT_EQ(read_failure((folder_ / "fehlt.csv").string(), overrides("UTF-8", "Auto"))[0],
+              FAILURE);
 
     const std::string odd = write("odd.csv", "a;b\n\x81;\x8A\n");
     struct Case {
@@ -156,16 +161,20 @@ TEST_F(CsvReading, ChosenEncodingGetsExactlyOneTrial) {
     };
     const Case cases[] = {
         {"Latin-1 (ISO)", "\xC2\x81"},
-        {"Windows-1252 (CP1252)", ""},
+        {"Windows-1252 (CP1252)",
+         "Datei nicht als Windows-1252 lesbar (Kodierung eingestellt): Zeile 2, Byte 0x81"},
         {"Mac-Roman", "Å"},
-        {"UTF-8", ""},
-        {"utf-8", ""},           // the plain value chooses UTF-8 just as well
+        {"UTF-8", "Datei nicht als UTF-8 lesbar (Kodierung eingestellt): Zeile 2, Byte 0x81"},
+        // the plain value chooses UTF-8 just as well
+        {"utf-8", "Datei nicht als UTF-8 lesbar (Kodierung eingestellt): Zeile 2, Byte 0x81"},
         {"utf-16", "\xC2\x81"},  // names no choice: automatic, ends in ISO-8859-1
     };
     for (const auto& c : cases) {
         const config::Settings settings = overrides(c.encoding_override, "Auto");
-        if (c.expected.empty()) {
-            EXPECT_EQ(read_failure(odd, settings).size(), 2u) << c.encoding_override;
+        if (c.expected.starts_with("Datei")) {
+            const auto chain = read_failure(odd, settings);
+            EXPECT_EQ(chain.size(), 2u) << c.encoding_override;
+            EXPECT_EQ(chain[0], c.expected);
         } else {
             EXPECT_EQ(converter::read_csv_robust(odd, &settings).value(0, 0), c.expected)
                 << c.encoding_override;

@@ -91,6 +91,37 @@ TEST_F(ReadingWarnings, EachSilentChangeGetsOneWarningNamingTheFile) {
     }
 }
 
+// With UTF-8 chosen in the settings, an ordinary file with a byte-order mark got the warning about
+// joined files ("... am Zeilenanfang ... Zeile 1"), and its first column name began with U+FEFF.
+TEST_F(ReadingWarnings, AMarkAtTheFilesVeryStartIsNoJoinedFilesMarkWhateverTheSettingsChose) {
+    const std::string path = write("bom.csv",
+                                   "\xEF\xBB\xBF"
+                                   "Name;Ort\nJörg;Köln\n");
+    for (const char* encoding : {"Auto", "UTF-8"}) {
+        const size_t before = warnings().size();
+        const config::Settings settings = settings_with(encoding);
+        const csv::Table table = converter::read_csv_robust(path, &settings);
+        ASSERT_EQ(table.column_count(), 2u) << encoding;
+        EXPECT_EQ(table.column_name(0), "Name") << encoding;
+        EXPECT_EQ(warnings().size(), before) << encoding << ": " << warnings().back();
+    }
+    EXPECT_EQ(base_.log_entries().back(),
+              "INFO - CSV gelesen: Kodierung UTF-8 mit BOM (eingestellt), Trennzeichen Semikolon "
+              "(;) (erkannt): " +
+                  path);
+    // A mark further down still is one.
+    const std::string joined = write("joined.csv",
+                                     "\xEF\xBB\xBF"
+                                     "a;b\n1;2\n\xEF\xBB\xBF"
+                                     "a;b\n3;4\n");
+    const config::Settings utf8 = settings_with("UTF-8");
+    converter::read_csv_robust(joined, &utf8);
+    EXPECT_EQ(warnings().back(),
+              "1 Bytereihenfolge-Marke(n) (U+FEFF) am Zeilenanfang entfernt, etwa von "
+              "aneinandergehängten Dateien (die erste in Zeile 3): " +
+                  joined);
+}
+
 TEST_F(ReadingWarnings, Utf16WithItsMarkIsReadWhateverTheSettingsChose) {
     // "Name;Ort / Jörg;Köln 😀" as Unicode text exported by a spreadsheet program.
     const std::u16string text = u"Name;Ort\r\nJ\u00f6rg;K\u00f6ln \U0001F600\r\n";

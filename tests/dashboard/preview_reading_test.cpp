@@ -169,7 +169,7 @@ TEST_F(PreviewReadingTest, AFailureInTheBackgroundIsLoggedOnlyForTheNewestRead) 
         bool logged;
     };
     const Case cases[] = {
-        {"a file no encoding reads", {broken}, sample(), true},
+        {"a file the chosen encoding cannot read", {broken}, sample(), true},
         {"a failing read overtaken by a readable file", {broken, good}, good_rows, false},
         {"a readable file overtaken by a failing read", {good, broken}, sample(), true},
         {"a file removed before its read began", {gone}, sample(), false},
@@ -196,8 +196,8 @@ TEST_F(PreviewReadingTest, AFailureInTheBackgroundIsLoggedOnlyForTheNewestRead) 
     }
     const auto log = base.log_entries();
     EXPECT_NE(std::find(log.begin(), log.end(),
-                        "ERROR - Vorschau-Fehler: Encoding-Erkennung fehlgeschlagen \u2013 keine "
-                        "lesbare Kodierung gefunden."),
+                        "ERROR - Vorschau-Fehler: Datei nicht als UTF-8 lesbar (Kodierung "
+                        "eingestellt): Zeile 2, Byte 0xFF"),
               log.end());
 }
 

@@ -80,8 +80,8 @@ TEST_F(DashboardModelTest, PreviewFallsBackToTheSampleWithoutAUsableFile) {
     EXPECT_TRUE(interaction.boxes.empty());
     const auto log = base.log_entries();
     EXPECT_NE(std::find(log.begin(), log.end(),
-                        "ERROR - Vorschau-Fehler: Encoding-Erkennung fehlgeschlagen \u2013 keine "
-                        "lesbare Kodierung gefunden."),
+                        "ERROR - Vorschau-Fehler: Datei nicht als UTF-8 lesbar (Kodierung "
+                        "eingestellt): Zeile 2, Byte 0xFF"),
               log.end());
 }
 
