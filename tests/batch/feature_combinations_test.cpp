@@ -76,30 +76,9 @@ struct CombinationCase {
     std::string what;
     Run run;
     std::vector<Input> inputs;
-    // [{"name", "ref" (of the sheet's one table), "cells": [[[value, type], ...], ...]}]; with
-    // table_only the cells are only those inside the table's range.
+    // [{"name", "ref" (of the sheet's one table), "cells": [[[value, type], ...], ...]}]
     json sheets;
-    bool table_only = false;
 };
-
-// The cells of a sheet inside a range such as "A4:D6" (columns up to Z).
-json cells_in(const json& cells, const std::string& ref) {
-    const auto colon = ref.find(':');
-    const auto row_of = [](const std::string& cell) { return std::stoul(cell.substr(1)); };
-    const size_t first_row = row_of(ref.substr(0, colon)) - 1;
-    const size_t last_row = row_of(ref.substr(colon + 1)) - 1;
-    const size_t first_column = static_cast<size_t>(ref[0] - 'A');
-    const size_t last_column = static_cast<size_t>(ref[colon + 1] - 'A');
-    json inside = json::array();
-    for (size_t row = first_row; row <= last_row && row < cells.size(); ++row) {
-        json values = json::array();
-        for (size_t column = first_column; column <= last_column; ++column)
-            values.push_back(column < cells[row].size() ? cells[row][column]
-                                                        : json{nullptr, nullptr});
-        inside.push_back(values);
-    }
-    return inside;
-}
 
 class FeatureCombinations : public BatchModuleTest {
   protected:
@@ -132,10 +111,17 @@ const char* BANK_CELLS = R"J([
     [["2024-01-02 00:00:00","d"],[-84,"n"],["01067","s"],["Miete","s"]],
     [["2024-01-03 00:00:00","d"],[1234.56,"n"],["80331","s"],["Zins","s"]]])J";
 
-json bank_sheet(const std::string& name, const std::string& ref, const std::string& rows_above) {
+// The sheet of BANK_TABLE below those rows, its data rows `times` over (as merged from as many
+// files).
+json bank_sheet(const std::string& name, const std::string& ref, const std::string& rows_above,
+                int times = 1) {
     json cells = json::parse(rows_above);
-    for (const json& row : json::parse(BANK_CELLS))
-        cells.push_back(row);
+    const json table = json::parse(BANK_CELLS);
+    cells.push_back(table[0]);
+    for (int i = 0; i < times; ++i) {
+        for (size_t row = 1; row < table.size(); ++row)
+            cells.push_back(table[row]);
+    }
     return {{"name", name}, {"ref", ref}, {"cells", cells}};
 }
 
@@ -218,18 +204,22 @@ std::vector<CombinationCase> short_cases() {
           {"marken.csv", with_line_ends(MARKED_TABLE, "\r\n")}},
          json::array({bank_sheet("bank", "A4:D6", ACCOUNT_ROWS),
                       bank_sheet("utf16", "A1:D3", NO_ROWS_ABOVE), marked_sheet("marken")})});
-    // The lines above each input's table never become rows or the header of the merged table.
+    // Each input's lines above its table stand above the merged table in a block under the
+    // file's name; they never become rows or the header of the table.
     cases.push_back({"append merge of files with lines above their tables",
                      Run::Append,
                      {{"bank.csv", ACCOUNT_LINES + BANK_TABLE},
+                      {"ohne.csv", BANK_TABLE},
                       {"bericht.csv", "Bericht\nStand 2024\n\n" + std::string(BANK_TABLE)}},
-                     json::parse(R"J([{"name": "Merged Data", "ref": "", "cells": [
-                         [["Datum","s"],["Betrag","s"],["PLZ","s"],["Text","s"]],
-                         [["2024-01-02 00:00:00","d"],[-84,"n"],["01067","s"],["Miete","s"]],
-                         [["2024-01-03 00:00:00","d"],[1234.56,"n"],["80331","s"],["Zins","s"]],
-                         [["2024-01-02 00:00:00","d"],[-84,"n"],["01067","s"],["Miete","s"]],
-                         [["2024-01-03 00:00:00","d"],[1234.56,"n"],["80331","s"],["Zins","s"]]]}])J"),
-                     true});
+                     json::array({bank_sheet("Merged Data", "A8:D14", R"J([
+                         [["bank.csv","s"],[null,null],[null,null],[null,null]],
+                         [["Konto","s"],["123456","s"],[null,null],[null,null]],
+                         [["Umsätze","s"],[null,null],[null,null],[null,null]],
+                         [["bericht.csv","s"],[null,null],[null,null],[null,null]],
+                         [["Bericht","s"],[null,null],[null,null],[null,null]],
+                         [["Stand 2024","s"],[null,null],[null,null],[null,null]],
+                         [[null,null],[null,null],[null,null],[null,null]]])J",
+                                             3)})});
     // Each input's values decide its own columns, whatever its encoding and line ends.
     cases.push_back(
         {"append merge of a German and an English file in UTF-16, with marks and CR",
@@ -260,12 +250,8 @@ TEST_F(FeatureCombinations, SmallFixturesGiveTheWorkbookEachFeatureAloneWouldGiv
             EXPECT_EQ(sheets[i]["name"], expected["name"]);
             ASSERT_EQ(sheets[i]["tables"].size(), 1u) << sheets[i]["name"];
             const std::string ref = sheets[i]["tables"][0]["ref"];
-            if (c.table_only) {
-                EXPECT_EQ(cells_in(sheets[i]["cells"], ref), expected["cells"]);
-            } else {
-                EXPECT_EQ(ref, expected["ref"]);
-                EXPECT_EQ(sheets[i]["cells"], expected["cells"]);
-            }
+            EXPECT_EQ(ref, expected["ref"]);
+            EXPECT_EQ(sheets[i]["cells"], expected["cells"]);
         }
     }
 }
@@ -416,6 +402,26 @@ TEST_F(LongFeatureCombinations, TablesGoOnOverFurtherSheetsWithWhatDecidedTheirE
            5, "9000002"}},
          "Die Tabelle hat 1048579 Datenzeilen, mehr als ein Excel-Blatt fasst (1048575); sie geht "
          "auf 2 Blättern weiter (\"Merged Data\", \"Merged Data (2)\"), jedes mit der Kopfzeile: "},
+        // The blocks of lines above the inputs' tables take room on the merged table's first
+        // sheet.
+        {"append merge of a long table and an input with lines above its table",
+         Run::Append,
+         [] {
+             std::string rest = numbered_below_lines(SHEET_DATA_ROWS);
+             rest.erase(0, rest.find("Nr;Text\n1;"));
+             return std::vector<Input>{{"kopf.csv", "Bericht\nStand 2024\n\nNr;Text\n0;r\n"},
+                                       {"lang.csv", rest}};
+         },
+         {{"Merged Data", "A5:B1048576",
+           rows_then(json::parse(R"J([[["kopf.csv","s"],[null,null]]])J"),
+                     rows_then(json::parse(LINES_ABOVE), numbered_rows(0, 0))),
+           1048576, std::to_string(SHEET_DATA_ROWS - 5)},
+          {"Merged Data (2)", "A1:B6",
+           rows_then(header_nr_text, numbered_rows(SHEET_DATA_ROWS - 4, SHEET_DATA_ROWS)), 6,
+           std::to_string(SHEET_DATA_ROWS)}},
+         "Die Tabelle hat 1048576 Datenzeilen, mehr als das erste Excel-Blatt unter den Zeilen vor "
+         "der Tabelle fasst (1048571); sie geht auf 2 Blättern weiter ("
+         "\"Merged Data\", \"Merged Data (2)\"), jedes mit der Kopfzeile: "},
         {"tabs merge of a long table below lines above it",
          Run::Tabs,
          [] {
