@@ -136,7 +136,7 @@ CsvRead read_csv_detailed(const std::string& input_file, const config::Conversio
         try {
             CsvRead read = read_trial(input_file, trial, delimiter, options);
             log_read_report(read.report, {encoding_from_settings, delimiter.has_value()},
-                            input_file);
+                            read.table.column_count(), input_file);
             if (utf8_failure && utf8_failure->utf8_text_around())
                 log_utf8_fallback(*utf8_failure, read.report, input_file);
             return read;

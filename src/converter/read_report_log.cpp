@@ -111,8 +111,37 @@ std::string open_quote_message(const csv::ReadReport& report, const std::string&
 std::string preamble_message(const csv::ReadReport& report, const std::string& input_file) {
     if (report.preamble_lines == 0)
         return {};
-    return fmt::format("{} vor der Tabelle als Vorspann erkannt, nicht Teil der Tabelle: {}",
-                       rows(report.preamble_lines), input_file);
+    return fmt::format(
+        "{} vor der Tabelle als Vorspann erkannt, nicht Teil der Tabelle (Kopfzeile: Zeile {}): {}",
+        rows(report.preamble_lines), report.header_line, input_file);
+}
+
+std::string no_header_row_message(const csv::ReadReport& report, size_t columns,
+                                  const std::string& input_file) {
+    if (!report.no_header_row)
+        return {};
+    return fmt::format(
+        "Keine Kopfzeile erkannt: die erste Zeile hat die Werte ihrer Spalten und ist Daten; "
+        "Spaltennamen Column1 bis Column{}: {}",
+        columns, input_file);
+}
+
+std::string trailing_delimiter_message(const csv::ReadReport& report,
+                                       const std::string& input_file) {
+    if (!report.last_field_no_column)
+        return {};
+    return fmt::format(
+        "Jede Zeile endet mit dem Trennzeichen: das leere letzte Feld ist keine Spalte: {}",
+        input_file);
+}
+
+std::string repeated_header_message(const csv::ReadReport& report, const std::string& input_file) {
+    if (report.repeated_headers.rows == 0)
+        return {};
+    return fmt::format(
+        "{} gleich der Kopfzeile (aneinandergehängte Dateien) nicht in die Tabelle übernommen "
+        "(erste: Zeile {}): {}",
+        rows(report.repeated_headers.rows), report.repeated_headers.first_line, input_file);
 }
 
 std::string dropped_characters_message(const csv::ReadReport& report,
@@ -159,15 +188,18 @@ void log_utf8_fallback(const csv::ReadError& utf8_failure, const csv::ReadReport
     config::log_warning(utf8_fallback_message(utf8_failure, report, input_file));
 }
 
-void log_read_report(const csv::ReadReport& report, ReadOrigin origin,
+void log_read_report(const csv::ReadReport& report, ReadOrigin origin, size_t columns,
                      const std::string& input_file) {
     config::log_info(read_summary_message(report, origin, input_file));
-    const std::string preamble = preamble_message(report, input_file);
-    if (!preamble.empty())
-        config::log_info(preamble);
+    for (const std::string& info :
+         {preamble_message(report, input_file), trailing_delimiter_message(report, input_file),
+          no_header_row_message(report, columns, input_file)}) {
+        if (!info.empty())
+            config::log_info(info);
+    }
     for (const std::string& warning :
-         {row_width_message(report, input_file), open_quote_message(report, input_file),
-          dropped_characters_message(report, input_file),
+         {repeated_header_message(report, input_file), row_width_message(report, input_file),
+          open_quote_message(report, input_file), dropped_characters_message(report, input_file),
           line_start_marks_message(report, input_file), empty_file_message(report, input_file)}) {
         if (!warning.empty())
             config::log_warning(warning);

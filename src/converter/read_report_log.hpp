@@ -6,6 +6,7 @@
 // as far as the log is.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "csv/read_error.hpp"
@@ -18,7 +19,8 @@ struct ReadOrigin {
     bool delimiter_from_settings = false;
 };
 
-void log_read_report(const csv::ReadReport& report, ReadOrigin origin,
+// `columns`: the width of the table read.
+void log_read_report(const csv::ReadReport& report, ReadOrigin origin, size_t columns,
                      const std::string& input_file);
 
 // The wordings, for the log lines and their tests.
@@ -30,6 +32,14 @@ std::string row_width_message(const csv::ReadReport& report, const std::string& 
 std::string open_quote_message(const csv::ReadReport& report, const std::string& input_file);
 // The INFO about lines before the table (a preamble); empty when there were none.
 std::string preamble_message(const csv::ReadReport& report, const std::string& input_file);
+// The INFO about a first line read as data (the columns named Column1 ... Column<columns>), the
+// INFO about an empty last field on every line that made no column, and the WARNING about lines
+// equal to the header left out of the table; each empty when the read met nothing of the kind.
+std::string no_header_row_message(const csv::ReadReport& report, size_t columns,
+                                  const std::string& input_file);
+std::string trailing_delimiter_message(const csv::ReadReport& report,
+                                       const std::string& input_file);
+std::string repeated_header_message(const csv::ReadReport& report, const std::string& input_file);
 // Empty when no character had to be dropped.
 std::string dropped_characters_message(const csv::ReadReport& report,
                                        const std::string& input_file);

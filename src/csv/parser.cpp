@@ -34,7 +34,8 @@ void Parser::finish(TableBuilder& builder) {
     if (state_ == State::Quoted)
         builder.note_open_quote();
     builder.end_cell(builder.arena().size());
-    builder.end_record();
+    if (!builder.end_record())
+        builder.arena().set_size(builder.text_end());
     state_ = State::RecordStart;
 }
 
@@ -189,7 +190,8 @@ bool Parser::parse(TableBuilder& builder, size_t read, size_t end, bool at_end) 
                     state_ = after_delimiter_;
                     continue;
                 }
-                builder.end_record();
+                if (!builder.end_record())
+                    write = builder.text_end();
                 after_cr_ = c == '\r';
                 state_ = State::RecordStart;
                 if (limit_reached(builder)) {

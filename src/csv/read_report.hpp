@@ -42,8 +42,16 @@ struct ReadReport {
     // Characters a workbook cannot hold (NUL and other control characters), dropped from the
     // values they stood in.
     DroppedCharacters dropped_characters;
-    // Lines before the table, kept apart from it (csv/sniff_preamble.hpp).
+    // Lines before the table, kept apart from it (csv/sniff_preamble.hpp), and the line (from 1)
+    // where the table's header stands then.
     size_t preamble_lines = 0;
+    uint64_t header_line = 1;
+    // Every line of the table ended in the delimiter: that empty last field made no column.
+    bool last_field_no_column = false;
+    // The first line read as data: the columns are named Column1 ... ColumnN.
+    bool no_header_row = false;
+    // Lines equal to the header inside the data (joined files), left out of the table.
+    RowWidthDeviation repeated_headers;
     // The text held no record at all: empty, only a byte-order mark, only empty lines.
     bool no_record = false;
 };

@@ -102,11 +102,22 @@ class ChunkedReader {
     size_t start_parser(std::string_view first_text, bool at_end) {
         report_.blank_after_delimiter = blank_follows_every_delimiter(first_text, spec_.delimiter);
         parser_.emplace(Dialect{spec_.delimiter, report_.blank_after_delimiter}, spec_.row_limit);
-        Preamble preamble =
-            find_preamble(first_text, spec_.delimiter, report_.blank_after_delimiter, at_end);
+        TextShape shape =
+            sniff_shape(first_text, spec_.delimiter, report_.blank_after_delimiter, at_end);
+        report_.last_field_no_column = shape.last_field_no_column;
+        if (shape.last_field_no_column)
+            builder_.drop_empty_last_field();
+        report_.no_header_row = shape.no_header_row;
+        if (shape.no_header_row) {
+            builder_.start_without_header(shape.header_width);
+        } else {
+            builder_.leave_out_repeated_headers();
+        }
+        Preamble& preamble = shape.preamble;
         if (preamble.lines.empty())
             return 0;
         report_.preamble_lines = preamble.lines.size();
+        report_.header_line = 1 + preamble.line_ends;
         builder_.note_lines_skipped(preamble.line_ends);
         if (spec_.consumer != nullptr)
             spec_.consumer->take_preamble(preamble.lines);

@@ -1,166 +1,142 @@
 #include "csv/sniff_preamble.hpp"
 
-#include <algorithm>
+#include <optional>
+
+#include "csv/sniff_header.hpp"
+#include "csv/sniff_lines.hpp"
 
 namespace csv {
 
 namespace {
 
-struct Line {
-    std::vector<std::string> fields;
-    size_t begin = 0;
-    bool complete = false;  // ended by a line end (or by the end of a complete text)
-    bool wholly_empty = false;
+using Lines = std::vector<SniffedLine>;
 
-    size_t filled() const {
-        return static_cast<size_t>(std::count_if(fields.begin(), fields.end(), [](const auto& f) {
-            return f.find_first_not_of(" \t") != std::string::npos;
-        }));
-    }
-};
-
-class LineSplitter {
-  public:
-    LineSplitter(std::string_view text, char delimiter, bool blank_after_delimiter, bool complete)
-        : text_(text),
-          delimiter_(delimiter),
-          blank_after_(blank_after_delimiter),
-          complete_(complete) {}
-
-    // The next record, or false at the end of the text. A quoted field may span line ends.
-    bool next(Line& line) {
-        if (at_ >= text_.size())
-            return false;
-        line = Line{};
-        line.begin = at_;
-        if (is_line_end(text_[at_])) {
-            line.wholly_empty = true;
-            line.complete = true;
-            skip_line_end();
-            return true;
-        }
-        for (;;) {
-            std::string field;
-            bool ended_by_delimiter = false;
-            read_field(field, ended_by_delimiter);
-            line.fields.push_back(std::move(field));
-            if (ended_by_delimiter) {
-                ++at_;
-                if (blank_after_ && at_ < text_.size() && text_[at_] == ' ')
-                    ++at_;
-                continue;
-            }
-            if (at_ < text_.size()) {
-                skip_line_end();
-                line.complete = true;
-            } else {
-                line.complete = complete_;
-            }
-            return true;
-        }
-    }
-
-  private:
-    bool is_line_end(char c) const { return c == '\n' || c == '\r'; }
-
-    void skip_line_end() {
-        if (text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n')
-            ++at_;
-        ++at_;
-    }
-
-    // Stops at the delimiter or line end that ends the field (not consumed), or at the text's end.
-    void read_field(std::string& field, bool& ended_by_delimiter) {
-        if (at_ < text_.size() && text_[at_] == '"') {
-            ++at_;
-            while (at_ < text_.size()) {
-                if (text_[at_] == '"') {
-                    if (at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
-                        field += '"';
-                        at_ += 2;
-                        continue;
-                    }
-                    ++at_;
-                    break;
-                }
-                field += text_[at_++];
-            }
-        }
-        while (at_ < text_.size() && text_[at_] != delimiter_ && !is_line_end(text_[at_]))
-            field += text_[at_++];
-        ended_by_delimiter = at_ < text_.size() && text_[at_] == delimiter_;
-    }
-
-    std::string_view text_;
-    char delimiter_;
-    bool blank_after_;
-    bool complete_;
-    size_t at_ = 0;
-};
-
-bool separates(const Line& line) {
-    return line.complete && (line.wholly_empty || line.filled() == 0);
+// The first separating line at or after `from`, or lines.size().
+size_t block_end(const Lines& lines, size_t from) {
+    while (from < lines.size() && !lines[from].separates())
+        ++from;
+    return from;
 }
 
-uint64_t line_ends_in(std::string_view text) {
-    uint64_t ends = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            ++ends;
-        else if (text[i] == '\r')
-            ++ends;
+// The header at `header` and every line after it end in the delimiter.
+bool ends_in_delimiter_throughout(const Lines& lines, size_t header) {
+    size_t rows = 0;
+    for (size_t i = header; i < lines.size(); ++i) {
+        if (lines[i].separates())
+            continue;
+        if (!lines[i].ends_in_delimiter())
+            return false;
+        rows += i > header;
     }
-    return ends;
+    return rows > 0;
+}
+
+// The width of the table whose header is lines[header] when it starts a consistent table: a
+// value in every column, at least one row, every row of its block exactly as wide. The header's
+// own trailing delimiter makes no column when every line ends in one.
+std::optional<size_t> consistent_table_at(const Lines& lines, size_t header) {
+    const SniffedLine& names = lines[header];
+    const size_t fields = names.fields.size();
+    const size_t width = ends_in_delimiter_throughout(lines, header) ? fields - 1 : fields;
+    if (width == 0 || names.filled() != width)
+        return std::nullopt;
+    const size_t end = block_end(lines, header + 1);
+    if (end == header + 1)
+        return std::nullopt;
+    for (size_t i = header + 1; i < end; ++i) {
+        if (lines[i].fields.size() != fields)
+            return std::nullopt;
+    }
+    return width;
+}
+
+// Every block after the table's first one holds rows as wide as its header, or starts a table
+// of its own.
+bool later_blocks_fit(const Lines& lines, size_t header) {
+    const size_t fields = lines[header].fields.size();
+    for (size_t i = block_end(lines, header + 1); i < lines.size();) {
+        if (lines[i].separates()) {
+            ++i;
+            continue;
+        }
+        const size_t end = block_end(lines, i);
+        bool same_width = true;
+        for (size_t k = i; k < end; ++k)
+            same_width = same_width && lines[k].fields.size() == fields;
+        if (!same_width && !consistent_table_at(lines, i))
+            return false;
+        i = end;
+    }
+    return true;
+}
+
+// A line naming fewer columns than the rows, over a line of delimiters only: "Datum;Messwerte"
+// above six columns of values is that table's header, not a line before it.
+bool narrow_header_over_delimiters(const Lines& lines, size_t header) {
+    size_t i = header;
+    bool delimiters_only = true;
+    while (i > 0 && lines[i - 1].separates()) {
+        --i;
+        delimiters_only = delimiters_only && !lines[i].wholly_empty;
+    }
+    if (!delimiters_only || i == 0)
+        return false;
+    const SniffedLine& above = lines[i - 1];
+    return above.fields.size() >= 2 && above.filled() == above.fields.size();
+}
+
+std::optional<size_t> preamble_header(const Lines& lines) {
+    for (size_t header = 1; header < lines.size(); ++header) {
+        if (lines[header].separates() || !lines[header - 1].separates())
+            continue;
+        const std::optional<size_t> width = consistent_table_at(lines, header);
+        if (!width)
+            continue;
+        size_t above = 0;
+        for (size_t i = 0; i < header; ++i) {
+            if (lines[i].filled() * 2 > *width)
+                return std::nullopt;
+            above += !lines[i].separates();
+        }
+        if (above == 0)
+            return std::nullopt;
+        if (narrow_header_over_delimiters(lines, header) ||
+            reads_as_data(lines, header, block_end(lines, header + 1)) ||
+            !later_blocks_fit(lines, header))
+            return std::nullopt;
+        return header;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
-Preamble find_preamble(std::string_view text, char delimiter, bool blank_after_delimiter,
-                       bool complete) {
+TextShape sniff_shape(std::string_view text, char delimiter, bool blank_after_delimiter,
+                      bool complete) {
     const bool whole = complete && text.size() <= PREAMBLE_LOOK_BYTES;
     text = text.substr(0, PREAMBLE_LOOK_BYTES);
-    LineSplitter splitter(text, delimiter, blank_after_delimiter, whole);
-    std::vector<Line> lines;
-    Line line;
-    while (splitter.next(line) && line.complete)
-        lines.push_back(std::move(line));
-
-    size_t separator = 0;
-    while (separator < lines.size() && !separates(lines[separator]))
-        ++separator;
-    if (separator == 0 || separator == lines.size())
-        return {};
-    size_t header = separator;
-    while (header < lines.size() && separates(lines[header]))
+    Lines lines = split_sniffed_lines(text, delimiter, blank_after_delimiter, whole);
+    TextShape shape;
+    // The parser skips empty lines, but a line of delimiters is a record.
+    size_t header = 0;
+    while (header < lines.size() && lines[header].wholly_empty)
         ++header;
-    if (header + 1 >= lines.size())
-        return {};
-
-    const Line& names = lines[header];
-    const size_t width = names.fields.size();
-    if (names.filled() != width)
-        return {};  // a column without a name: no clear header
-    size_t rows = 0;
-    for (size_t i = header + 1; i < lines.size(); ++i) {
-        if (lines[i].wholly_empty)
-            continue;
-        if (lines[i].fields.size() != width)
-            return {};
-        ++rows;
+    if (header == lines.size())
+        return shape;
+    if (const auto found = preamble_header(lines)) {
+        header = *found;
+        for (size_t i = 0; i < header; ++i) {
+            if (!lines[i].separates())
+                shape.preamble.lines.push_back(std::move(lines[i].fields));
+        }
+        shape.preamble.text_length = lines[header].begin;
+        shape.preamble.line_ends = line_ends_in(text.substr(0, lines[header].begin));
     }
-    if (rows == 0)
-        return {};
-    for (size_t i = 0; i < separator; ++i) {
-        if (lines[i].filled() * 2 > width)
-            return {};
-    }
-
-    Preamble preamble;
-    for (size_t i = 0; i < separator; ++i)
-        preamble.lines.push_back(std::move(lines[i].fields));
-    preamble.text_length = names.begin;
-    preamble.line_ends = line_ends_in(text.substr(0, names.begin));
-    return preamble;
+    shape.last_field_no_column = ends_in_delimiter_throughout(lines, header);
+    shape.header_width = lines[header].fields.size() - (shape.last_field_no_column ? 1 : 0);
+    shape.no_header_row =
+        shape.preamble.lines.empty() && reads_as_data(lines, header, block_end(lines, header + 1));
+    return shape;
 }
 
 }  // namespace csv

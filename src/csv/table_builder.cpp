@@ -15,11 +15,62 @@ void TableBuilder::count_rare_width(size_t record, size_t cells) {
         first_rows_[cells] = {record, empty_lines_};
 }
 
-void TableBuilder::end_record() {
-    const size_t cells = cells_in_open_record();
+void TableBuilder::start_without_header(size_t width) {
+    generated_header_ = true;
+    table_.record_starts_.push_back(0);
+    for (size_t column = 0; column < width; ++column)
+        generated_names_.push_back("Column" + std::to_string(column + 1));
+}
+
+// A record equal to the header, each field trimmed: the header of a file joined onto this one.
+bool TableBuilder::repeats_header() const {
+    const Table& t = table_;
+    const auto trimmed = [](std::string_view text) {
+        const size_t begin = text.find_first_not_of(" \t");
+        if (begin == std::string_view::npos)
+            return std::string_view();
+        return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+    };
+    for (size_t column = 0; column < header_width_; ++column) {
+        if (trimmed(t.record_cell_at(column)) !=
+            trimmed(t.record_cell_at(open_record_start_ + column)))
+            return false;
+    }
+    return true;
+}
+
+void TableBuilder::leave_out_open_record() {
+    Table& t = table_;
+    const uint64_t text_start = open_record_start_ == 0 ? 0 : t.cell_ends_[open_record_start_ - 1];
+    const uint64_t inner_line_ends = line_ends_between(text_start, text_end());
+    if (repeated_headers_++ == 0) {
+        first_repeated_header_line_ = 1 + record_count() + empty_lines_ +
+                                      line_ends_in_cells_before(text_start) -
+                                      (generated_header_ ? 1 : 0);
+    }
+    t.cell_ends_.truncate(open_record_start_);
+    empty_lines_ += 1 + inner_line_ends;
+}
+
+bool TableBuilder::end_record() {
+    size_t cells = cells_in_open_record();
     if (cells == 0)
-        return;
+        return true;
+    Table& t = table_;
+    if (drop_empty_last_field_ && cells > 1 &&
+        t.cell_ends_[t.cell_ends_.size() - 1] == t.cell_ends_[t.cell_ends_.size() - 2]) {
+        t.cell_ends_.truncate(t.cell_ends_.size() - 1);
+        --cells;
+    }
     const size_t record = record_count();
+    // Joined exports repeat their header: one length comparison per record unless the widths
+    // match, and the first field mostly tells.
+    if (leave_out_repeated_headers_ && record != 0 && cells == header_width_ &&
+        !generated_header_ && repeats_header() &&
+        !(open_quote_record_ && open_quote_record_->record == record)) {
+        leave_out_open_record();
+        return false;
+    }
     const size_t widths_before = first_rows_.size();
     // Once per record: the usual case is one increment.
     if (record != 0 && cells < DIRECT_WIDTHS) {
@@ -36,6 +87,7 @@ void TableBuilder::end_record() {
     if (cells > table_.column_count_)
         table_.column_count_ = cells;
     open_record_start_ = table_.cell_ends_.size();
+    return true;
 }
 
 // The open record's width without its empty fields at the end.
@@ -126,7 +178,8 @@ uint64_t TableBuilder::line_of(const FirstRow& first) const {
     const uint64_t text_start = first_cell == 0 ? 0 : t.cell_ends_[first_cell - 1];
     // Every earlier record ended with one line end; skipped empty lines and the line breaks
     // inside quoted fields come on top.
-    return 1 + first.record + first.empty_lines_before + line_ends_in_cells_before(text_start);
+    return 1 + first.record + first.empty_lines_before + line_ends_in_cells_before(text_start) -
+           (generated_header_ ? 1 : 0);
 }
 
 void TableBuilder::note_open_quote() {
@@ -185,6 +238,8 @@ void TableBuilder::hand_over(RowConsumer& consumer, size_t bytes_after, bool dro
         handed_cells_.clear();
         for (uint64_t cell = 0; cell < end; ++cell)
             handed_cells_.push_back(t.record_cell_at(cell));
+        for (const std::string& name : generated_names_)
+            handed_cells_.push_back(name);
         consumer.take_header(handed_cells_);
     }
     for (; record < records; ++record) {
@@ -247,7 +302,9 @@ Table TableBuilder::finish(ReadReport* report) {
     if (report != nullptr) {
         fill_width_report(reference, *report);
         fill_open_quote_report(*report);
-        report->no_record = t.record_starts_.empty();
+        report->no_record = t.record_starts_.size() <= (generated_header_ ? 2 : 0);
+        report->repeated_headers = {repeated_headers_, first_repeated_header_line_};
+        report->no_header_row = generated_header_;
     }
     if (header_handed_ && t.record_starts_.size() > 2) {
         // Every row went to the consumer: the table keeps the header alone.

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,7 +41,21 @@ class TableBuilder {
     }
     // The current cell's text ends at end_offset in the arena (written there by the caller).
     void end_cell(uint64_t end_offset) { table_.cell_ends_.push_back(end_offset); }
-    void end_record();
+    // Returns false when the record left the table (a repeated header): its text, from
+    // text_end() on, is no longer the table's, and the next cell starts there.
+    bool end_record();
+    uint64_t text_end() const {
+        return table_.cell_ends_.empty() ? 0 : table_.cell_ends_[table_.cell_ends_.size() - 1];
+    }
+
+    // Shapes the sniffer found, told before the first record:
+    // every line ends in the delimiter, so a record's empty last field is no column;
+    void drop_empty_last_field() { drop_empty_last_field_ = true; }
+    // the first record is data: the header is generated (Column1 ... Column<width>);
+    void start_without_header(size_t width);
+    // records equal to the header (joined files) leave the table; a reader's choice, as a table
+    // built from given rows keeps every row.
+    void leave_out_repeated_headers() { leave_out_repeated_headers_ = true; }
     // A wholly empty line was skipped before the open record: counted for line numbers only.
     void note_empty_line() { ++empty_lines_; }
     // Lines before the first record that are not the table's (a preamble): counted for line
@@ -74,6 +89,8 @@ class TableBuilder {
     static constexpr size_t DIRECT_WIDTHS = 256;
 
     void count_rare_width(size_t record, size_t cells);
+    bool repeats_header() const;
+    void leave_out_open_record();
     uint64_t rows_of_width(size_t width) const;
     size_t reference_width() const;
     void note_width_with_values(size_t cells);
@@ -108,6 +125,14 @@ class TableBuilder {
     uint64_t dropped_line_ends_ = 0;
     std::vector<std::string_view> handed_cells_;
     std::vector<uint64_t> open_cell_ends_;
+    bool drop_empty_last_field_ = false;
+    bool leave_out_repeated_headers_ = false;
+    // Without a header row the first record is data; record 0 is an empty stand-in, so every
+    // record stands one line later than its number says.
+    bool generated_header_ = false;
+    std::vector<std::string> generated_names_;  // what a consumer gets as the header
+    size_t repeated_headers_ = 0;
+    uint64_t first_repeated_header_line_ = 0;
 };
 
 }  // namespace csv

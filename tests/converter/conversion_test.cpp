@@ -287,13 +287,13 @@ struct FailureCase {
 };
 
 TEST_F(ConversionTest, FailuresTakeTheRoadInItsOrder) {
-    const std::string too_many_columns = [] {
-        std::string header;
+    const auto too_many_columns = [](const std::string& prefix) {
+        std::string line;
         for (int i = 0; i < 16385; ++i) {
-            header += (i ? ";c" : "c") + std::to_string(i);
+            line += (i ? ";" : "") + prefix + std::to_string(i);
         }
-        return header + "\n";
-    }();
+        return line + "\n";
+    };
     const FailureCase cases[] = {
         {"folder named like a CSV file",
          [](const fs::path& folder) { fs::create_directory(folder / "in.csv"); },
@@ -306,7 +306,7 @@ TEST_F(ConversionTest, FailuresTakeTheRoadInItsOrder) {
          "Arbeitsmappe anlegen", ""},
         {"more columns than a sheet holds",
          [&](const fs::path& folder) {
-             write_file(folder / "in.csv", too_many_columns + too_many_columns);
+             write_file(folder / "in.csv", too_many_columns("c") + too_many_columns("v"));
          },
          "Tabelle ins Blatt schreiben", "16385 Spalten"},
         {"an Excel workbook renamed to .csv",
@@ -587,7 +587,7 @@ TEST_F(PreambleConversion, LinesBeforeTheTableStandAboveItAndTheTableStartsBelow
                     [[null,null],[null,null],[null,null],[null,null]]])J"),
          "A4:D6", "A5",
          "INFO - 2 Zeilen vor der Tabelle als Vorspann erkannt, nicht Teil der "
-         "Tabelle: "},
+         "Tabelle (Kopfzeile: Zeile 4): "},
         {"the first line is the header", table, table_cells, "A1:D3", "A2", ""},
     };
     for (const auto& c : cases) {
@@ -617,4 +617,49 @@ TEST_F(PreambleConversion, LinesBeforeTheTableStandAboveItAndTheTableStartsBelow
     }
 }
 
+// The shapes meet the typing and the writer: a joined export's repeated header must be gone
+// before the columns are typed (else every typed column goes back to text), and a file without
+// a header row keeps its first record as data under generated names.
+TEST_F(PreambleConversion, RepeatedHeadersAndMissingHeaderRowsReachTheWorkbookRight) {
+    struct Case {
+        const char* what;
+        std::string csv;
+        json cells;
+        std::string table_ref;
+        json columns;
+        std::string log_line;
+    };
+    const Case cases[] = {
+        {"two exports joined", "Datum;Betrag\n02.01.2027;12,50\nDatum;Betrag\n03.01.2027;7,00\n",
+         json::parse(R"J([[["Datum","s"],["Betrag","s"]],
+                          [["2027-01-02 00:00:00","d"],[12.5,"n"]],
+                          [["2027-01-03 00:00:00","d"],[7.0,"n"]]])J"),
+         "A1:B3", json::parse(R"(["Datum","Betrag"])"),
+         "WARNING - 1 Zeile gleich der Kopfzeile (aneinandergehängte Dateien) nicht in die "
+         "Tabelle übernommen (erste: Zeile 3): "},
+        {"no header row", "3039154;El Tarter;42,57952\n3039163;Sant Julià;42,46372\n",
+         json::parse(R"J([[["Column1","s"],["Column2","s"],["Column3","s"]],
+                          [[3039154,"n"],["El Tarter","s"],[42.57952,"n"]],
+                          [[3039163,"n"],["Sant Julià","s"],[42.46372,"n"]]])J"),
+         "A1:C3", json::parse(R"(["Column1","Column2","Column3"])"),
+         "INFO - Keine Kopfzeile erkannt: die erste Zeile hat die Werte ihrer Spalten und ist "
+         "Daten; Spaltennamen Column1 bis Column3: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(work_ / "form.csv", c.csv);
+        const size_t before = base_.log_entries().size();
+        const auto result = converter::run_conversion(path("form.csv"), &NO_OPENING);
+        ASSERT_EQ(result, path("form.xlsx"));
+        const json sheet = test_support::read_with_openpyxl(*result)["sheets"][0];
+        EXPECT_EQ(sheet["cells"], c.cells);
+        ASSERT_EQ(sheet["tables"].size(), 1u);
+        EXPECT_EQ(sheet["tables"][0]["ref"], c.table_ref);
+        EXPECT_EQ(sheet["tables"][0]["columns"], c.columns);
+        const auto entries = base_.log_entries();
+        EXPECT_NE(std::find(entries.begin() + static_cast<long>(before), entries.end(),
+                            c.log_line + path("form.csv")),
+                  entries.end());
+    }
+}
 }  // namespace

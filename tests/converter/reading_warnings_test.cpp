@@ -74,7 +74,9 @@ TEST_F(ReadingWarnings, EachSilentChangeGetsOneWarningNamingTheFile) {
         {"two exports joined, the second with its mark",
          "a;b\n1;2\n\xEF\xBB\xBF"
          "a;b\n3;4\n",
-         {"1 Bytereihenfolge-Marke(n) (U+FEFF) am Zeilenanfang entfernt, etwa von "
+         {"1 Zeile gleich der Kopfzeile (aneinandergehängte Dateien) nicht in die Tabelle "
+          "übernommen (erste: Zeile 3): ",
+          "1 Bytereihenfolge-Marke(n) (U+FEFF) am Zeilenanfang entfernt, etwa von "
           "aneinandergehängten Dateien (die erste in Zeile 3): "}},
     };
     const config::Settings automatic = settings_with("Auto");

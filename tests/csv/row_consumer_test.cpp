@@ -62,6 +62,9 @@ void expect_same_report(const csv::ReadReport& a, const csv::ReadReport& b, cons
     EXPECT_EQ(a.open_quote.line, b.open_quote.line) << what;
     EXPECT_EQ(a.open_quote.lines_taken, b.open_quote.lines_taken) << what;
     EXPECT_EQ(a.no_record, b.no_record) << what;
+    EXPECT_EQ(a.repeated_headers.rows, b.repeated_headers.rows) << what;
+    EXPECT_EQ(a.repeated_headers.first_line, b.repeated_headers.first_line) << what;
+    EXPECT_EQ(a.no_header_row, b.no_header_row) << what;
 }
 
 // `count` rows of filler, each a little different in length so that piece borders fall on
@@ -170,6 +173,25 @@ std::vector<StreamCase> stream_cases() {
             text += std::to_string(i) + ";\u00e4\u20ac\U0001F600" + std::string(i % 3, 'y') +
                     ";\u00df;1\n";
         cases.push_back({"multi-byte characters across borders", text});
+    }
+    {
+        // Exports joined one after another: their headers stand pieces apart, one with blanks
+        // around its names, one after a quoted line break.
+        std::string text = header + "\"a\nb\";x;y;z\n";
+        for (size_t block = 0; block < 12; ++block) {
+            text += filler(2000, block * 10);
+            text += block % 2 == 0 ? header : " ID ; Name;Adresse ;Betrag\r\n";
+        }
+        cases.push_back({"joined exports, repeated headers", text});
+    }
+    {
+        // No header row; a trailing delimiter on every line of a table below lines about it.
+        cases.push_back({"no header row", filler(15000, 1)});
+        std::string text = "Konto;123\n\nZeitraum;M\u00e4rz;\n;;;;;\nID;Name;Adresse;Betrag;\n";
+        for (size_t i = 0; i < 20000; ++i)
+            text += std::to_string(i) + ";N" + std::string(i % 9, 'n') + ";\"A;B\";1;\n";
+        text += "1;2;3;4;spät\n";
+        cases.push_back({"preamble, every line ending in the delimiter", text});
     }
     cases.push_back({"header only", header});
     cases.push_back({"empty", ""});

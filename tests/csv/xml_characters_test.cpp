@@ -121,7 +121,7 @@ TEST(DroppedCharacters, ByteOrderMarksAtALineStartGoAndAreCountedApart) {
         {"a second file's mark before its header row",
          "a;b\n1;2\n" + mark + "a;b\n3;4\n",
          Encoding::Utf8,
-         {{"a", "b"}, {{"1", "2"}, {"a", "b"}, {"3", "4"}}},
+         {{"a", "b"}, {{"1", "2"}, {"3", "4"}}},
          1,
          3},
         {"two marks at the start: the reader skips one, the filter the other",

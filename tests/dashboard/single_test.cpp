@@ -52,6 +52,16 @@ TEST_F(DashboardModelTest, PreviewShowsWhatTheFileHolds) {
          " Name ;x\n1;2\n",
          {{" Name ", "x"}, {"1", "2"}}},
         {"empty file gives the sample", "", SAMPLE},
+        // The shapes the conversion reads: the preview shows the same table.
+        {"lines about the export above the table",
+         "Konto;4711\n\nZeitraum;Januar\n\nDatum;Text;Art;Konto;Notiz\na;b;c;d;e\n",
+         {{"Datum", "Text", "Art", "Konto", "Notiz"}, {"a", "b", "c", "d", "e"}}},
+        {"no header row",
+         "1;Anna;5\n2;Bernd;6\n",
+         {{"Column1", "Column2", "Column3"}, {"1", "Anna", "5"}, {"2", "Bernd", "6"}}},
+        {"a delimiter ending every line, a repeated header",
+         "Name;Ort;\nAnna;Berlin;\nName;Ort;\nBernd;Köln;\n",
+         {{"Name", "Ort"}, {"Anna", "Berlin"}, {"Bernd", "Köln"}}},
     };
     auto& single = open(R"({"header_cleaning": true})").single;
     EXPECT_EQ(single.preview_cells(), SAMPLE);  // as the window opens
