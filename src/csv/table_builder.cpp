@@ -6,9 +6,22 @@
 
 namespace csv {
 
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    const size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string_view::npos)
+        return {};
+    return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+}
+
+}  // namespace
+
 void TableBuilder::count_rare_width(size_t record, size_t cells) {
     if (record == 0) {
         header_width_ = cells;
+        const std::string_view first = trimmed(table_.record_cell_at(0));
+        header_first_byte_ = first.empty() ? '\0' : first[0];
         return;
     }
     if (rows_by_rare_width_[cells]++ == 0)
@@ -22,15 +35,15 @@ void TableBuilder::start_without_header(size_t width) {
         generated_names_.push_back("Column" + std::to_string(column + 1));
 }
 
+
 // A record equal to the header, each field trimmed: the header of a file joined onto this one.
+// Called for every record of the header's width, so the first byte decides most of them.
 bool TableBuilder::repeats_header() const {
     const Table& t = table_;
-    const auto trimmed = [](std::string_view text) {
-        const size_t begin = text.find_first_not_of(" \t");
-        if (begin == std::string_view::npos)
-            return std::string_view();
-        return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-    };
+    const uint64_t begin = open_record_start_ == 0 ? 0 : t.cell_ends_[open_record_start_ - 1];
+    const char first = t.cell_ends_[open_record_start_] > begin ? t.text_.data()[begin] : '\0';
+    if (first != header_first_byte_ && first != ' ' && first != '\t')
+        return false;
     for (size_t column = 0; column < header_width_; ++column) {
         if (trimmed(t.record_cell_at(column)) !=
             trimmed(t.record_cell_at(open_record_start_ + column)))
