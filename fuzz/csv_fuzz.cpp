@@ -55,32 +55,19 @@ void check_table(const csv::Table& table, std::string_view input, bool utf8) {
     }
 }
 
-// The parser must read the same table wherever its input is cut: UTF-8 text fed in pieces of
-// `piece` bytes, each after the bytes the parser held back, against the reader's own read.
-void check_cut_anywhere(const csv::Table& table, std::string_view raw, char delimiter,
-                        size_t piece) {
-    // The reader drops what a cell cannot hold before it parses; so does this reading.
-    std::string filtered(raw);
-    filtered.resize(csv::XmlCharacterFilter().filter(filtered.data(), filtered.size()));
-    std::string_view text = filtered;
-    const csv::Dialect dialect{delimiter, csv::blank_follows_every_delimiter(text, delimiter)};
-    // Lines before the table stand apart from it: the same lines, and the table after them.
-    // Whether a last line without its end counts depends on how much of the file the reader had
-    // at its first look, so either reading may be the reader's.
-    if (!table.preamble().empty()) {
-        bool found = false;
-        for (const bool complete : {true, false}) {
-            const csv::Preamble preamble =
-                csv::find_preamble(text, delimiter, dialect.blank_after_delimiter, complete);
-            if (preamble.lines == table.preamble()) {
-                text.remove_prefix(preamble.text_length);
-                found = true;
-                break;
-            }
-        }
-        check(found);
-    }
+// `text` parsed in pieces of `piece` bytes, each after the bytes the parser held back, with the
+// shape the reader would have found, gives `table`.
+bool cut_reads_alike(const csv::Table& table, std::string_view text, const csv::Dialect& dialect,
+                     const csv::TextShape& shape, size_t piece) {
+    text.remove_prefix(shape.preamble.text_length);
     csv::TableBuilder builder;
+    if (shape.last_field_no_column)
+        builder.drop_empty_last_field();
+    if (shape.no_header_row) {
+        builder.start_without_header(shape.header_width);
+    } else {
+        builder.leave_out_repeated_headers();
+    }
     csv::Parser parser(dialect, std::nullopt);
     csv::TextArena& arena = builder.arena();
     arena.reserve(text.size() + 1);
@@ -94,13 +81,44 @@ void check_cut_anywhere(const csv::Table& table, std::string_view raw, char deli
     }
     parser.finish(builder);
     const csv::Table cut = builder.finish();
-    check(cut.column_count() == table.column_count() && cut.row_count() == table.row_count());
-    for (size_t c = 0; c < table.column_count(); ++c)
-        check(cut.column_name(c) == table.column_name(c));
-    for (size_t r = 0; r < table.row_count(); ++r) {
-        for (size_t c = 0; c < table.column_count(); ++c)
-            check(cut.value(r, c) == table.value(r, c));
+    if (cut.column_count() != table.column_count() || cut.row_count() != table.row_count())
+        return false;
+    for (size_t c = 0; c < table.column_count(); ++c) {
+        if (cut.column_name(c) != table.column_name(c))
+            return false;
     }
+    for (size_t r = 0; r < table.row_count(); ++r) {
+        for (size_t c = 0; c < table.column_count(); ++c) {
+            if (cut.value(r, c) != table.value(r, c))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The parser must read the same table wherever its input is cut: UTF-8 text fed in pieces
+// against the reader's own read.
+void check_cut_anywhere(const csv::Table& table, std::string_view raw, char delimiter,
+                        size_t piece) {
+    // The reader drops what a cell cannot hold before it parses; so does this reading.
+    std::string filtered(raw);
+    filtered.resize(csv::XmlCharacterFilter().filter(filtered.data(), filtered.size()));
+    const std::string_view text = filtered;
+    const csv::Dialect dialect{delimiter, csv::blank_follows_every_delimiter(text, delimiter)};
+    // The shape (lines before the table among them) comes from the reader's first look: whether
+    // a last line without its end counts depends on how much of the file it had then, so either
+    // reading may be the reader's.
+    bool alike = false;
+    for (const bool complete : {true, false}) {
+        const csv::TextShape shape =
+            csv::sniff_shape(text, delimiter, dialect.blank_after_delimiter, complete);
+        if (shape.preamble.lines == table.preamble() &&
+            cut_reads_alike(table, text, dialect, shape, piece)) {
+            alike = true;
+            break;
+        }
+    }
+    check(alike);
 }
 
 }  // namespace
