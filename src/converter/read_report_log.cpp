@@ -135,6 +135,18 @@ std::string trailing_delimiter_message(const csv::ReadReport& report,
         input_file);
 }
 
+std::string replaced_units_message(const csv::ReadReport& report, const std::string& input_file) {
+    const csv::ReplacedUnits& replaced = report.replaced_units;
+    if (replaced.count == 0)
+        return {};
+    return fmt::format(
+        "{} beschädigte UTF-16-{} (einzelnes Surrogat oder unvollständiges Zeichen am Dateiende) "
+        "durch das Ersatzzeichen U+FFFD ersetzt, alle anderen Zeichen gelesen (das erste in Zeile "
+        "{}): {}",
+        replaced.count, replaced.count == 1 ? "Codeeinheit" : "Codeeinheiten", replaced.first_line,
+        input_file);
+}
+
 std::string repeated_header_message(const csv::ReadReport& report, const std::string& input_file) {
     if (report.repeated_headers.rows == 0)
         return {};
@@ -198,8 +210,9 @@ void log_read_report(const csv::ReadReport& report, ReadOrigin origin, size_t co
             config::log_info(info);
     }
     for (const std::string& warning :
-         {repeated_header_message(report, input_file), row_width_message(report, input_file),
-          open_quote_message(report, input_file), dropped_characters_message(report, input_file),
+         {replaced_units_message(report, input_file), repeated_header_message(report, input_file),
+          row_width_message(report, input_file), open_quote_message(report, input_file),
+          dropped_characters_message(report, input_file),
           line_start_marks_message(report, input_file), empty_file_message(report, input_file)}) {
         if (!warning.empty())
             config::log_warning(warning);

@@ -5,23 +5,6 @@
 
 namespace csv {
 
-uint64_t count_line_ends(std::string_view bytes, bool& ends_with_cr) {
-    uint64_t count = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r') {
-            ++count;
-        } else if (bytes[i] == '\n') {
-            // A LF right after a CR belongs to that CR's line end.
-            const bool after_cr = i > 0 ? bytes[i - 1] == '\r' : ends_with_cr;
-            if (!after_cr)
-                ++count;
-        }
-    }
-    if (!bytes.empty())
-        ends_with_cr = bytes.back() == '\r';
-    return count;
-}
-
 size_t MemorySource::read(char* buffer, size_t size) {
     const size_t count = std::min(size, bytes_.size() - position_);
     if (count > 0)
@@ -30,10 +13,39 @@ size_t MemorySource::read(char* buffer, size_t size) {
     return count;
 }
 
-uint64_t MemorySource::line_at(uint64_t byte_offset) const {
-    bool ends_with_cr = false;
+void LineEndCounter::unit(uint32_t unit) {
+    if (unit == '\r') {
+        ++line_ends_;
+    } else if (unit == '\n' && !after_cr_) {
+        ++line_ends_;
+    }
+    after_cr_ = unit == '\r';
+}
+
+void LineEndCounter::count(std::string_view bytes) {
+    if (units_ == LineUnits::Bytes) {
+        for (const char c : bytes)
+            unit(static_cast<unsigned char>(c));
+        return;
+    }
+    const bool big_endian = units_ == LineUnits::Utf16Be;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (odd_byte_ < 0) {
+            odd_byte_ = byte;
+            continue;
+        }
+        const auto first = static_cast<uint32_t>(odd_byte_);
+        unit(big_endian ? (first << 8) | byte : first | (uint32_t{byte} << 8));
+        odd_byte_ = -1;
+    }
+}
+
+uint64_t MemorySource::line_at(uint64_t byte_offset, LineUnits units) const {
     const size_t end = static_cast<size_t>(std::min<uint64_t>(byte_offset, bytes_.size()));
-    return 1 + count_line_ends(bytes_.substr(0, end), ends_with_cr);
+    LineEndCounter counter(units);
+    counter.count(bytes_.substr(0, end));
+    return 1 + counter.line_ends();
 }
 
 }  // namespace csv

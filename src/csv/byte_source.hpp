@@ -9,6 +9,8 @@
 
 namespace csv {
 
+enum class LineUnits { Bytes, Utf16Le, Utf16Be };
+
 class ByteSource {
   public:
     virtual ~ByteSource() = default;
@@ -19,12 +21,25 @@ class ByteSource {
     // Fills `buffer` with up to `size` bytes; fewer only at the end. Throws ReadError.
     virtual size_t read(char* buffer, size_t size) = 0;
     // The line (from 1) holding the byte at `byte_offset`, counting LF, CR LF and lone CR as line
-    // ends; 0 when it cannot be told. Used for error messages only, so it may be slow.
-    virtual uint64_t line_at(uint64_t byte_offset) const = 0;
+    // ends, each a byte or, in UTF-16 text, a code unit of the given byte order; 0 when it cannot
+    // be told. Used for messages only, so it may be slow.
+    virtual uint64_t line_at(uint64_t byte_offset, LineUnits units = LineUnits::Bytes) const = 0;
 };
 
-// Counts the line ends before `byte_offset` in `bytes` (a CR LF pair counts once).
-uint64_t count_line_ends(std::string_view bytes, bool& ends_with_cr);
+// Counts line ends in text that arrives in pieces (a CR LF pair counts once, also across pieces).
+class LineEndCounter {
+  public:
+    explicit LineEndCounter(LineUnits units = LineUnits::Bytes) : units_(units) {}
+    void count(std::string_view bytes);
+    uint64_t line_ends() const { return line_ends_; }
+
+  private:
+    void unit(uint32_t unit);
+    LineUnits units_;
+    uint64_t line_ends_ = 0;
+    bool after_cr_ = false;
+    int odd_byte_ = -1;  // a UTF-16 unit's first byte, waiting for the next piece
+};
 
 class MemorySource : public ByteSource {
   public:
@@ -33,7 +48,7 @@ class MemorySource : public ByteSource {
     const std::string& name() const override { return name_; }
     uint64_t size_hint() const override { return bytes_.size(); }
     size_t read(char* buffer, size_t size) override;
-    uint64_t line_at(uint64_t byte_offset) const override;
+    uint64_t line_at(uint64_t byte_offset, LineUnits units) const override;
 
   private:
     std::string_view bytes_;

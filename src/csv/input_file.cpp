@@ -86,24 +86,23 @@ size_t InputFile::read(char* buffer, size_t size) {
     return total;
 }
 
-uint64_t InputFile::line_at(uint64_t byte_offset) const {
+uint64_t InputFile::line_at(uint64_t byte_offset, LineUnits units) const {
     std::FILE* again = platform::open_file(native_path(path_), "rb");
     if (again == nullptr)
         return 0;
     std::string buffer(1 << 16, '\0');
-    uint64_t line_ends = 0;
+    LineEndCounter counter(units);
     uint64_t remaining = byte_offset;
-    bool ends_with_cr = false;
     while (remaining > 0) {
         const size_t want = static_cast<size_t>(std::min<uint64_t>(remaining, buffer.size()));
         const size_t got = std::fread(buffer.data(), 1, want, again);
         if (got == 0)
             break;
-        line_ends += count_line_ends(std::string_view(buffer.data(), got), ends_with_cr);
+        counter.count(std::string_view(buffer.data(), got));
         remaining -= got;
     }
     std::fclose(again);
-    return line_ends + 1;
+    return counter.line_ends() + 1;
 }
 
 }  // namespace csv

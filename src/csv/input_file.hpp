@@ -24,7 +24,7 @@ class InputFile : public ByteSource {
     uint64_t size_hint() const override { return size_hint_; }
     size_t read(char* buffer, size_t size) override;
     // Reads the file again from its start up to byte_offset.
-    uint64_t line_at(uint64_t byte_offset) const override;
+    uint64_t line_at(uint64_t byte_offset, LineUnits units) const override;
 
   private:
     std::string path_;

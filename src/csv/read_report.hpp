@@ -21,6 +21,11 @@ struct OpenQuote {
     uint64_t lines_taken = 0;  // lines from there to the end, all in that one field
 };
 
+struct ReplacedUnits {
+    size_t count = 0;
+    uint64_t first_line = 0;  // line (from 1) of the first; 0: none
+};
+
 struct ReadReport {
     Encoding encoding = Encoding::Utf8;
     bool byte_order_mark = false;  // a UTF-8 signature or a UTF-16 mark was skipped
@@ -52,6 +57,8 @@ struct ReadReport {
     bool no_header_row = false;
     // Lines equal to the header inside the data (joined files), left out of the table.
     RowWidthDeviation repeated_headers;
+    // Broken UTF-16 units (unpaired surrogates, an odd byte at the end), read as U+FFFD.
+    ReplacedUnits replaced_units;
     // The text held no record at all: empty, only a byte-order mark, only empty lines.
     bool no_record = false;
 };

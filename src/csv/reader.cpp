@@ -196,10 +196,12 @@ class ChunkedReader {
         const size_t begin = arena.size();
         const Utf16Decode result = decode_utf16(spec_.encoding == Encoding::Utf16Be, raw + skip,
                                                 length - skip, arena.data() + begin + held, at_end);
-        if (result.invalid) {
-            throw_decoding_error(source_, spec_.encoding, input_offset_ + skip + result.consumed,
-                                 raw[skip + result.consumed]);
+        if (result.replaced > 0 && report_.replaced_units.count == 0) {
+            report_.replaced_units.first_line = source_.line_at(
+                input_offset_ + skip + result.first_replaced,
+                spec_.encoding == Encoding::Utf16Be ? LineUnits::Utf16Be : LineUnits::Utf16Le);
         }
+        report_.replaced_units.count += result.replaced;
         const size_t used = skip + result.consumed;
         input_offset_ += used;
         carry_ = length - used;

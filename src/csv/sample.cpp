@@ -83,9 +83,8 @@ Sample read_sample(ByteSource& source, Encoding encoding, size_t max_characters)
         decoded.resize(got * 2 + 8);
         const Utf16Decode result =
             decode_utf16(big_endian, raw.data() + skipped, got - skipped, decoded.data(), at_end);
+        // A broken unit reads as U+FFFD, as in the read.
         decoded.resize(result.written);
-        failed = result.invalid;
-        failure_offset = skipped + result.consumed;
     } else {
         if (encoding == Encoding::Utf8Sig && got >= 3 && raw[0] == '\xEF' && raw[1] == '\xBB' &&
             raw[2] == '\xBF') {

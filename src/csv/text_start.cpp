@@ -1,6 +1,7 @@
 #include "csv/text_start.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,8 +44,61 @@ Signature signature_of(std::string_view bytes) {
     return Signature::None;
 }
 
-// UTF-16 text of Latin letters, digits and signs has a NUL in every other byte: the high byte of
-// each code unit. The other half is almost free of NULs (only U+xx00 characters give one).
+// What the look's bytes are as 16-bit units of one byte order.
+struct UnitCounts {
+    size_t units = 0;
+    size_t line_ends = 0;   // U+000A, U+000D
+    size_t delimiters = 0;  // , ; tab |
+    size_t broken = 0;      // NUL, other control characters, unpaired surrogates, U+FFFE/FFFF
+};
+
+UnitCounts count_units(std::string_view bytes, bool big_endian) {
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto unit_at = [&](size_t i) -> uint32_t {
+        return big_endian ? (in[i] << 8) | in[i + 1] : in[i] | (in[i + 1] << 8);
+    };
+    UnitCounts counts;
+    counts.units = bytes.size() / 2;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const uint32_t unit = unit_at(i);
+        if (unit == '\n' || unit == '\r') {
+            ++counts.line_ends;
+        } else if (unit == ',' || unit == ';' || unit == '\t' || unit == '|') {
+            ++counts.delimiters;
+        } else if (unit < 0x20 || unit == 0xFFFE || unit == 0xFFFF) {
+            ++counts.broken;
+        } else if (unit >= 0xD800 && unit <= 0xDBFF) {
+            const bool paired =
+                i + 3 < bytes.size() && unit_at(i + 2) >= 0xDC00 && unit_at(i + 2) <= 0xDFFF;
+            if (paired) {
+                i += 2;
+            } else if (i + 3 < bytes.size()) {
+                ++counts.broken;  // a high surrogate cut off by the look's end is none
+            }
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            ++counts.broken;
+        }
+    }
+    return counts;
+}
+
+// UTF-16 is told by the structure of its units, in any script: in the right byte order the line
+// ends and delimiters are units of their own (U+000A, U+003B), and almost every unit is a valid
+// character. Read in the wrong order, or as 16-bit units of 8-bit text, the same bytes give
+// control characters, lone surrogates and no line-end unit. Text in an 8-bit encoding has no
+// NUL bytes to form those units: a stray NUL next to a line end forms one such unit by chance,
+// so two are asked for, and as many as a table with long lines of text has at least.
+bool looks_like_utf16(const UnitCounts& counts, bool whole_file) {
+    const size_t marks = counts.line_ends + counts.delimiters;
+    if (marks < 2 || (counts.line_ends == 0 && !whole_file) || marks * 400 < counts.units)
+        return false;
+    // A damaged unit or two, or one in a hundred: they are replaced while reading.
+    return counts.broken <= 2 || counts.broken * 100 <= counts.units;
+}
+
+// A short line of Latin letters, digits and signs has too few line ends and delimiters to tell,
+// but a NUL in every other byte: the high byte of each code unit. The other half is almost free
+// of NULs (only U+xx00 characters give one).
 std::optional<TextStart::Kind> utf16_by_nul_pattern(std::string_view bytes) {
     const size_t units = bytes.size() / 2;
     if (units < 2)
@@ -62,6 +116,26 @@ std::optional<TextStart::Kind> utf16_by_nul_pattern(std::string_view bytes) {
     if (pattern(nul_even, nul_odd))
         return TextStart::Kind::Utf16Be;
     return std::nullopt;
+}
+
+std::optional<TextStart::Kind> utf16_by_structure(std::string_view bytes, bool whole_file) {
+    const UnitCounts little = count_units(bytes, false);
+    const UnitCounts big = count_units(bytes, true);
+    const bool le = looks_like_utf16(little, whole_file);
+    const bool be = looks_like_utf16(big, whole_file);
+    if (le && be) {
+        // Both orders read (a text of U+0A0A and the like): the one with more structure wins.
+        const size_t le_marks = little.line_ends + little.delimiters;
+        const size_t be_marks = big.line_ends + big.delimiters;
+        if (le_marks == be_marks)
+            return std::nullopt;
+        return le_marks > be_marks ? TextStart::Kind::Utf16Le : TextStart::Kind::Utf16Be;
+    }
+    if (le)
+        return TextStart::Kind::Utf16Le;
+    if (be)
+        return TextStart::Kind::Utf16Be;
+    return utf16_by_nul_pattern(bytes);
 }
 
 }  // namespace
@@ -92,7 +166,8 @@ TextStart inspect_text_start(ByteSource& source) {
     }
     if (start.nul_bytes == 0)
         return start;
-    if (const auto utf16 = utf16_by_nul_pattern(bytes)) {
+    const bool whole_file = bytes.size() < TEXT_START_BYTES;
+    if (const auto utf16 = utf16_by_structure(bytes, whole_file)) {
         start.kind = *utf16;
         return start;
     }

@@ -1,9 +1,10 @@
 // A look at the first bytes of a file before any encoding trial. A UTF-16 byte-order mark, or
-// failing that the NUL pattern of UTF-16 text (every other byte NUL), decides the encoding
-// outright. A file is judged no text only when that is evident: a known signature of a binary
-// format at its start, or NUL bytes in more than a small share of the bytes looked at. A single NUL
-// byte in text (database exports pad fields with them) is no verdict: the reader drops it. Pure
-// function over its source; thread-safe as far as the source is.
+// failing that the structure of UTF-16 text in any script (line ends and delimiters as units of
+// their own, almost every unit a valid character), decides the encoding outright. A file is judged
+// no text only when that is evident: a known signature of a binary format at its start, or NUL
+// bytes in more than a small share of the bytes looked at. A single NUL byte in text (database
+// exports pad fields with them) is no verdict: the reader drops it. Pure function over its source;
+// thread-safe as far as the source is.
 #pragma once
 
 #include <cstddef>
@@ -37,8 +38,8 @@ enum class Signature {
 struct TextStart {
     enum class Kind {
         Text,      // no verdict: the encoding trials decide
-        Utf16Le,   // FF FE, or the NUL pattern of little-endian UTF-16
-        Utf16Be,   // FE FF, or the NUL pattern of big-endian UTF-16
+        Utf16Le,   // FF FE, or the structure of little-endian UTF-16
+        Utf16Be,   // FE FF, or the structure of big-endian UTF-16
         Binary,    // a signature (see `signature`) or too many NUL bytes
         Workbook,  // a ZIP package or the old compound format: an Excel workbook renamed
     };

@@ -33,7 +33,13 @@ Utf16Decode decode_utf16(bool big_endian, const char* input, size_t size, char* 
     const auto unit_at = [&](size_t i) -> uint32_t {
         return big_endian ? (in[i] << 8) | in[i + 1] : in[i] | (in[i + 1] << 8);
     };
+    Utf16Decode result;
     char* out = output;
+    const auto replace = [&](size_t at) {
+        if (result.replaced++ == 0)
+            result.first_replaced = at;
+        out = put_utf8(out, 0xFFFD);
+    };
     size_t i = 0;
     while (i + 1 < size) {
         const uint32_t unit = unit_at(i);
@@ -43,19 +49,33 @@ Utf16Decode decode_utf16(bool big_endian, const char* input, size_t size, char* 
             continue;
         }
         if (unit >= 0xDC00) {
-            return {i, static_cast<size_t>(out - output), true};
+            replace(i);
+            i += 2;
+            continue;
         }
         if (i + 3 >= size) {
-            return {i, static_cast<size_t>(out - output), at_end};
+            if (!at_end)
+                break;
+            replace(i);
+            i += 2;
+            continue;
         }
         const uint32_t low = unit_at(i + 2);
         if (low < 0xDC00 || low > 0xDFFF) {
-            return {i, static_cast<size_t>(out - output), true};
+            replace(i);
+            i += 2;
+            continue;
         }
         out = put_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         i += 4;
     }
-    return {i, static_cast<size_t>(out - output), i < size && at_end};
+    if (at_end && i + 1 == size) {
+        replace(i);
+        ++i;
+    }
+    result.consumed = i;
+    result.written = static_cast<size_t>(out - output);
+    return result;
 }
 
 }  // namespace csv

@@ -222,4 +222,61 @@ TEST_F(ReadingWarnings, StrayNulBytesAreDroppedWithOneWarningAndUtf16WithoutMark
     }
 }
 
+// Cyrillic UTF-16 without a mark was read as UTF-8 with its high bytes dropped, Japanese was
+// refused as no text, and one broken unit failed the whole file with the encoding message.
+TEST_F(ReadingWarnings, Utf16WithoutAMarkIsReadInAnyScriptAndABrokenUnitIsTold) {
+    struct Case {
+        const char* what;
+        std::u16string text;
+        std::string value;  // row 0, column 1
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"Cyrillic",
+         u"\u0418\u043c\u044f;\u0413\u043e\u0440\u043e\u0434\r\n\u0418\u0432\u0430\u043d;"
+         u"\u041c\u043e\u0441\u043a\u0432\u0430\r\n",
+         "Москва", ""},
+        {"Greek",
+         u"\u038c\u03bd\u03bf\u03bc\u03b1;\u03a0\u03cc\u03bb\u03b7\n\u0393\u03b9\u03ac"
+         u"\u03bd\u03bd\u03b7\u03c2;\u0391\u03b8\u03ae\u03bd\u03b1\n",
+         "Αθήνα", ""},
+        {"Japanese", u"\u540d\u524d\t\u90fd\u5e02\n\u5c71\u7530\t\u6771\u4eac\n", "東京", ""},
+        {"a lone surrogate in line 3", u"Name;Ort\nA;Bonn\nB;K\xDC00ln\nC;Ulm\n", "Bonn",
+         "1 beschädigte UTF-16-Codeeinheit (einzelnes Surrogat oder unvollständiges Zeichen am "
+         "Dateiende) durch das Ersatzzeichen U+FFFD ersetzt, alle anderen Zeichen gelesen (das "
+         "erste in Zeile 3): "},
+        {"Cyrillic with an odd byte at the end",
+         u"\u0418\u043c\u044f;\u0413\u043e\u0440\u043e\u0434\n\u0418\u0432\u0430\u043d;"
+         u"\u041a\u0438\u0435\u0432\u00ff",
+         "Киев\uFFFD",
+         "1 beschädigte UTF-16-Codeeinheit (einzelnes Surrogat oder unvollständiges Zeichen am "
+         "Dateiende) durch das Ersatzzeichen U+FFFD ersetzt, alle anderen Zeichen gelesen (das "
+         "erste in Zeile 2): "},
+    };
+    const config::Settings automatic = settings_with("Auto");
+    for (const auto& c : cases) {
+        for (const bool big_endian : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (big_endian ? " BE" : " LE"));
+            std::string bytes;
+            for (const char16_t unit : c.text) {
+                const char high = static_cast<char>(unit >> 8);
+                const char low = static_cast<char>(unit & 0xFF);
+                bytes += big_endian ? high : low;
+                bytes += big_endian ? low : high;
+            }
+            if (c.text.back() == u'\u00ff')
+                bytes.pop_back();  // half a unit
+            const std::string path = write("unicode.csv", bytes);
+            const size_t before = warnings().size();
+            const csv::Table table = converter::read_csv_robust(path, &automatic);
+            ASSERT_EQ(table.column_count(), 2u);
+            EXPECT_EQ(table.value(0, 1), c.value);
+            const auto all = warnings();
+            const std::vector<std::string> told(all.begin() + static_cast<long>(before), all.end());
+            EXPECT_EQ(told, c.warning.empty() ? std::vector<std::string>{}
+                                              : std::vector<std::string>{c.warning + path});
+        }
+    }
+}
+
 }  // namespace

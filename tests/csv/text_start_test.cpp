@@ -38,7 +38,7 @@ csv::TextStart start_of(const std::string& bytes) {
     return csv::inspect_text_start(source);
 }
 
-TEST(TextStart, MarksAndNulPatternsDecideUtf16AndOnlyEvidentBinaryIsRefused) {
+TEST(TextStart, MarksAndStructureDecideUtf16AndOnlyEvidentBinaryIsRefused) {
     using Kind = csv::TextStart::Kind;
     using csv::Signature;
     struct Case {
@@ -124,31 +124,75 @@ TEST(TextStart, Utf32MarksInBothByteOrders) {
     }
 }
 
-TEST(Utf16Decoding, PairsAndSplitsAndUnpairedSurrogates) {
+TEST(Utf16Decoding, PairsSplitsAndBrokenUnitsReadAsTheReplacementCharacter) {
     // "aä€😀" in UTF-16 LE: 61 00, E4 00, AC 20, 3D D8 00 DE.
     const std::string le("a\0\xE4\0\xAC\x20\x3D\xD8\x00\xDE", 10);
-    std::string out(64, '\0');
-    csv::Utf16Decode whole = csv::decode_utf16(false, le.data(), le.size(), out.data(), true);
-    EXPECT_FALSE(whole.invalid);
-    EXPECT_EQ(out.substr(0, whole.written), "aä€😀");
-    // Cut inside the pair: the high surrogate waits for more; at the end it is an error.
-    const csv::Utf16Decode cut = csv::decode_utf16(false, le.data(), 8, out.data(), false);
-    EXPECT_FALSE(cut.invalid);
-    EXPECT_EQ(cut.consumed, 6u);
-    EXPECT_TRUE(csv::decode_utf16(false, le.data(), 8, out.data(), true).invalid);
-    // An odd byte waits too.
-    EXPECT_EQ(csv::decode_utf16(false, le.data(), 3, out.data(), false).consumed, 2u);
-    EXPECT_TRUE(csv::decode_utf16(false, le.data(), 3, out.data(), true).invalid);
-    // A low surrogate alone, and a high one followed by no low one.
-    const std::string lone_low("a\0\x00\xDC", 4);
-    const csv::Utf16Decode low = csv::decode_utf16(false, lone_low.data(), 4, out.data(), true);
-    EXPECT_TRUE(low.invalid);
-    EXPECT_EQ(low.consumed, 2u);
-    const std::string high_then_a(
-        "\x3D\xD8"
-        "a\0",
-        4);
-    EXPECT_TRUE(csv::decode_utf16(false, high_then_a.data(), 4, out.data(), true).invalid);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool at_end;
+        std::string text;
+        size_t consumed, replaced, first_replaced;
+    };
+    const Case cases[] = {
+        {"whole", le, true, "aä€😀", 10, 0, 0},
+        {"cut inside the pair: the high surrogate waits", le.substr(0, 8), false, "aä€", 6, 0, 0},
+        {"a high surrogate at the end", le.substr(0, 8), true, "aä€\uFFFD", 8, 1, 6},
+        {"an odd byte waits", le.substr(0, 3), false, "a", 2, 0, 0},
+        {"an odd byte at the end", le.substr(0, 3), true, "a\uFFFD", 3, 1, 2},
+        {"a low surrogate alone",
+         std::string("a\0\x00\xDC"
+                     "b\0",
+                     6),
+         true, "a\uFFFDb", 6, 1, 2},
+        {"a high surrogate before no low one",
+         std::string("\x3D\xD8"
+                     "a\0\x3D\xD8",
+                     6),
+         true, "\uFFFDa\uFFFD", 6, 2, 0},
+    };
+    for (const auto& c : cases) {
+        std::string out(c.bytes.size() * 2 + 8, '\0');
+        const csv::Utf16Decode result =
+            csv::decode_utf16(false, c.bytes.data(), c.bytes.size(), out.data(), c.at_end);
+        EXPECT_EQ(out.substr(0, result.written), c.text) << c.what;
+        EXPECT_EQ(result.consumed, c.consumed) << c.what;
+        EXPECT_EQ(result.replaced, c.replaced) << c.what;
+        EXPECT_EQ(result.first_replaced, c.first_replaced) << c.what;
+    }
+}
+
+// Without a mark, UTF-16 is told by the structure of its units in any script; 8-bit text with a
+// stray NUL byte, and binary data, are not taken for it.
+TEST(TextStart, Utf16WithoutAMarkInAnyScriptAndBothByteOrders) {
+    using Kind = csv::TextStart::Kind;
+    const std::u16string scripts[] = {
+        u"Name;Ort;Betrag\r\nJ\u00f6rg;K\u00f6ln;12,50\r\nAnna;Bonn;3\r\n",
+        u"\u0418\u043c\u044f;\u0413\u043e\u0440\u043e\u0434\n\u0418\u0432\u0430\u043d;"
+        u"\u041c\u043e\u0441\u043a\u0432\u0430\n\u0408\u0409\u040a;\u041a\u0438\u0435\u0432\n",
+        u"\u038c\u03bd\u03bf\u03bc\u03b1;\u03a0\u03cc\u03bb\u03b7\n\u0393\u03b9\u03ac\u03bd\u03bd"
+        u"\u03b7\u03c2;\u0391\u03b8\u03ae\u03bd\u03b1\n",
+        u"\u540d\u524d\t\u90fd\u5e02\t\u91d1\u984d\n\u5c71\u7530\u592a\u90ce\t\u6771\u4eac\t"
+        u"\u5343\u5186\n\u4f50\u85e4\u82b1\u5b50\t\u5927\u962a\t\u4e07\u5186\n",
+        u"\u540d\u524d,\u90fd\u5e02\n",  // one line of Japanese
+    };
+    for (const std::u16string& text : scripts) {
+        for (const bool big_endian : {false, true}) {
+            const std::string bytes = utf16(text, big_endian, false);
+            EXPECT_EQ(start_of(bytes).kind, big_endian ? Kind::Utf16Be : Kind::Utf16Le)
+                << bytes.size() << " bytes, big endian " << big_endian;
+        }
+    }
+    std::string cp1252_with_nul = "Name;Ort\n" + std::string(1, '\0') + "J\xF6rg;K\xF6ln\n";
+    for (int i = 0; i < 50; ++i)
+        cp1252_with_nul += "Zeile " + std::to_string(i) +
+                           ";Stra\xDF"
+                           "e\n";
+    EXPECT_EQ(start_of(cp1252_with_nul).kind, Kind::Text);
+    std::string binary;
+    for (int i = 0; i < 2000; ++i)
+        binary += static_cast<char>((i * 7919) % 251 < 40 ? 0 : (i * 31) % 256);
+    EXPECT_EQ(start_of(binary).kind, Kind::Binary);
 }
 
 TEST(ReadCsv, Utf16FilesReadInBothByteOrdersAcrossChunkBorders) {
@@ -173,16 +217,23 @@ TEST(ReadCsv, Utf16FilesReadInBothByteOrdersAcrossChunkBorders) {
     }
 }
 
-TEST(ReadCsv, BrokenUtf16FailsNamingTheOffset) {
-    const std::string bytes = utf16(u"a\n", false) + std::string("\x00\xDC", 2);
-    csv::MemorySource source(bytes, "kaputt.csv");
-    try {
-        csv::read_csv(source, {';', Encoding::Utf16Le, std::nullopt, {}});
-        ADD_FAILURE() << "no error";
-    } catch (const csv::ReadError& error) {
-        EXPECT_EQ(error.kind(), csv::ReadError::Kind::InvalidBytes);
-        EXPECT_EQ(error.details().encoding, Encoding::Utf16Le);
-        EXPECT_EQ(error.byte_offset(), 6u);
+// A lone surrogate or a trailing odd byte used to fail the whole file; the line of the first is
+// counted in code units, so a character such as U+040A (a 0x0A byte) ends no line.
+TEST(ReadCsv, BrokenUtf16UnitsBecomeTheReplacementCharacterAndTheFirstLineIsNamed) {
+    for (const bool big_endian : {false, true}) {
+        std::string bytes = utf16(u"Name;Ort\n\u040a;Ko\n", big_endian);
+        bytes += big_endian ? std::string("\xDC\x00", 2) : std::string("\x00\xDC", 2);
+        bytes += utf16(u";Bonn\nEnde;x\n", big_endian, false) + "!";
+        csv::MemorySource source(bytes, "kaputt.csv");
+        csv::ReadReport report;
+        const Encoding encoding = big_endian ? Encoding::Utf16Be : Encoding::Utf16Le;
+        const csv::Table table = csv::read_csv(source, {';', encoding, std::nullopt, {}}, report);
+        EXPECT_EQ(csv_test::plain(table),
+                  (Plain{{"Name", "Ort"},
+                         {{"\u040a", "Ko"}, {"\uFFFD", "Bonn"}, {"Ende", "x"}, {"\uFFFD", ""}}}))
+            << big_endian;
+        EXPECT_EQ(report.replaced_units.count, 2u);
+        EXPECT_EQ(report.replaced_units.first_line, 3u);
     }
 }
 
