@@ -288,6 +288,7 @@ TEST_F(DashboardWindowTest, AWideFilesPreviewStartsInsideItsPanelWithAllRowsShow
         content += "\n";
     }
     enter("file_entry", csv_file("breit.csv", content));
+    ASSERT_TRUE(pump_until_previewed());  // the file is read beside the window
 
     HWND grid = control("preview_grid");
     HWND panel = control("preview_container");
@@ -304,6 +305,7 @@ TEST_F(DashboardWindowTest, AWideFilesPreviewStartsInsideItsPanelWithAllRowsShow
 // Numbers and dates sit at the right of their cells, as the sheet shows them; text at the left.
 TEST_F(DashboardWindowTest, PreviewNumbersSitAtTheRightOfTheirCellsAndTextAtTheLeft) {
     enter("file_entry", csv_file("zahlen.csv", "Artikel;Menge\nSchrauben;7\n"));
+    ASSERT_TRUE(pump_until_previewed());
     HWND grid = control("preview_grid");
     RECT row;
     ListView_GetItemRect(grid, 1, &row, LVIR_BOUNDS);
