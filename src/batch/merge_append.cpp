@@ -122,6 +122,7 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         // Where each input's rows begin in the stacked table: its values are typed by its own
         // columns, so a German and an English file's amounts both become numbers.
         std::vector<size_t> first_rows;
+        std::vector<char> delimiters;  // each input's: it settles what its columns leave open
         size_t stacked_rows = 0;
         PreambleBlocks preamble;
         for (size_t index = 0; index < total; ++index) {
@@ -136,6 +137,7 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
             }
             preamble.add(input, table);
             first_rows.push_back(stacked_rows);
+            delimiters.push_back(table.delimiter());
             stacked_rows += table.row_count();
             tables.push_back(std::move(table));
             if (progress_callback) {
@@ -153,7 +155,8 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         for (size_t index = 0; index < total && typing.detect; ++index) {
             const size_t end = index + 1 < total ? first_rows[index + 1] : combined.row_count();
             typing.blocks.push_back(
-                {first_rows[index], converter::decide_columns(combined, first_rows[index], end)});
+                {first_rows[index],
+                 converter::decide_columns(combined, first_rows[index], end, delimiters[index])});
             converter::log_column_rules(typing.blocks.back().rules, combined, file_list[index]);
         }
 

@@ -63,6 +63,7 @@ size_t write_styled_sheet(xlsx::Workbook& writer, const SheetNaming& naming,
     const SampledLengths lengths = sampled_lengths(table);
     size_t first_row = 0;
     std::vector<std::string> sheet_names;
+    bool shared_formats = false;
     for (size_t index = 0; index < sheets; ++index) {
         step = Step::WriteTable;
         sheet_names.push_back(naming(index + 1));
@@ -73,8 +74,8 @@ size_t write_styled_sheet(xlsx::Workbook& writer, const SheetNaming& naming,
             log_cut_cells(worksheet, 0, source);
         }
         const size_t sheet_rows = rows_on_sheet(index, rows, first_header_row);
-        write_table_to_sheet(writer, worksheet, table, typing, source, stop, first_row, sheet_rows,
-                             header_row);
+        shared_formats |= write_table_to_sheet(writer, worksheet, table, typing, source, stop,
+                                               first_row, sheet_rows, header_row);
         first_row += sheet_rows;
         step = Step::Style;
         apply_style_plan(worksheet, plan_excel_style(table, sheet_rows, lengths, settings),
@@ -83,6 +84,8 @@ size_t write_styled_sheet(xlsx::Workbook& writer, const SheetNaming& naming,
         if (index == 0)
             log_table_renames(worksheet, source);
     }
+    if (shared_formats)
+        log_shared_formats(source);
     log_table_spread(rows, sheet_names, source, first_header_row);
     return sheets;
 }

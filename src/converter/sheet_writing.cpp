@@ -45,7 +45,8 @@ namespace {
 // cost nothing.
 constexpr size_t ROWS_PER_STOP_CHECK = 16384;
 
-void write_cells(xlsx::Workbook& book, xlsx::Worksheet& worksheet, const csv::Table& table,
+// Returns whether values had to share number formats.
+bool write_cells(xlsx::Workbook& book, xlsx::Worksheet& worksheet, const csv::Table& table,
                  const TableTyping& typing, size_t first_row, size_t end_row, uint32_t header_row,
                  const std::stop_token& stop) {
     const size_t columns = table.column_count();
@@ -76,11 +77,12 @@ void write_cells(xlsx::Workbook& book, xlsx::Worksheet& worksheet, const csv::Ta
         writer.write_row(row - first_row, values);
     }
     end_block(end_row);
+    return writer.shared_formats();
 }
 
 }  // namespace
 
-void write_table_to_sheet(xlsx::Workbook& book, xlsx::Worksheet& worksheet, const csv::Table& table,
+bool write_table_to_sheet(xlsx::Workbook& book, xlsx::Worksheet& worksheet, const csv::Table& table,
                           const TableTyping& typing, const std::string& source_file,
                           const std::stop_token& stop, size_t first_row, size_t row_count,
                           uint32_t header_row) {
@@ -91,8 +93,9 @@ void write_table_to_sheet(xlsx::Workbook& book, xlsx::Worksheet& worksheet, cons
     const size_t end = begin + std::min(row_count, table.row_count() - begin);
     // Only the cells cut by this call: the sheet may hold earlier writes.
     const size_t cuts_before = worksheet.truncated_cells().size();
+    bool shared = false;
     try {
-        write_cells(book, worksheet, table, typing, begin, end, header_row, stop);
+        shared = write_cells(book, worksheet, table, typing, begin, end, header_row, stop);
     } catch (...) {
         // What was cut before the failure stays in the workbook that the failure road still
         // closes, so it is reported as well.
@@ -100,6 +103,7 @@ void write_table_to_sheet(xlsx::Workbook& book, xlsx::Worksheet& worksheet, cons
         throw;
     }
     log_cut_cells(worksheet, cuts_before, source_file);
+    return shared;
 }
 
 }  // namespace converter

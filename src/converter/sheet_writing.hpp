@@ -30,8 +30,9 @@ namespace converter {
 // Logs a WARNING naming source_file, the cell and the original length for every cell the writer
 // had to cut to Excel's 32,767 characters.
 // `worksheet` belongs to `book`; `typing` says how each block of rows is written, by the rows'
-// places in the whole table.
-void write_table_to_sheet(xlsx::Workbook& book, xlsx::Worksheet& worksheet, const csv::Table& table,
+// places in the whole table. Returns whether values had to share number formats for want of room
+// in the workbook (see TypedRowWriter).
+bool write_table_to_sheet(xlsx::Workbook& book, xlsx::Worksheet& worksheet, const csv::Table& table,
                           const TableTyping& typing, const std::string& source_file,
                           const std::stop_token& stop = {}, size_t first_row = 0,
                           size_t row_count = SIZE_MAX, uint32_t header_row = 0);

@@ -48,6 +48,7 @@ class SheetStreamer final : public csv::RowConsumer {
         first_header_row_ = 0;
         rows_ = 0;
         header_cells_ = 0;
+        shared_formats_ = false;
         lengths_ = {};
         rules_ = typing_.blocks.empty() ? ColumnRules() : typing_.blocks.front().rules;
         facts_.begin_read();
@@ -55,6 +56,8 @@ class SheetStreamer final : public csv::RowConsumer {
         gathering_ = typing_.detect && typing_.blocks.empty();
         holding_ = gathering_;
     }
+
+    void take_delimiter(char delimiter) override { facts_.take_delimiter(delimiter); }
 
     void take_preamble(const std::vector<std::vector<std::string>>& lines) override {
         preamble_ = lines;
@@ -101,22 +104,28 @@ class SheetStreamer final : public csv::RowConsumer {
     // The rules of every value of the file, and whether the rows were written by them: a value
     // past the held rows may have changed a column's decision.
     ColumnRules rules_of_the_file() const { return facts_.rules(); }
-    bool rows_written_by(const ColumnRules& rules) const { return rules == rules_; }
+    bool rows_written_by(const ColumnRules& rules) const {
+        return std::equal(rules.begin(), rules.end(), rules_.begin(), rules_.end(),
+                          xlsx::reads_alike);
+    }
 
     // The workbook with its sheets; created now for a file without any record.
     // `columns` is the table's final width.
     std::unique_ptr<xlsx::Workbook> release_workbook(size_t columns) {
         if (!writer_)
             open_sheet();
-        for (size_t sheet = 0; sheet < row_writers_.size(); ++sheet)
+        for (size_t sheet = 0; sheet < row_writers_.size(); ++sheet) {
             row_writers_[sheet]->mark_text_columns(
                 0, rows_on_sheet(sheet, rows_, first_header_row_), columns);
+            shared_formats_ = shared_formats_ || row_writers_[sheet]->shared_formats();
+        }
         row_writers_.clear();
         worksheet_ = nullptr;
         return std::move(writer_);
     }
 
     size_t rows() const { return rows_; }
+    bool shared_formats() const { return shared_formats_; }
     size_t header_cells() const { return header_cells_; }
     const SampledLengths& lengths() const { return lengths_; }
     const std::vector<std::string>& sheet_names() const { return sheet_names_; }
@@ -241,6 +250,7 @@ class SheetStreamer final : public csv::RowConsumer {
     HeldRows held_;
     size_t rows_ = 0;
     size_t header_cells_ = 0;
+    bool shared_formats_ = false;
     SampledLengths lengths_;
 };
 
@@ -344,6 +354,8 @@ size_t write_sheet_while_reading(std::unique_ptr<xlsx::Workbook>& writer,
         if (index == 0)
             log_table_renames(worksheet, input_file);
     }
+    if (streamer->shared_formats())
+        log_shared_formats(input_file);
     log_table_spread(rows, sheets, input_file, first_header_row);
     return sheets.size();
 }

@@ -33,16 +33,22 @@ using ColumnRules = std::vector<xlsx::ColumnRule>;
 class ColumnFactsGatherer final : public csv::RowConsumer {
   public:
     void begin_read() override { facts_.clear(); }
+    // The file's delimiter settles what its columns leave open (xlsx::decide_columns).
+    void take_delimiter(char delimiter) override { delimiter_ = delimiter; }
     void take_header(std::span<const std::string_view>) override {}
     void take_row(size_t row, std::span<const std::string_view> cells) override;
     ColumnRules rules() const;
 
   private:
     std::vector<xlsx::ColumnFacts> facts_;
+    char delimiter_ = 0;
 };
 
-// The rules of data rows [first_row, end_row) of a table in memory.
+// The rules of data rows [first_row, end_row) of a table in memory, read with `delimiter` (by
+// default the table's own).
 ColumnRules decide_columns(const csv::Table& table, size_t first_row, size_t end_row);
+ColumnRules decide_columns(const csv::Table& table, size_t first_row, size_t end_row,
+                           char delimiter);
 
 // The INFO line of every column that was typed or held back as text, naming the column by its
 // letter and its name in `names` and ending with `source`.
@@ -65,6 +71,10 @@ TableTyping type_table(const csv::Table& table, bool detect, const std::string& 
 
 // Writes data rows by their column rules and marks the columns kept as text. The header stands in
 // sheet row `header_row` (0-based), the data rows below it.
+//
+// Every look of a value gets its own number format while the workbook has room: at most
+// MAX_NUMBER_FORMATS per workbook, as spreadsheets accept. Past that, a value of a new look shares
+// the most common format of its column for its kind (numbers with their own decimals).
 class TypedRowWriter {
   public:
     TypedRowWriter(xlsx::Workbook& book, xlsx::Worksheet& sheet, bool detect,
@@ -78,10 +88,23 @@ class TypedRowWriter {
     // Marks the columns held as text among data rows [first_row, end_row) of `columns` columns;
     // with detection off, all of them.
     void mark_text_columns(size_t first_row, size_t end_row, size_t columns);
+    // Whether values were shown in a format shared with another look, for want of room.
+    bool shared_formats() const { return shared_formats_; }
 
   private:
+    // The looks a column's values came in, and how often.
+    struct ColumnLooks {
+        uint32_t last_format = 0;  // the last value's look, 0 before the first
+        uint32_t last_style = 0;
+        size_t last_index = 0;                              // into counts
+        std::vector<std::pair<uint32_t, uint64_t>> counts;  // look -> values
+        std::vector<std::pair<uint32_t, uint32_t>> shared;  // look -> style it shares
+    };
+
     const xlsx::ColumnRule& rule(size_t column) const;
-    uint32_t style_for(uint32_t format);
+    uint32_t style_for(size_t column, uint32_t format);
+    uint32_t new_style(ColumnLooks& looks, uint32_t format);
+    uint32_t shared_style(const ColumnLooks& looks, uint32_t format);
 
     xlsx::Workbook& book_;
     xlsx::Worksheet& sheet_;
@@ -89,9 +112,17 @@ class TypedRowWriter {
     uint32_t header_row_;
     ColumnRules rules_;
     xlsx::CellValue cell_;
-    std::unordered_map<uint32_t, uint32_t> styles_;  // display format -> cell format
-    uint32_t last_format_ = 0;
-    uint32_t last_style_ = 0;
+    std::unordered_map<uint32_t, uint32_t> styles_;  // look -> the cell format of its own
+    std::vector<ColumnLooks> looks_;                 // by column
+    bool shared_formats_ = false;
 };
+
+// Custom number formats per workbook: Excel's documented limit lies between 200 and 250.
+inline constexpr size_t MAX_NUMBER_FORMATS = 200;
+// Of those, the ones kept for looks shared past the limit, so that they keep their decimals.
+inline constexpr size_t SHARED_NUMBER_FORMATS = 32;
+
+// The INFO line of a file whose values share number formats (TypedRowWriter::shared_formats).
+void log_shared_formats(const std::string& source);
 
 }  // namespace converter

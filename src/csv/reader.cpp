@@ -50,8 +50,10 @@ class ChunkedReader {
         report_ = ReadReport{};
         report_.encoding = spec_.encoding;
         report_.delimiter = spec_.delimiter;
-        if (spec_.consumer != nullptr)
+        if (spec_.consumer != nullptr) {
             spec_.consumer->begin_read();
+            spec_.consumer->take_delimiter(spec_.delimiter);
+        }
         reserve_arena();
         const bool single_byte = is_single_byte(spec_.encoding);
         const bool utf16 = is_utf16(spec_.encoding);
@@ -80,6 +82,7 @@ class ChunkedReader {
         report_.dropped_characters = filter_.dropped();
         Table table = builder_.finish(&report_);
         table.set_preamble(std::move(preamble_));
+        table.set_delimiter(spec_.delimiter);
         return table;
     }
 

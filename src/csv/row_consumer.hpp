@@ -19,6 +19,8 @@ class RowConsumer {
     virtual ~RowConsumer() = default;
     // A read starts: whatever an earlier read handed over is stale.
     virtual void begin_read() = 0;
+    // The delimiter of this read: once, right after begin_read().
+    virtual void take_delimiter(char delimiter) { (void)delimiter; }
     // The lines before the table (csv/sniff_preamble.hpp), when the file has such lines: once,
     // before the header.
     virtual void take_preamble(const std::vector<std::vector<std::string>>& lines) { (void)lines; }

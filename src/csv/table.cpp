@@ -90,11 +90,15 @@ Table copy_part(const Table& table, size_t rows, size_t columns) {
 }  // namespace
 
 Table Table::first_rows(size_t n) const {
-    return copy_part(*this, std::min(n, row_count()), column_count_);
+    Table part = copy_part(*this, std::min(n, row_count()), column_count_);
+    part.delimiter_ = delimiter_;
+    return part;
 }
 
 Table Table::first_columns(size_t n) const {
-    return copy_part(*this, row_count(), std::min(n, column_count_));
+    Table part = copy_part(*this, row_count(), std::min(n, column_count_));
+    part.delimiter_ = delimiter_;
+    return part;
 }
 
 Table make_table(const std::vector<std::string>& column_names,

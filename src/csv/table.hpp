@@ -57,6 +57,11 @@ class Table {
     const std::vector<std::vector<std::string>>& preamble() const { return preamble_; }
     void set_preamble(std::vector<std::vector<std::string>> lines) { preamble_ = std::move(lines); }
 
+    // The delimiter the file was read with; 0 for a table not read from a file (or stacked from
+    // several).
+    char delimiter() const { return delimiter_; }
+    void set_delimiter(char delimiter) { delimiter_ = delimiter; }
+
     // Copies of the first n rows (all columns) or the first n columns (all rows); n may exceed
     // the table's size.
     Table first_rows(size_t n) const;
@@ -81,6 +86,7 @@ class Table {
     OffsetArray generated_ends_;  // end in names_text_ of the name of column header_width_ + i
     std::unordered_map<size_t, std::pair<uint64_t, uint64_t>> renamed_;  // offset, length
     std::vector<std::vector<std::string>> preamble_;
+    char delimiter_ = 0;
 };
 
 // A table from ready-made texts (tests, sample content, small built tables). Rows longer than

@@ -118,13 +118,15 @@ std::string number_digits(std::string_view number, const NumberLook& look, char 
         }
         integer = grouped;
     }
+    if (look.no_integer && integer == "0")
+        integer.clear();
     return look.decimals > 0 ? integer + mark + fraction : integer;
 }
 
 std::string number_text(std::string_view number, const NumberLook& look,
                         std::optional<DecimalMark> column_mark) {
-    const bool negative = !number.empty() && number.front() == '-';
-    if (negative)
+    const bool negative = (!number.empty() && number.front() == '-') || look.negative_zero;
+    if (!number.empty() && number.front() == '-')
         number.remove_prefix(1);
     const bool comma = column_mark == DecimalMark::Comma;
     const std::string digits = number_digits(number, look, comma ? ',' : '.', comma ? '.' : ',');

@@ -32,11 +32,14 @@ struct NumberLook {
     bool currency_after = false;
     bool prefix_blank = false;  // a blank behind a currency in front
     Minus minus = Minus::None;
+    bool no_integer = false;     // ".5": no digit before the mark
+    bool negative_zero = false;  // "-0,00": the value is 0, the minus only shown
 
     uint32_t pack() const {
         return NUMBER_FORMAT | decimals << 2 | uint32_t{grouping} << 7 | uint32_t{percent} << 8 |
                uint32_t{suffix_blank} << 9 | currency << 10 | uint32_t{currency_after} << 14 |
-               uint32_t{prefix_blank} << 15 | static_cast<uint32_t>(minus) << 16;
+               uint32_t{prefix_blank} << 15 | static_cast<uint32_t>(minus) << 16 |
+               uint32_t{no_integer} << 18 | uint32_t{negative_zero} << 19;
     }
     static NumberLook unpack(uint32_t f) {
         NumberLook look;
@@ -48,6 +51,8 @@ struct NumberLook {
         look.currency_after = f >> 14 & 1;
         look.prefix_blank = f >> 15 & 1;
         look.minus = static_cast<Minus>(f >> 16 & 3);
+        look.no_integer = f >> 18 & 1;
+        look.negative_zero = f >> 19 & 1;
         return look;
     }
 };

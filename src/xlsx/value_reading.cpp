@@ -1,5 +1,6 @@
 #include "xlsx/value_reading.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "xlsx/cell_rules.hpp"
@@ -13,6 +14,25 @@ namespace {
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
+}
+
+bool is_separator(char c) {
+    return c == '.' || c == ',';
+}
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The value without the blanks and tabs around it.
+std::string_view without_blanks(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && is_blank(text[begin]))
+        ++begin;
+    while (end > begin && is_blank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
 }
 
 // ---- Numbers ---------------------------------------------------------------------------------
@@ -43,7 +63,7 @@ bool parse_shape(std::string_view text, NumberShape& shape) {
         look.minus = Minus::Leading;
         ++i;
     }
-    if (i < n && !is_digit(text[i])) {
+    if (i < n && !is_digit(text[i]) && !is_separator(text[i])) {
         look.currency = currency_at(text, i, length);
         if (look.currency == 0)
             return false;
@@ -61,7 +81,7 @@ bool parse_shape(std::string_view text, NumberShape& shape) {
     while (i < n && (is_digit(text[i]) || text[i] == '.' || text[i] == ',')) {
         ++i;
     }
-    if (i == core_start || !is_digit(text[core_start]))
+    if (i == core_start)
         return false;
     shape.core = text.substr(core_start, i - core_start);
     if (i < n && text[i] == '-' && look.minus == Minus::None) {
@@ -90,6 +110,7 @@ struct CoreReading {
     bool valid = false;
     bool uses_mark = false;
     bool grouped = false;
+    bool no_integer = false;    // ".5": the fraction alone
     std::string_view integer;   // with its group separators
     std::string_view fraction;  // digits after the mark
 };
@@ -110,7 +131,11 @@ CoreReading read_core(std::string_view core, char mark) {
         }
     }
     const std::string_view integer = reading.integer;
-    if (integer.empty() || (integer[0] == '0' && integer.size() > 1))
+    if (integer.empty()) {
+        reading.no_integer = reading.valid = reading.uses_mark;
+        return reading;
+    }
+    if (integer[0] == '0' && integer.size() > 1)
         return reading;
     reading.grouped = integer.find(group) != std::string_view::npos;
     // Without separators the integer part may have any length; with them, the first group has
@@ -135,21 +160,90 @@ bool has_separator(std::string_view core) {
     return core.find_first_of(".,") != std::string_view::npos;
 }
 
-// Writes the plain decimal of a reading into `out`; false when the base rule refuses it (more
-// than 15 significant digits, a negative zero, a fraction too long to display).
-bool plain_decimal(const CoreReading& reading, bool negative, bool percent, std::string& out) {
-    if (reading.fraction.size() > static_cast<std::size_t>(MAX_DECIMALS))
-        return false;
+// Excel keeps 15 significant digits.
+constexpr std::size_t MAX_DIGITS = 15;
+
+// Whether a reading fits a number cell, and whether it must be rounded to do so: whole numbers
+// and integer parts of more than 15 digits do not fit, longer fractions are rounded.
+struct Fit {
+    bool fits = false;
+    bool rounds = false;
+};
+
+Fit fit_of(const CoreReading& reading) {
+    std::size_t integer_digits = 0;
+    for (char c : reading.integer)
+        integer_digits += is_digit(c) ? 1 : 0;
+    const std::string_view fraction = reading.fraction;
+    const bool integer_zero = integer_digits == 0 || reading.integer == "0";
+    std::size_t significant = integer_digits + fraction.size();
+    if (integer_zero) {
+        std::size_t zeros = 0;
+        while (zeros < fraction.size() && fraction[zeros] == '0')
+            ++zeros;
+        significant = fraction.size() - zeros;
+    }
+    if (significant <= MAX_DIGITS)
+        return {fraction.size() <= static_cast<std::size_t>(MAX_DECIMALS), false};
+    if (fraction.empty() || (!integer_zero && integer_digits > MAX_DIGITS))
+        return {};
+    const std::size_t kept = fraction.size() - (significant - MAX_DIGITS);
+    return {kept <= static_cast<std::size_t>(MAX_DECIMALS), true};
+}
+
+// A reading as a plain decimal, rounded to 15 significant digits where longer.
+struct PlainDecimal {
+    bool valid = false;
+    bool rounded = false;
+    bool negative_zero = false;
+    uint32_t decimals = 0;  // digits after the mark as shown, in the file's units
+};
+
+// Writes the plain decimal of a reading into `out`; invalid when no number cell holds it.
+PlainDecimal plain_decimal(const CoreReading& reading, bool negative, bool percent,
+                           std::string& out) {
+    PlainDecimal result;
     std::string& digits = out;
     digits.clear();
     for (char c : reading.integer) {
         if (is_digit(c))
             digits.push_back(c);
     }
-    const std::size_t integer_digits = digits.size();
     digits.append(reading.fraction);
+    std::size_t decimals = reading.fraction.size();
+    std::size_t first_significant = 0;
+    while (first_significant < digits.size() && digits[first_significant] == '0')
+        ++first_significant;
+    const std::size_t significant = digits.size() - first_significant;
+    if (significant > MAX_DIGITS) {
+        const std::size_t cut = significant - MAX_DIGITS;
+        if (cut > decimals)
+            return result;
+        const bool up = digits[digits.size() - cut] >= '5';
+        digits.resize(digits.size() - cut);
+        decimals -= cut;
+        if (up) {
+            std::size_t i = digits.size();
+            while (i > 0 && digits[i - 1] == '9')
+                digits[--i] = '0';
+            if (i == 0) {
+                // 9.99...9 became 10.00...0: one digit more, a zero of the fraction less.
+                digits.insert(0, 1, '1');
+                if (decimals == 0)
+                    return result;
+                digits.pop_back();
+                --decimals;
+            } else {
+                ++digits[i - 1];
+            }
+        }
+        result.rounded = true;
+    }
+    if (decimals > static_cast<std::size_t>(MAX_DECIMALS))
+        return result;
+    result.decimals = static_cast<uint32_t>(decimals);
     // The decimal point's place in `digits`; a percent moves it two places left.
-    long point = static_cast<long>(integer_digits) - (percent ? 2 : 0);
+    long point = static_cast<long>(digits.size() - decimals) - (percent ? 2 : 0);
     if (point <= 0) {
         digits.insert(0, static_cast<std::size_t>(1 - point), '0');
         point = 1;
@@ -161,9 +255,48 @@ bool plain_decimal(const CoreReading& reading, bool negative, bool percent, std:
     while (zeros + 1 < digits.size() && digits[zeros] == '0' && is_digit(digits[zeros + 1]))
         ++zeros;
     digits.erase(0, zeros);
-    if (negative)
+    // A negative zero is stored as 0; its display format shows the minus.
+    result.negative_zero = negative && digits.find_first_not_of("0.") == std::string::npos;
+    if (negative && !result.negative_zero)
         digits.insert(0, 1, '-');
-    return is_exact_number(digits);
+    result.valid = is_exact_number(digits);
+    return result;
+}
+
+// Whether `text` is made only of what numbers and dates are written with (digits, separators,
+// signs, currencies, percent signs, blanks), with a digit among them: a value a reader takes for
+// a number.
+bool looks_like_number(std::string_view text) {
+    bool digit = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (is_digit(c)) {
+            digit = true;
+            ++i;
+            continue;
+        }
+        switch (c) {
+            case '.':
+            case ',':
+            case '+':
+            case '-':
+            case '%':
+            case ' ':
+            case '\t':
+            case '/':
+            case ':':
+            case '\'':
+                ++i;
+                continue;
+            default:
+                break;
+        }
+        std::size_t length = 0;
+        if (currency_at(text, i, length) == 0)
+            return false;
+        i += length;
+    }
+    return digit;
 }
 
 // ---- Dates -----------------------------------------------------------------------------------
@@ -372,35 +505,19 @@ bool read_number_value(const ColumnRule& rule, std::string_view text, CellValue&
     }
     if (!reading.valid)
         return false;
-    if (!plain_decimal(reading, shape.look.minus != Minus::None, shape.look.percent, cell.number))
+    const PlainDecimal plain =
+        plain_decimal(reading, shape.look.minus != Minus::None, shape.look.percent, cell.number);
+    if (!plain.valid)
         return false;
     NumberLook look = shape.look;
-    look.decimals = static_cast<uint32_t>(reading.fraction.size());
+    look.decimals = plain.decimals;
     look.grouping = reading.grouped;
-    if (look.minus == Minus::Leading)
+    look.no_integer = reading.no_integer;
+    look.negative_zero = plain.negative_zero;
+    if (look.minus == Minus::Leading && !look.negative_zero)
         look.minus = Minus::None;  // a single section shows a leading minus anyway
     cell.kind = CellValue::Kind::Number;
-    cell.format = look.pack();
-    return true;
-}
-
-// "1.234" or "2,500": a number under either mark, with a different value under each.
-bool is_ambiguous_alone(std::string_view core) {
-    return has_separator(core) && read_core(core, '.').valid && read_core(core, ',').valid;
-}
-
-// The plain-decimal rule of a column whose marks disagree, sparing values ambiguous alone.
-bool read_plain_decimal(std::string_view text, CellValue& cell) {
-    if (!is_exact_number(text) || is_ambiguous_alone(text.substr(text[0] == '-' ? 1 : 0)))
-        return false;
-    const std::size_t point = text.find('.');
-    NumberLook look;
-    look.decimals =
-        point == std::string_view::npos ? 0 : static_cast<uint32_t>(text.size() - point - 1);
-    if (look.decimals > static_cast<uint32_t>(MAX_DECIMALS))
-        return false;
-    cell.number.assign(text);
-    cell.kind = CellValue::Kind::Number;
+    cell.rounded = plain.rounded;
     cell.format = look.pack();
     return true;
 }
@@ -410,7 +527,8 @@ std::string quoted(std::string_view text) {
 }
 
 std::string number_code(const NumberLook& look) {
-    std::string digits = look.grouping ? "#,##0" : "0";
+    // "#.50" shows 0.5 as ".50", without the zero in front.
+    std::string digits = look.no_integer ? "#" : look.grouping ? "#,##0" : "0";
     if (look.decimals > 0)
         digits += "." + std::string(look.decimals, '0');
     std::string prefix;
@@ -424,6 +542,17 @@ std::string number_code(const NumberLook& look) {
     if (look.percent)
         suffix = blank_before_suffix + "%";
     const std::string positive = prefix + digits + suffix;
+    if (look.negative_zero) {
+        // The value is 0, which takes the first section: the minus is written into it.
+        switch (look.minus) {
+            case Minus::AfterCurrency:
+                return prefix + "\\-" + digits + suffix;
+            case Minus::Trailing:
+                return prefix + digits + "\\-" + suffix;
+            default:
+                return "\\-" + positive;
+        }
+    }
     switch (look.minus) {
         case Minus::AfterCurrency:
             return positive + ";" + prefix + "-" + digits + suffix;
@@ -470,121 +599,281 @@ std::string date_code(const DateLook& look) {
 
 }  // namespace
 
+bool reads_alike(const ColumnRule& a, const ColumnRule& b) {
+    return a.kind == b.kind && a.mark == b.mark && a.order == b.order;
+}
+
 bool is_held_as_text(const ColumnRule& rule) {
     switch (rule.kind) {
         case ColumnKind::Codes:
         case ColumnKind::MixedMarks:
         case ColumnKind::AmbiguousNumbers:
         case ColumnKind::UndecidedDates:
+        case ColumnKind::StrayInNumbers:
+        case ColumnKind::StrayInDates:
             return true;
         default:
             return false;
     }
 }
 
-void ColumnFacts::note(std::string_view value) {
-    if (value.empty() || code_)
-        return;
+namespace {
+
+using Sort = ColumnFacts::Sort;
+
+constexpr uint32_t bit(Sort sort) {
+    return uint32_t{1} << sort;
+}
+
+constexpr uint32_t NUMBER_SORTS = bit(Sort::Whole) | bit(Sort::DotSettled) |
+                                  bit(Sort::CommaSettled) | bit(Sort::Ambiguous) |
+                                  bit(Sort::DotGroupsOnly) | bit(Sort::CommaGroupsOnly);
+constexpr uint32_t AMBIGUOUS_SORTS =
+    bit(Sort::Ambiguous) | bit(Sort::DotGroupsOnly) | bit(Sort::CommaGroupsOnly);
+constexpr uint32_t SLASH_SORTS =
+    bit(Sort::SlashDayFirst) | bit(Sort::SlashMonthFirst) | bit(Sort::SlashOpen);
+constexpr uint32_t DATE_SORTS = bit(Sort::Date) | SLASH_SORTS;
+
+// Beside the sorts: a value that decides nothing, and a code.
+constexpr Sort WORD = Sort::SORTS;
+constexpr Sort CODE = static_cast<Sort>(Sort::SORTS + 1);
+
+Sort date_sort(DateTimeParts& parts) {
+    if (parts.look.form == DateForm::Slash) {
+        DateTimeParts day_first = parts;
+        DateTimeParts month_first = parts;
+        const bool as_day_first = slash_date(day_first, DayOrder::DayFirst);
+        const bool as_month_first = slash_date(month_first, DayOrder::MonthFirst);
+        if (as_day_first && as_month_first)
+            return Sort::SlashOpen;
+        if (as_day_first)
+            return Sort::SlashDayFirst;
+        if (as_month_first)
+            return Sort::SlashMonthFirst;
+        return Sort::Unreadable;
+    }
+    return parts.look.form == DateForm::TimeOnly || is_real_date(parts.year, parts.month, parts.day)
+               ? Sort::Date
+               : Sort::Unreadable;
+}
+
+// A leading zero before a digit, or more than 15 digits written bare.
+bool is_code(std::string_view value) {
+    const std::size_t start = value[0] == '-' ? 1 : 0;
+    if (value.size() > start + 1 && value[start] == '0' && is_digit(value[start + 1]))
+        return true;
+    if (value.size() <= start + MAX_DIGITS)
+        return false;
+    for (std::size_t i = start; i < value.size(); ++i) {
+        if (!is_digit(value[i]))
+            return false;
+    }
+    return true;
+}
+
+// The sort of a value without blanks around it; `rounds` tells whether it reads only rounded.
+Sort sort_of(std::string_view value, bool& rounds) {
+    rounds = false;
     const char first = value[0];
-    if (first == '+')
-        return;
-    if (is_digit(first)) {
-        DateTimeParts parts;
-        if (parse_date_shape(value, parts)) {
+    // A leading '+' ("+49 30 1234") is never read as a number.
+    if (first != '+') {
+        if (is_digit(first)) {
+            DateTimeParts parts;
             // A date's shape is never a code, even when it is no real date.
-            if (parts.look.form == DateForm::Slash) {
-                DateTimeParts day_first = parts;
-                DateTimeParts month_first = parts;
-                const bool as_day_first = slash_date(day_first, DayOrder::DayFirst);
-                const bool as_month_first = slash_date(month_first, DayOrder::MonthFirst);
-                if (as_day_first && as_month_first)
-                    ++slash_open_;
-                else if (as_day_first)
-                    ++day_first_;
-                else if (as_month_first)
-                    ++month_first_;
-            } else if (parts.look.form == DateForm::TimeOnly ||
-                       is_real_date(parts.year, parts.month, parts.day)) {
-                ++dates_;
+            if (parse_date_shape(value, parts))
+                return date_sort(parts);
+        }
+        if (is_code(value))
+            return CODE;
+        NumberShape shape;
+        if (parse_shape(value, shape)) {
+            if (!has_separator(shape.core)) {
+                const CoreReading whole = read_core(shape.core, '.');
+                if (whole.valid && fit_of(whole).fits)
+                    return Sort::Whole;
+            } else {
+                const CoreReading dot = read_core(shape.core, '.');
+                const CoreReading comma = read_core(shape.core, ',');
+                const Fit dot_fit = dot.valid ? fit_of(dot) : Fit{};
+                const Fit comma_fit = comma.valid ? fit_of(comma) : Fit{};
+                if (dot_fit.fits && comma_fit.fits)
+                    return Sort::Ambiguous;
+                if (dot_fit.fits) {
+                    rounds = dot_fit.rounds;
+                    return dot.uses_mark ? Sort::DotSettled : Sort::DotGroupsOnly;
+                }
+                if (comma_fit.fits) {
+                    rounds = comma_fit.rounds;
+                    return comma.uses_mark ? Sort::CommaSettled : Sort::CommaGroupsOnly;
+                }
             }
-            return;
         }
     }
-    // Codes: a leading zero before a digit, or more than 15 digits written bare.
-    const std::size_t start = first == '-' ? 1 : 0;
-    if (value.size() > start + 1 && value[start] == '0' && is_digit(value[start + 1])) {
+    return looks_like_number(value) ? Sort::Unreadable : WORD;
+}
+
+}  // namespace
+
+void ColumnFacts::note(std::string_view written) {
+    if (written.empty() || code_)
+        return;
+    const std::string_view value = without_blanks(written);
+    if (value.empty())
+        return;
+    bool rounds = false;
+    const Sort sort = sort_of(value, rounds);
+    if (sort == WORD)
+        return;
+    if (sort == CODE) {
         code_ = true;
         return;
     }
-    if (value.size() > start + 15) {
-        bool bare = true;
-        for (std::size_t i = start; i < value.size() && bare; ++i)
-            bare = is_digit(value[i]);
-        if (bare) {
-            code_ = true;
-            return;
-        }
+    trimmed_ = trimmed_ || value.size() != written.size();
+    rounds_ = rounds_ || rounds;
+    if ((bit(sort) & AMBIGUOUS_SORTS) != 0 && value.find(',') != std::string_view::npos)
+        ++comma_written_;
+    if (counts_[sort]++ == 0) {
+        first_at_[sort] = values_;
+        first_[sort].assign(written);
     }
-    NumberShape shape;
-    if (!parse_shape(value, shape))
-        return;
-    if (!has_separator(shape.core)) {
-        ++whole_;
-        return;
-    }
-    const CoreReading dot = read_core(shape.core, '.');
-    const CoreReading comma = read_core(shape.core, ',');
-    if (dot.valid && comma.valid)
-        ++ambiguous_;
-    else if (dot.valid)
-        ++(dot.uses_mark ? dot_settled_ : ambiguous_);
-    else if (comma.valid)
-        ++(comma.uses_mark ? comma_settled_ : ambiguous_);
+    ++values_;
 }
 
-ColumnRule ColumnFacts::decide() const {
+uint64_t ColumnFacts::count(uint32_t sorts) const {
+    uint64_t total = 0;
+    for (uint32_t sort = 0; sort < SORTS; ++sort) {
+        if ((sorts & (uint32_t{1} << sort)) != 0)
+            total += counts_[sort];
+    }
+    return total;
+}
+
+const std::string& ColumnFacts::first_among(uint32_t sorts) const {
+    static const std::string none;
+    const std::string* first = &none;
+    uint64_t first_at = UINT64_MAX;
+    for (uint32_t sort = 0; sort < SORTS; ++sort) {
+        if ((sorts & (uint32_t{1} << sort)) != 0 && counts_[sort] > 0 &&
+            first_at_[sort] < first_at) {
+            first_at = first_at_[sort];
+            first = &first_[sort];
+        }
+    }
+    return *first;
+}
+
+// Dates decide a column only where they outnumber the numbers.
+bool ColumnFacts::numbers_branch() const {
+    return count(NUMBER_SORTS) >= count(DATE_SORTS);
+}
+
+void ColumnFacts::settle(FileMarks& file) const {
+    if (code_ || count(NUMBER_SORTS) == 0 || !numbers_branch())
+        return;
+    for (const auto& [sort, mark] : {std::pair{Sort::DotSettled, DecimalMark::Dot},
+                                     std::pair{Sort::CommaSettled, DecimalMark::Comma}}) {
+        if (counts_[sort] == 0)
+            continue;
+        if (file.agreed && *file.agreed != mark)
+            file.disagree = true;
+        file.agreed = mark;
+    }
+}
+
+ColumnRule ColumnFacts::decide(const FileMarks& file) const {
     ColumnRule rule;
     if (code_) {
         rule.kind = ColumnKind::Codes;
         return rule;
     }
-    const uint64_t slash_dates = day_first_ + month_first_ + slash_open_;
-    const uint64_t date_like = dates_ + slash_dates;
-    const uint64_t number_like = dot_settled_ + comma_settled_ + ambiguous_ + whole_;
-    if (date_like == 0 && number_like == 0)
+    if (count(NUMBER_SORTS | DATE_SORTS) == 0)
         return rule;
-    if (date_like > number_like) {
-        if (day_first_ > 0 && month_first_ == 0)
+    // The sorts of values the chosen rule cannot read.
+    uint32_t stray = bit(Sort::Unreadable);
+    if (!numbers_branch()) {
+        const uint64_t day_first = counts_[Sort::SlashDayFirst];
+        const uint64_t month_first = counts_[Sort::SlashMonthFirst];
+        if (day_first > 0 && month_first == 0)
             rule.order = DayOrder::DayFirst;
-        else if (month_first_ > 0 && day_first_ == 0)
+        else if (month_first > 0 && day_first == 0)
             rule.order = DayOrder::MonthFirst;
-        rule.kind = dates_ == 0 && !rule.order ? ColumnKind::UndecidedDates : ColumnKind::Dates;
-        return rule;
-    }
-    if (dot_settled_ > 0 && comma_settled_ > 0) {
-        rule.kind = ColumnKind::MixedMarks;
-    } else if (dot_settled_ > 0 || comma_settled_ > 0) {
-        rule.kind = ColumnKind::Numbers;
-        rule.mark = dot_settled_ > 0 ? DecimalMark::Dot : DecimalMark::Comma;
-    } else if (ambiguous_ > 0) {
-        rule.kind = ColumnKind::AmbiguousNumbers;
+        if (counts_[Sort::Date] == 0 && !rule.order) {
+            rule.kind = ColumnKind::UndecidedDates;
+            return rule;
+        }
+        stray |= NUMBER_SORTS;
+        if (!rule.order)
+            stray |= SLASH_SORTS;
+        else
+            stray |=
+                bit(rule.order == DayOrder::DayFirst ? Sort::SlashMonthFirst : Sort::SlashDayFirst);
+        rule.kind = ColumnKind::Dates;
     } else {
+        const bool dot = counts_[Sort::DotSettled] > 0;
+        const bool comma = counts_[Sort::CommaSettled] > 0;
+        if (dot && comma) {
+            rule.kind = ColumnKind::MixedMarks;
+            return rule;
+        }
+        if (dot || comma) {
+            rule.mark = dot ? DecimalMark::Dot : DecimalMark::Comma;
+        } else if (count(AMBIGUOUS_SORTS) > 0) {
+            // An unquoted value of a ","-delimited file holds no comma, so no decimal comma;
+            // a value with a comma was quoted and may hold either mark.
+            const bool by_delimiter = file.comma_delimited && comma_written_ == 0;
+            if (!file.disagree && by_delimiter && file.agreed != DecimalMark::Comma) {
+                rule.mark = DecimalMark::Dot;
+                rule.mark_source = MarkSource::Delimiter;
+            } else if (!file.disagree && !by_delimiter && file.agreed) {
+                rule.mark = file.agreed;
+                rule.mark_source = MarkSource::OtherColumns;
+            } else {
+                rule.kind = ColumnKind::AmbiguousNumbers;
+                return rule;
+            }
+        }
+        stray |= DATE_SORTS;
+        if (rule.mark == DecimalMark::Dot)
+            stray |= bit(Sort::CommaGroupsOnly);
+        if (rule.mark == DecimalMark::Comma)
+            stray |= bit(Sort::DotGroupsOnly);
         rule.kind = ColumnKind::Numbers;
+        rule.rounded = rounds_;
     }
+    if (count(stray) > 0) {
+        // Typing the rest would leave the column half numbers, half text.
+        ColumnRule held;
+        held.kind =
+            rule.kind == ColumnKind::Dates ? ColumnKind::StrayInDates : ColumnKind::StrayInNumbers;
+        held.example = first_among(stray);
+        return held;
+    }
+    rule.trimmed = trimmed_;
     return rule;
+}
+
+std::vector<ColumnRule> decide_columns(std::span<const ColumnFacts> columns, char delimiter) {
+    FileMarks file;
+    file.comma_delimited = delimiter == ',';
+    for (const ColumnFacts& facts : columns)
+        facts.settle(file);
+    std::vector<ColumnRule> rules;
+    rules.reserve(columns.size());
+    for (const ColumnFacts& facts : columns)
+        rules.push_back(facts.decide(file));
+    return rules;
 }
 
 bool read_value(const ColumnRule& rule, std::string_view text, CellValue& cell) {
     cell.kind = CellValue::Kind::Text;
-    if (text.empty())
-        return false;
+    cell.rounded = false;
     switch (rule.kind) {
         case ColumnKind::Numbers:
-            return read_number_value(rule, text, cell);
+            text = without_blanks(text);
+            return !text.empty() && read_number_value(rule, text, cell);
         case ColumnKind::Dates:
-            return read_date(rule, text, cell);
-        case ColumnKind::MixedMarks:
-            return read_plain_decimal(text, cell);
+            text = without_blanks(text);
+            return !text.empty() && read_date(rule, text, cell);
         default:
             return false;
     }
@@ -596,6 +885,46 @@ std::string number_format_code(uint32_t format) {
     if ((format & 3) == DATE_FORMAT)
         return date_code(DateLook::unpack(format));
     return "General";
+}
+
+bool same_kind_of_look(uint32_t a, uint32_t b) {
+    return (a & 3) == (b & 3);
+}
+
+uint32_t shared_look(uint32_t common, uint32_t format) {
+    if ((format & 3) == NUMBER_FORMAT) {
+        const NumberLook own = NumberLook::unpack(format);
+        NumberLook look = common != 0 ? NumberLook::unpack(common) : NumberLook{};
+        // The decimals count in the file's units: a percent shows the value times 100.
+        int decimals = static_cast<int>(own.decimals);
+        if (own.percent != look.percent)
+            decimals += own.percent ? 2 : -2;
+        look.decimals = static_cast<uint32_t>(std::clamp(decimals, 0, MAX_DECIMALS));
+        look.negative_zero = false;
+        look.no_integer = look.no_integer && look.decimals > 0;
+        return look.pack();
+    }
+    const DateLook own = DateLook::unpack(format);
+    const bool own_time_only = own.form == DateForm::TimeOnly;
+    const bool own_time = own_time_only || own.time != TimeSeparator::None;
+    if (common != 0) {
+        DateLook look = DateLook::unpack(common);
+        if ((look.form == DateForm::TimeOnly) == own_time_only) {
+            if (own_time && !own_time_only && look.time == TimeSeparator::None) {
+                look.time = TimeSeparator::Blank;
+                look.hour_two_digits = true;
+            }
+            look.seconds = look.seconds || own.seconds;
+            return look.pack();
+        }
+    }
+    DateLook look;
+    look.form = own_time_only ? DateForm::TimeOnly : DateForm::Iso;
+    look.four_digit_year = true;
+    look.time = own_time && !own_time_only ? TimeSeparator::Blank : TimeSeparator::None;
+    look.hour_two_digits = true;
+    look.seconds = own_time;
+    return look.pack();
 }
 
 }  // namespace xlsx

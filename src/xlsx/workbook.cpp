@@ -366,6 +366,17 @@ uint32_t Workbook::number_format_style(std::string_view format_code) {
     return style;
 }
 
+size_t Workbook::number_format_count() const {
+    return state_->number_formats.size();
+}
+
+std::optional<uint32_t> Workbook::existing_number_format_style(std::string_view format_code) const {
+    const auto found = state_->number_format_styles.find(std::string(format_code));
+    if (found == state_->number_format_styles.end())
+        return std::nullopt;
+    return found->second;
+}
+
 bool Workbook::is_closed() const {
     return state_->phase == WorkbookState::Phase::Closed;
 }

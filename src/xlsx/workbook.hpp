@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -60,6 +61,9 @@ class Workbook {
     // "dd\.mm\.yyyy"), for Worksheet::write_number; asking twice gives the same format. Throws
     // Error for an empty code, one longer than 255 characters or one that is not valid UTF-8.
     uint32_t number_format_style(std::string_view format_code);
+    // The custom number formats made so far, and the cell format of one already made.
+    size_t number_format_count() const;
+    std::optional<uint32_t> existing_number_format_style(std::string_view format_code) const;
 
     void close();
     // Like close(), but the workbook appears only where nothing is at the path yet: an existing

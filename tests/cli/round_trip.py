@@ -63,6 +63,26 @@ ENCODINGS = [
 DELIMITERS = [(",", "Komma (,)"), (";", "Semikolon (;)"), ("\t", "Tab (TSV)"), ("|", None)]
 
 PLAIN_DECIMAL = re.compile(r"-?(0|[1-9][0-9]*)(\.[0-9]+)?\Z")
+LONG_DECIMAL = re.compile(r"(-?)([0-9]*)([.,])([0-9]+)\Z")
+
+
+def rounded_to_15(value):
+    """A decimal of more than 15 significant digits as a spreadsheet holds it, rounded to 15 and
+    written with the file's mark; None for any other value."""
+    match = LONG_DECIMAL.match(value)
+    if not match:
+        return None
+    sign, integer, mark, fraction = match.groups()
+    digits = (integer + fraction).lstrip("0")
+    if len(digits) <= 15:
+        return None
+    number = decimal.Decimal(integer + "." + fraction if integer else "0." + fraction)
+    exponent = number.adjusted() - 14
+    rounded = number.quantize(decimal.Decimal(1).scaleb(exponent), rounding=decimal.ROUND_HALF_UP)
+    text = "{:f}".format(rounded)
+    if not integer and text.startswith("0."):
+        text = text[1:]
+    return sign + text.replace(".", mark)
 FORMAT_TOKEN = re.compile(r'"([^"]*)"|\\(.)|(yyyy|yy|mm|m|dd|d|hh|h|ss)|([#0,.]+)|(.)')
 
 
@@ -101,6 +121,8 @@ def render_number(value, code, mark):
             decimals = len(digits.split(".")[1]) if "." in digits else 0
             text = "{:,.{}f}".format(number, decimals) if "," in digits else \
                 "{:.{}f}".format(number, decimals)
+            if digits.startswith("#.") and text.startswith("0."):
+                text = text[1:]  # no digit placeholder before the point shows no zero
             out += text.replace(",", "\0").replace(".", mark).replace("\0", group)
         else:
             out += literal or escaped or date_part or other
@@ -143,6 +165,12 @@ SPECIAL = [
     "€ 3,50", "3,50 €", "$1,000.25", "EUR 12", "-84,00", "02.01.2024", "2.1.24", "31.02.2024",
     "2024-01-02", "2024-01-02T10:30", "2024-01-02 10:30:15", "13/02/2024", "02/13/2024",
     "01/02/2024", "08:30", "23:59:59", "01067", "29.02.1900",
+    # Decimals without a leading digit, negative zeros, blanks around numbers and dates, float
+    # dumps of 16 and 17 digits, versions, leap days.
+    ".5", "-.62", ",25", "-,5", "-0,00", "-0.0", "0,00-", " 3088", "0\t", "\t12,5 ", " 02.01.2024",
+    "1.499532236742107", "379.3333333333333", "1772.7499999995052", "0.30000000000000004",
+    "-,1234567890123456789", "1.2.10", "2.1.0", "3.11.12", "29.02.2000", "29.02.2100", "45.125",
+    "12-34", "1.2.3.4",
 ]
 
 
@@ -260,6 +288,8 @@ def check_workbook(path, table, cells, formats, problems):
         kind, stored = got
         code = formats.get(ref, "General")
         if kind in ("n", "d") and not header:
+            # A typed value shows without the blanks and tabs around it.
+            value = value.strip(" \t")
             if kind == "d":
                 if render_date(stored, code) != value:
                     problems.append(where + " read back as %r shown as %r" % (
@@ -270,7 +300,8 @@ def check_workbook(path, table, cells, formats, problems):
                 fits = {"."} if PLAIN_DECIMAL.match(value) and decimal.Decimal(value) == \
                     decimal.Decimal(repr(stored)) else set()
             else:
-                fits = {m for m in ".," if render_number(stored, code, m) == value}
+                fits = {m for m in ".," if render_number(stored, code, m) in
+                        (value, rounded_to_15(value))}
             column = re.match("[A-Z]+", ref).group(0)
             marks[column] = marks.get(column, {".", ","}) & fits
             if not fits:

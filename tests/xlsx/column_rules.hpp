@@ -7,16 +7,24 @@
 
 namespace column_rules {
 
-inline const xlsx::ColumnRule COMMA{xlsx::ColumnKind::Numbers, xlsx::DecimalMark::Comma,
-                                    std::nullopt};
-inline const xlsx::ColumnRule DOT{xlsx::ColumnKind::Numbers, xlsx::DecimalMark::Dot, std::nullopt};
-inline const xlsx::ColumnRule WHOLE{xlsx::ColumnKind::Numbers, std::nullopt, std::nullopt};
-inline const xlsx::ColumnRule MIXED{xlsx::ColumnKind::MixedMarks, std::nullopt, std::nullopt};
-inline const xlsx::ColumnRule DATES{xlsx::ColumnKind::Dates, std::nullopt, std::nullopt};
-inline const xlsx::ColumnRule DAY_FIRST{xlsx::ColumnKind::Dates, std::nullopt,
-                                        xlsx::DayOrder::DayFirst};
-inline const xlsx::ColumnRule MONTH_FIRST{xlsx::ColumnKind::Dates, std::nullopt,
-                                          xlsx::DayOrder::MonthFirst};
-inline const xlsx::ColumnRule CODES{xlsx::ColumnKind::Codes, std::nullopt, std::nullopt};
+inline xlsx::ColumnRule rule(xlsx::ColumnKind kind, std::optional<xlsx::DecimalMark> mark = {},
+                             std::optional<xlsx::DayOrder> order = {}) {
+    xlsx::ColumnRule made;
+    made.kind = kind;
+    made.mark = mark;
+    made.order = order;
+    return made;
+}
+
+inline const xlsx::ColumnRule COMMA = rule(xlsx::ColumnKind::Numbers, xlsx::DecimalMark::Comma);
+inline const xlsx::ColumnRule DOT = rule(xlsx::ColumnKind::Numbers, xlsx::DecimalMark::Dot);
+inline const xlsx::ColumnRule WHOLE = rule(xlsx::ColumnKind::Numbers);
+inline const xlsx::ColumnRule MIXED = rule(xlsx::ColumnKind::MixedMarks);
+inline const xlsx::ColumnRule DATES = rule(xlsx::ColumnKind::Dates);
+inline const xlsx::ColumnRule DAY_FIRST =
+    rule(xlsx::ColumnKind::Dates, std::nullopt, xlsx::DayOrder::DayFirst);
+inline const xlsx::ColumnRule MONTH_FIRST =
+    rule(xlsx::ColumnKind::Dates, std::nullopt, xlsx::DayOrder::MonthFirst);
+inline const xlsx::ColumnRule CODES = rule(xlsx::ColumnKind::Codes);
 
 }  // namespace column_rules

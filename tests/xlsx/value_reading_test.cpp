@@ -27,6 +27,7 @@ struct ColumnCase {
     ColumnKind kind;
     std::optional<DecimalMark> mark = std::nullopt;
     std::optional<DayOrder> order = std::nullopt;
+    std::string example = "";  // a column held back by a value it cannot read: that value
 };
 
 class ColumnDecisionTest : public testing::TestWithParam<ColumnCase> {};
@@ -37,6 +38,7 @@ TEST_P(ColumnDecisionTest, DecidesFromEveryValue) {
     EXPECT_EQ(rule.kind, c.kind) << c.what;
     EXPECT_EQ(rule.mark, c.mark) << c.what;
     EXPECT_EQ(rule.order, c.order) << c.what;
+    EXPECT_EQ(rule.example, c.example) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,8 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
             "postcodes with one leading zero", {"80331", "01067", "10115"}, ColumnKind::Codes},
         ColumnCase{"16 digits", {"12", "4111111111111111"}, ColumnKind::Codes},
         ColumnCase{"15 digits are a number", {"123456789012345"}, ColumnKind::Numbers},
-        ColumnCase{
-            "a leading plus is text but no code", {"+49 30 1234", "+8", "12"}, ColumnKind::Numbers},
+        ColumnCase{"a leading plus is no code, but keeps the numbers beside it text",
+                   {"12", "+49 30 1234", "+8"},
+                   ColumnKind::StrayInNumbers,
+                   std::nullopt,
+                   std::nullopt,
+                   "+49 30 1234"},
         ColumnCase{
             "a date with a leading zero is no code", {"02.01.2024", "08:30"}, ColumnKind::Dates},
         // Decimal marks settled by the values that can settle them.
@@ -98,12 +104,181 @@ INSTANTIATE_TEST_SUITE_P(
                    DayOrder::MonthFirst},
         ColumnCase{"undecided order", {"01/02/2024", "03/04/2024"}, ColumnKind::UndecidedDates},
         ColumnCase{"contradicting order", {"13/02/2024", "02/13/2024"}, ColumnKind::UndecidedDates},
-        ColumnCase{"ISO dates leave slash dates undecided",
+        ColumnCase{"ISO dates leave slash dates undecided, and so the column text",
                    {"2024-01-02", "2024-01-03T10:30", "01/02/2024"},
-                   ColumnKind::Dates},
-        ColumnCase{"more dates than numbers", {"02.01.2024", "03.01.2024", "5"}, ColumnKind::Dates},
-        ColumnCase{"impossible dates count for nothing", {"31.02.2024", "5"}, ColumnKind::Numbers}),
+                   ColumnKind::StrayInDates,
+                   std::nullopt,
+                   std::nullopt,
+                   "01/02/2024"},
+        ColumnCase{"a number among dates",
+                   {"02.01.2024", "03.01.2024", "5"},
+                   ColumnKind::StrayInDates,
+                   std::nullopt,
+                   std::nullopt,
+                   "5"},
+        ColumnCase{"an impossible date among numbers",
+                   {"5", "31.02.2024"},
+                   ColumnKind::StrayInNumbers,
+                   std::nullopt,
+                   std::nullopt,
+                   "31.02.2024"},
+        // No column half typed: a number-like value the rule cannot read keeps all of it text,
+        // naming the first such value; words and markers do not.
+        ColumnCase{"versions, some of which fit d.m.yy",
+                   {"1.2.10", "3.11.12", "2.1.0", "1.2.3.4"},
+                   ColumnKind::StrayInDates,
+                   std::nullopt,
+                   std::nullopt,
+                   "2.1.0"},
+        ColumnCase{"a range among numbers",
+                   {"7", "12-34", "1.2.3.4"},
+                   ColumnKind::StrayInNumbers,
+                   std::nullopt,
+                   std::nullopt,
+                   "12-34"},
+        ColumnCase{"grouping the mark cannot read",
+                   {"12,5", "1,234,567"},
+                   ColumnKind::StrayInNumbers,
+                   std::nullopt,
+                   std::nullopt,
+                   "1,234,567"},
+        ColumnCase{"the first stray value as written, blanks kept",
+                   {"5", " 2024-01-02", "1.2.3"},
+                   ColumnKind::StrayInNumbers,
+                   std::nullopt,
+                   std::nullopt,
+                   " 2024-01-02"},
+        ColumnCase{"words and markers beside numbers",
+                   {"k.A.", "12,5", "n/a", "-", "storniert", "?", "", "3"},
+                   ColumnKind::Numbers,
+                   DecimalMark::Comma},
+        ColumnCase{"only number-like texts no rule reads", {"1.2.3", "12-34"}, ColumnKind::Text},
+        ColumnCase{"29 February of a leap year", {"29.02.2024", "29.02.2000"}, ColumnKind::Dates},
+        ColumnCase{"29 February of a common year",
+                   {"28.02.2100", "29.02.2100"},
+                   ColumnKind::StrayInDates,
+                   std::nullopt,
+                   std::nullopt,
+                   "29.02.2100"},
+        ColumnCase{"29 February 1900, which Excel counts but never was",
+                   {"28.02.1900", "29.02.1900", "01.03.1900"},
+                   ColumnKind::StrayInDates,
+                   std::nullopt,
+                   std::nullopt,
+                   "29.02.1900"},
+        // The new readings decide as numbers do.
+        ColumnCase{"decimals without a leading digit settle the point",
+                   {".5", "-.62", ".097", "1.234"},
+                   ColumnKind::Numbers,
+                   DecimalMark::Dot},
+        ColumnCase{
+            "and the comma", {",5", "-,25", "2.500"}, ColumnKind::Numbers, DecimalMark::Comma},
+        ColumnCase{"a lone .5 among codes", {"007", ".5", "012"}, ColumnKind::Codes},
+        ColumnCase{
+            "negative zeros", {"-0,00", "12,50", "0,00-"}, ColumnKind::Numbers, DecimalMark::Comma},
+        ColumnCase{"float dumps of 16 and 17 digits",
+                   {"1.499532236742107", "379.3333333333333", "2"},
+                   ColumnKind::Numbers,
+                   DecimalMark::Dot},
+        ColumnCase{"a 16-digit integer part with a fraction cannot be held",
+                   {"3.5", "1234567890123456.5"},
+                   ColumnKind::StrayInNumbers,
+                   std::nullopt,
+                   std::nullopt,
+                   "1234567890123456.5"},
+        ColumnCase{
+            "a 16-digit whole number is a code", {"3.5", "1234567890123456"}, ColumnKind::Codes},
+        ColumnCase{
+            "blanks and tabs around numbers", {" 3088", "0\t", "\t12 "}, ColumnKind::Numbers},
+        ColumnCase{"blanks around a code", {"12", " 0815 "}, ColumnKind::Codes}),
     [](const testing::TestParamInfo<ColumnCase>& info) { return std::to_string(info.index); });
+
+// What a column leaves open, its file settles: the delimiter and the marks of its other columns.
+struct FileCase {
+    const char* what;
+    char delimiter;
+    std::vector<std::vector<std::string>> columns;
+    // The last column's rule.
+    ColumnKind kind;
+    std::optional<DecimalMark> mark = std::nullopt;
+    xlsx::MarkSource source = xlsx::MarkSource::Column;
+};
+
+class FileDecisionTest : public testing::TestWithParam<FileCase> {};
+
+TEST_P(FileDecisionTest, TheFileSettlesWhatAColumnCannot) {
+    const FileCase& c = GetParam();
+    std::vector<xlsx::ColumnFacts> facts(c.columns.size());
+    for (size_t column = 0; column < c.columns.size(); ++column) {
+        for (const std::string& value : c.columns[column])
+            facts[column].note(value);
+    }
+    const xlsx::ColumnRule rule = xlsx::decide_columns(facts, c.delimiter).back();
+    EXPECT_EQ(rule.kind, c.kind) << c.what;
+    EXPECT_EQ(rule.mark, c.mark) << c.what;
+    EXPECT_EQ(rule.mark_source, c.source) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileDecisionTest,
+    testing::Values(FileCase{"three decimals in a comma-delimited file",
+                             ',',
+                             {{"Anna"}, {"45.125", "12.500", "3"}},
+                             ColumnKind::Numbers,
+                             DecimalMark::Dot,
+                             xlsx::MarkSource::Delimiter},
+                    FileCase{"the same in a semicolon-delimited file",
+                             ';',
+                             {{"Anna"}, {"45.125", "12.500"}},
+                             ColumnKind::AmbiguousNumbers},
+                    FileCase{"a quoted comma may be either mark",
+                             ',',
+                             {{"2,500", "1,250"}},
+                             ColumnKind::AmbiguousNumbers},
+                    FileCase{"a quoted comma takes the point its file settles",
+                             ',',
+                             {{"3.75"}, {"2,500", "1,250"}},
+                             ColumnKind::Numbers,
+                             DecimalMark::Dot,
+                             xlsx::MarkSource::OtherColumns},
+                    FileCase{"a comma-delimited file whose quoted values settle the decimal comma",
+                             ',',
+                             {{"12,50"}, {"1.234", "2.500"}},
+                             ColumnKind::AmbiguousNumbers},
+                    FileCase{"other columns settle the decimal comma",
+                             ';',
+                             {{"12,50", "-84,00"}, {"k.A."}, {"1.234", "2.500"}},
+                             ColumnKind::Numbers,
+                             DecimalMark::Comma,
+                             xlsx::MarkSource::OtherColumns},
+                    FileCase{"and the point",
+                             '\t',
+                             {{"3.75"}, {"1,234", "2,500"}},
+                             ColumnKind::Numbers,
+                             DecimalMark::Dot,
+                             xlsx::MarkSource::OtherColumns},
+                    FileCase{"settled marks that disagree leave it text",
+                             ';',
+                             {{"12,50"}, {"3.75"}, {"1.234", "2.500"}},
+                             ColumnKind::AmbiguousNumbers},
+                    FileCase{"a column that mixes both marks disagrees with itself",
+                             ',',
+                             {{"1.234,56", "1,234.56"}, {"45.125"}},
+                             ColumnKind::AmbiguousNumbers},
+                    FileCase{"codes and dates settle nothing",
+                             ';',
+                             {{"0,50", "007"}, {"02.01.2024", "12,5", "03.01.2024"}, {"1.234"}},
+                             ColumnKind::AmbiguousNumbers},
+                    FileCase{"a settled mark the column cannot read all of",
+                             ';',
+                             {{"12,50"}, {"1.234", "1,234,567"}},
+                             ColumnKind::StrayInNumbers},
+                    FileCase{"a column settled alone keeps its own mark",
+                             ',',
+                             {{"3.75"}, {"12,5", "1.234"}},
+                             ColumnKind::Numbers,
+                             DecimalMark::Comma}),
+    [](const testing::TestParamInfo<FileCase>& info) { return std::to_string(info.index); });
 
 struct ValueCase {
     xlsx::ColumnRule rule;
@@ -158,18 +333,40 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{DOT, "2,500", Kind::Number, "2500", 0, "#,##0"},
         ValueCase{DOT, "\u00A312.50", Kind::Number, "12.50", 0, "\"\u00A3\"0.00"},
         // What stays text: other marks, bad groups, signs, codes, the base rule's limits.
+        // Without a leading digit, a negative zero, blanks around, more than 15 digits.
+        ValueCase{DOT, ".5", Kind::Number, "0.5", 0, "#.0"},
+        ValueCase{DOT, "-.62", Kind::Number, "-0.62", 0, "#.00"},
+        ValueCase{DOT, ".5%", Kind::Number, "0.005", 0, "#.0%"},
+        ValueCase{COMMA, "-,25", Kind::Number, "-0.25", 0, "#.00"},
+        ValueCase{COMMA, "-0,00", Kind::Number, "0.00", 0, "\\-0.00"},
+        ValueCase{COMMA, "0,00-", Kind::Number, "0.00", 0, "0.00\\-"},
+        ValueCase{COMMA, "\u20AC-0,00", Kind::Number, "0.00", 0, "\"\u20AC\"\\-0.00"},
+        ValueCase{COMMA, "-0 %", Kind::Number, "0.00", 0, "\\-0 %"},
+        ValueCase{WHOLE, "-0", Kind::Number, "0", 0, "\\-0"},
+        ValueCase{DOT, "-.0", Kind::Number, "0.0", 0, "\\-#.0"},
+        ValueCase{COMMA, " 5", Kind::Number, "5", 0, "0"},
+        ValueCase{COMMA, "\t3.088 ", Kind::Number, "3088", 0, "#,##0"},
+        ValueCase{DOT, "1.499532236742107", Kind::Number, "1.49953223674211", 0,
+                  "0.00000000000000"},
+        ValueCase{DOT, "1772.7499999995052", Kind::Number, "1772.74999999951", 0, "0.00000000000"},
+        ValueCase{DOT, "0.30000000000000004", Kind::Number, "0.300000000000000", 0,
+                  "0.000000000000000"},
+        ValueCase{DOT, "9.9999999999999999", Kind::Number, "10.0000000000000", 0,
+                  "0.0000000000000"},
+        ValueCase{COMMA, "-0,000012345678901234567", Kind::Number, "-0.0000123456789012346", 0,
+                  "0.0000000000000000000"},
+        ValueCase{DOT, "1234567890123456.5", Kind::Text},
+        // What stays text: other marks, bad groups, signs, codes, the base rule's limits.
         ValueCase{COMMA, "3.75", Kind::Text}, ValueCase{COMMA, "1.23,4", Kind::Text},
         ValueCase{COMMA, "12.34.567", Kind::Text}, ValueCase{COMMA, "+5", Kind::Text},
-        ValueCase{COMMA, " 5", Kind::Text}, ValueCase{COMMA, "-0,00", Kind::Text},
         ValueCase{COMMA, "1234567890123456", Kind::Text}, ValueCase{COMMA, "1,", Kind::Text},
-        ValueCase{COMMA, ",5", Kind::Text}, ValueCase{COMMA, "--5", Kind::Text},
+        ValueCase{COMMA, ",", Kind::Text}, ValueCase{COMMA, "--5", Kind::Text},
         ValueCase{COMMA, "5 \u20AC %", Kind::Text}, ValueCase{COMMA, "k.A.", Kind::Text},
+        ValueCase{COMMA, " ", Kind::Text}, ValueCase{COMMA, "1 234", Kind::Text},
         ValueCase{WHOLE, "2,5", Kind::Text}, ValueCase{WHOLE, "42", Kind::Number, "42", 0, "0"},
         ValueCase{CODES, "80331", Kind::Text},
-        // Disagreeing marks: plain decimals only, and no value that is ambiguous alone.
-        ValueCase{MIXED, "3.75", Kind::Number, "3.75", 0, "0.00"},
-        ValueCase{MIXED, "1.234", Kind::Text}, ValueCase{MIXED, "-1.234", Kind::Text},
-        ValueCase{MIXED, "12,5", Kind::Text},
+        // A column whose settled marks disagree is text throughout.
+        ValueCase{MIXED, "3.75", Kind::Text}, ValueCase{MIXED, "12,5", Kind::Text},
         // Dates: real dates only, two-digit years as Excel reads them, 1900's missing leap day.
         ValueCase{DATES, "02.01.2024", Kind::Date, "", 45293, "dd\\.mm\\.yyyy"},
         ValueCase{DATES, "2.1.2024", Kind::Date, "", 45293, "d\\.m\\.yyyy"},
@@ -183,6 +380,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{DATES, "1900-01-01", Kind::Date, "", 1, "yyyy\\-mm\\-dd"},
         ValueCase{DATES, "1900-03-01", Kind::Date, "", 61, "yyyy\\-mm\\-dd"},
         ValueCase{DATES, "29.02.2024", Kind::Date, "", 45351, "dd\\.mm\\.yyyy"},
+        ValueCase{DATES, "29.02.2000", Kind::Date, "", 36585, "dd\\.mm\\.yyyy"},
+        ValueCase{DATES, " 02.01.2024\t", Kind::Date, "", 45293, "dd\\.mm\\.yyyy"},
+        ValueCase{DATES, "29.02.2100", Kind::Text}, ValueCase{DATES, "29.02.1900", Kind::Text},
         ValueCase{DATES, "31.02.2024", Kind::Text}, ValueCase{DATES, "29.02.2023", Kind::Text},
         ValueCase{DATES, "31.12.1899", Kind::Text}, ValueCase{DATES, "24:00", Kind::Text},
         ValueCase{DATES, "2024-01-02T10:30Z", Kind::Text},
