@@ -3,7 +3,10 @@
 #include "batch/merge_append.hpp"
 #include "batch/merge_tabs.hpp"
 
+#include <set>
+
 #include "merge_fixture.hpp"
+#include "support/many_looks.hpp"
 
 namespace {
 
@@ -55,6 +58,44 @@ TEST_F(MergeValuesTest, TabsTypeEachSheetAndAsTextKeepsEveryValue) {
               (std::vector<std::vector<std::string>>{
                   {"Betrag", "Datum"}, {"-84,00", "02.01.2024"}, {"1.234", "03.01.2024"}}));
     EXPECT_TRUE(sheets[1]["formats"].empty());
+}
+
+// Number formats are the workbook's: two files with room for their looks each, but not for both,
+// share the formats of the first, and the second file's rarer looks show in its common format with
+// their own decimals.
+TEST_F(MergeValuesTest, TabsOfManyLooksStayWithinTheWorkbooksFormats) {
+    const std::vector<std::string> files = {
+        write_csv("a.csv", test_support::many_looks_csv(1, 4, 10)).string(),
+        write_csv("b.csv", test_support::many_looks_csv(5, 8, 10)).string()};
+    const auto target = (files_ / "tabs.xlsx").string();
+    ASSERT_EQ(batch::merge_to_tabs(files, target, config::Settings::object(), nullptr), target);
+    const json sheets = sheets_of(target);
+    std::set<std::string> codes;
+    for (size_t sheet = 0; sheet < 2; ++sheet) {
+        const json& cells = sheets[sheet]["cells"];
+        ASSERT_EQ(cells.size(), 10u + 128u + 1u);
+        for (size_t row = 11; row < cells.size(); ++row) {
+            const std::string ref = "A" + std::to_string(row + 1);
+            ASSERT_EQ(cells[row][0][1], "n") << sheet << ref;
+            const std::string code = sheets[sheet]["formats"][ref];
+            codes.insert(code);
+            const int first = sheet == 0 ? 1 : 5;
+            EXPECT_EQ(test_support::format_decimals(code),
+                      test_support::many_looks_decimals(row - 11, first, first + 3))
+                << sheet << ref << " " << code;
+        }
+    }
+    EXPECT_LE(codes.size(), 200u);
+    EXPECT_FALSE(
+        logged("INFO - Die Arbeitsmappe hat Platz für höchstens 200 Zahlenformate; "
+               "seltenere Schreibweisen zeigen das häufigste Format ihrer Spalte (mit "
+               "ihren Nachkommastellen): " +
+               files[0]));
+    EXPECT_TRUE(
+        logged("INFO - Die Arbeitsmappe hat Platz für höchstens 200 Zahlenformate; "
+               "seltenere Schreibweisen zeigen das häufigste Format ihrer Spalte (mit "
+               "ihren Nachkommastellen): " +
+               files[1]));
 }
 
 }  // namespace

@@ -6,7 +6,8 @@ usage: validate_workbooks.py PROGRAM PACKAGE_FOLDER
 PACKAGE_FOLDER is the installed npm package @ooxml-tools/validate (scripts/install-deps puts it
 into .tools/ of the repository). A copy of PROGRAM converts a few small files: typed numbers and
 dates, code columns, values kept as text (--as-text), lines above the table, dropped control
-characters, every design, and both merges; every
+characters, every design, both merges, and workbooks whose values need more number formats than
+a workbook may hold (one file, and a merge of two); every
 workbook must come back without a single finding.
 """
 import json
@@ -28,6 +29,21 @@ ENGLISH = "Betrag,Datum,Kunde\n\"1,234.56\",13/02/2024,Anna\n\"$2,500.00\",02/01
 # Lines before the table, and NUL bytes and control characters dropped from the values.
 PREAMBLE = "Bericht Januar\nErstellt: 02.01.2024\n\nName;Betrag;Ort\nAnna;1,50;K\u00f6ln\nBen;2,75;Wien\n"
 PADDED = "id;name\n1;Anna\0\0\0\n2;B\x01o\n"
+CURRENCIES = ["\u20ac", "$", "\u00a3", "EUR", "USD", "GBP", "CHF", "\u00a5"]
+
+
+def many_looks(decimals_range):
+    """A column of 32 looks (every currency before and after, with and without a blank) for each
+    count of decimals in decimals_range, beside a common plain look."""
+    lines = ["Betrag"] + ["12,50"] * 20
+    for currency in CURRENCIES:
+        for blank in ("", " "):
+            for decimals in decimals_range:
+                number = "1.234," + "5" * decimals
+                lines += [currency + blank + number, number + blank + currency]
+    return "\n".join(lines) + "\n"
+
+
 DESIGNS = ["blue_std", "grey", "none", "blue_prem", "darkblue", "green", "orange", "red",
            "custom_input", "custom"]
 
@@ -57,7 +73,11 @@ def main():
         files = os.path.join(root, "files")
         os.mkdir(files)
         for name, text in (("bank.csv", BANK), ("english.csv", ENGLISH),
-                           ("preamble.csv", PREAMBLE), ("padded.csv", PADDED)):
+                           ("preamble.csv", PREAMBLE), ("padded.csv", PADDED),
+                           ("looks.csv", many_looks(range(1, 10))),
+                           # Room for each alone, not for both in one workbook.
+                           ("looks_a.csv", many_looks(range(1, 5))),
+                           ("looks_b.csv", many_looks(range(5, 9)))):
             with open(os.path.join(files, name), "w", encoding="utf-8") as handle:
                 handle.write(text)
         books = []
@@ -71,7 +91,7 @@ def main():
         os.mkdir(as_text)
         run(copy, ["--as-text", "--output", as_text, os.path.join(files, "bank.csv")], root, env)
         books.append(os.path.join(as_text, "bank.xlsx"))
-        for name in ("preamble", "padded"):
+        for name in ("preamble", "padded", "looks"):
             run(copy, ["--output", root, os.path.join(files, name + ".csv")], root, env)
             books.append(os.path.join(root, name + ".xlsx"))
         inputs = [os.path.join(files, "bank.csv"), os.path.join(files, "english.csv")]
@@ -79,6 +99,11 @@ def main():
                            ("--merge-append", "merged_append.xlsx")):
             run(copy, [mode, "--output", root] + inputs, root, env)
             books.append(os.path.join(root, name))
+        looks = os.path.join(root, "looks")
+        os.mkdir(looks)
+        run(copy, ["--merge-tabs", "--output", looks, os.path.join(files, "looks_a.csv"),
+                   os.path.join(files, "looks_b.csv")], root, env)
+        books.append(os.path.join(looks, "merged_tabs.xlsx"))
         result = subprocess.run(["node", os.path.join(HERE, "validate_ooxml.mjs"), package] + books,
                                 capture_output=True, timeout=1800)
         if result.returncode != 0:

@@ -7,6 +7,7 @@
 
 #include "config/test_support.hpp"
 #include "converter/conversion.hpp"
+#include "support/many_looks.hpp"
 #include "support/recording_desktop.hpp"
 #include "support/workbook_readback.hpp"
 
@@ -294,40 +295,9 @@ TEST_F(ValueTypingTest, TheFileSettlesTheDecimalMarkOfAmbiguousColumns) {
     }
 }
 
-// More looks than a workbook has room for: 288 (every currency before and after, with and without a
-// blank, each with one to nine decimals) beside the column's most common plain look.
-std::string many_looks_csv(int plain_rows) {
-    const char* currencies[] = {"\u20AC", "$", "\u00A3", "EUR", "USD", "GBP", "CHF", "\u00A5"};
-    std::string csv = "Betrag\n";
-    for (int row = 0; row < plain_rows; ++row)
-        csv += "12,50\n";
-    for (const char* currency : currencies) {
-        for (const char* blank : {"", " "}) {
-            for (const bool after : {false, true}) {
-                for (int decimals = 1; decimals <= 9; ++decimals) {
-                    const std::string number = "1.234," + std::string(decimals, '5');
-                    csv += after ? number + blank + currency : currency + (blank + number);
-                    csv += "\n";
-                }
-            }
-        }
-    }
-    return csv;
-}
-
-// The digits after the point in a number format's first section.
-size_t format_decimals(const std::string& code) {
-    const size_t point = code.find('.');
-    if (point == std::string::npos)
-        return 0;
-    size_t end = point + 1;
-    while (end < code.size() && code[end] == '0')
-        ++end;
-    return end - point - 1;
-}
-
 TEST_F(ValueTypingTest, PastTheWorkbooksFormatsRareLooksShareTheCommonOneWithTheirDecimals) {
-    const json sheet = convert(many_looks_csv(20));
+    // 288 looks beside the common one.
+    const json sheet = convert(test_support::many_looks_csv(1, 9, 20));
     const std::string styles = package_part(work_ / "bank.xlsx", "xl/styles.xml");
     size_t formats = 0;
     for (size_t at = styles.find("<numFmt "); at != std::string::npos;
@@ -341,8 +311,8 @@ TEST_F(ValueTypingTest, PastTheWorkbooksFormatsRareLooksShareTheCommonOneWithThe
         ASSERT_EQ(sheet["cells"][row][0][1], "n") << ref;
         const std::string code = sheet["formats"][ref];
         // Every value still shows all its decimals: "1.234,555" in "0.000".
-        const size_t written = row <= 20 ? 2 : (row - 21) % 9 + 1;
-        EXPECT_EQ(format_decimals(code), written) << ref << " " << code;
+        const size_t written = row <= 20 ? 2 : test_support::many_looks_decimals(row - 21, 1, 9);
+        EXPECT_EQ(test_support::format_decimals(code), written) << ref << " " << code;
         if (code.find('"') == std::string::npos && row > 20)
             ++shared;
     }
