@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 
@@ -9,6 +11,7 @@
 
 #include "app/startup.hpp"
 #include "cli/modes.hpp"
+#include "cli/standard_input.hpp"
 #include "cli/terminal_notices.hpp"
 #include "cli/usage.hpp"
 #include "config/conversion_settings.hpp"
@@ -46,20 +49,40 @@ void stop_on_request_from_outside() {
 }
 
 int run_mode(const ParsedArgs& args, const std::stop_token& stop) {
-    const config::Settings run_settings = app::load_settings(args.overrides);
+    config::Settings run_settings = app::load_settings(args.overrides);
+    const bool merge = args.mode == MODE_MERGE_TABS || args.mode == MODE_MERGE_APPEND;
+    const std::string output_directory = config::conversion_settings(run_settings).output_directory;
+    std::optional<std::string> target;
+    if (merge) {
+        target =
+            merge_target(output_directory,
+                         args.mode == MODE_MERGE_TABS ? "merged_tabs.xlsx" : "merged_append.xlsx");
+    }
+
+    // Lives until the mode has finished; its destruction removes the copy of standard input.
+    std::unique_ptr<StandardInputCopy> standard_input;
+    std::vector<std::string> paths = args.paths;
+    if (names_standard_input(paths)) {
+        if (refuse_standard_input(paths, merge)) {
+            return app::EXIT_CANNOT_START;
+        }
+        standard_input =
+            StandardInputCopy::take(standard_input_folder(output_directory, target), stop);
+        if (!standard_input) {
+            return app::EXIT_SOME_FAILED;
+        }
+        paths = with_standard_input_copy(std::move(paths), standard_input->path());
+        run_settings[config::STANDARD_INPUT_COPY_KEY] = standard_input->path();
+    }
+
     if (args.mode == MODE_BATCH) {
-        config::log_info(
-            fmt::format("Starte Batch-Konvertierung für {} Dateien...", args.paths.size()));
-        return run_batch_mode(args.paths, run_settings, stop);
+        config::log_info(fmt::format("Starte Batch-Konvertierung für {} Dateien...", paths.size()));
+        return run_batch_mode(paths, run_settings, stop);
     }
-    if (args.mode == MODE_MERGE_TABS || args.mode == MODE_MERGE_APPEND) {
-        const char* file_name =
-            args.mode == MODE_MERGE_TABS ? "merged_tabs.xlsx" : "merged_append.xlsx";
-        const auto target =
-            merge_target(config::conversion_settings(run_settings).output_directory, file_name);
-        return run_merge_mode(args.paths, args.mode, target, run_settings, stop);
+    if (merge) {
+        return run_merge_mode(paths, args.mode, *target, run_settings, stop);
     }
-    return run_single_mode(args.paths, run_settings, stop);
+    return run_single_mode(paths, run_settings, stop);
 }
 
 }  // namespace

@@ -56,7 +56,9 @@ ConversionSettings conversion_settings(const StoredSettings& stored) {
 }
 
 ConversionSettings conversion_settings(const Settings& settings) {
-    return conversion_settings(read_stored_settings(settings));
+    ConversionSettings typed = conversion_settings(read_stored_settings(settings));
+    typed.standard_input_copy = setting_text(settings, STANDARD_INPUT_COPY_KEY, "");
+    return typed;
 }
 
 }  // namespace config

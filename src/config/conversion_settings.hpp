@@ -31,10 +31,16 @@ struct ConversionSettings {
     // From `delimiter_override` / `encoding_override`: nothing means found by trial.
     std::optional<char> delimiter;
     std::optional<std::string> encoding;
+    // Not stored: the temporary copy of standard input (`-` on the command line), a file
+    // stdin.csv in a private folder of the output folder; its workbook goes into the output
+    // folder itself. From the run settings' key STANDARD_INPUT_COPY_KEY.
+    std::string standard_input_copy;
     // Not stored: whether a failed conversion shows its error box (a dashboard batch lists its
     // failed files in one box at the end instead; the log's lines stay the same).
     bool show_error_box = true;
 };
+
+inline constexpr const char* STANDARD_INPUT_COPY_KEY = "_standard_input_copy";
 
 ConversionSettings conversion_settings(const StoredSettings& stored);
 ConversionSettings conversion_settings(const Settings& settings);

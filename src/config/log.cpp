@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -221,7 +223,47 @@ void log_entry_lines(LogLevel level, const std::vector<std::string>& lines) {
     }
 }
 
-std::string escape_control_characters(std::string_view message) {
+namespace {
+
+std::mutex& shown_names_mutex = *new std::mutex;
+std::vector<std::pair<std::string, std::string>>& shown_names =
+    *new std::vector<std::pair<std::string, std::string>>;
+
+// The message with each registered path replaced by its name; the message itself when there is
+// none (the common case, without a copy).
+std::string_view with_shown_names(std::string_view message, std::string& storage) {
+    std::lock_guard lock(shown_names_mutex);
+    if (shown_names.empty()) {
+        return message;
+    }
+    storage.assign(message);
+    for (const auto& [path, name] : shown_names) {
+        for (std::size_t at = storage.find(path); at != std::string::npos;
+             at = storage.find(path, at + name.size())) {
+            storage.replace(at, path.size(), name);
+        }
+    }
+    return storage;
+}
+
+}  // namespace
+
+void show_path_as(std::string path, std::string name) {
+    if (path.empty()) {
+        return;
+    }
+    std::lock_guard lock(shown_names_mutex);
+    shown_names.emplace_back(std::move(path), std::move(name));
+}
+
+void stop_showing_path_as(const std::string& path) {
+    std::lock_guard lock(shown_names_mutex);
+    std::erase_if(shown_names, [&](const auto& entry) { return entry.first == path; });
+}
+
+std::string escape_control_characters(std::string_view raw_message) {
+    std::string named;
+    const std::string_view message = with_shown_names(raw_message, named);
     std::string text;
     text.reserve(message.size());
     std::size_t i = 0;

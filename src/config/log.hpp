@@ -47,6 +47,13 @@ void log_entry_lines(LogLevel level, const std::vector<std::string>& lines);
 // to the log goes through this.
 std::string escape_control_characters(std::string_view message);
 
+// From now on escape_control_characters (and so the log, the terminal's lines and the mirror)
+// shows name wherever path stands in a message: for a file the program made up itself, such as the
+// temporary copy of standard input, which the user knows by another name. Until
+// stop_showing_path_as(path). Thread-safe.
+void show_path_as(std::string path, std::string name);
+void stop_showing_path_as(const std::string& path);
+
 // What the mirror receives: a WARNING entry, or the summary of a failed file.
 enum class Notice { Warning, Failure };
 using LogMirror = std::function<void(Notice notice, std::string_view message)>;

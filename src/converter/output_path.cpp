@@ -35,6 +35,10 @@ std::string output_path_for(const std::string& input_file,
         return config::path_to_utf8(config::path_from_utf8(output_directory) / output_name);
     }
     fs::path folder = fs::absolute(input, error).lexically_normal().parent_path();
+    if (!settings.standard_input_copy.empty() && input_file == settings.standard_input_copy) {
+        // The copy's own folder is private to the run and goes with it.
+        folder = folder.parent_path();
+    }
     return config::path_to_utf8(folder / output_name);
 }
 

@@ -10,7 +10,8 @@ namespace converter {
 
 // The output folder joined with the base name and ".xlsx".
 // Folder: `output_directory` as written (a relative one stays relative) when it names an
-// existing folder; else the folder of input_file made absolute and normalised.
+// existing folder; else the folder of input_file made absolute and normalised (for the copy of
+// standard input the folder around that one, the output folder it was made in).
 // Base name: the input's file name without its last extension, where dots at the very start of
 // the name never begin one (".csv" gives ".csv.xlsx").
 std::string output_path_for(const std::string& input_file,

@@ -1,7 +1,9 @@
 // The terminal (console) the program may write to. Thread-safe; neither call throws.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <system_error>
 
 namespace platform {
 
@@ -14,6 +16,14 @@ void ensure_standard_streams_open();
 // Whether stream is attached to a terminal (a console window on Windows), not a file, pipe or
 // the null device.
 bool is_terminal(std::FILE* stream);
+
+// One read of standard input, in binary: the number of bytes put into buffer, 0 at its end (a
+// pipe whose writer is gone has ended), STANDARD_INPUT_NOTHING_YET when nothing came within about
+// a fifth of a second (so that the caller can look at a stop request; Linux only, Windows waits
+// for data or the end), or STANDARD_INPUT_FAILED with error set.
+inline constexpr long STANDARD_INPUT_NOTHING_YET = -1;
+inline constexpr long STANDARD_INPUT_FAILED = -2;
+long read_standard_input(char* buffer, std::size_t size, std::error_code& error);
 
 // Whether the program was started with nowhere to write to: no console and no standard error
 // handed over (a windowed program started from Explorer, a shortcut or the registry verb), so

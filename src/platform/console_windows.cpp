@@ -41,6 +41,26 @@ bool is_terminal(std::FILE* stream) {
     return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
 
+long read_standard_input(char* buffer, std::size_t size, std::error_code& error) {
+    // Descriptor 0's handle: ensure_standard_streams_open() may have put the null device there.
+    const auto input = reinterpret_cast<HANDLE>(_get_osfhandle(0));
+    if (input == nullptr || input == INVALID_HANDLE_VALUE) {
+        return 0;  // no standard input at all reads as an empty one
+    }
+    DWORD got = 0;
+    const DWORD wanted = static_cast<DWORD>(size > 0x10000000 ? 0x10000000 : size);
+    if (ReadFile(input, buffer, wanted, &got, nullptr)) {
+        return static_cast<long>(got);
+    }
+    const DWORD failure = GetLastError();
+    // A pipe whose writer has closed its end reports that as a failure: it is the end.
+    if (failure == ERROR_BROKEN_PIPE || failure == ERROR_HANDLE_EOF) {
+        return 0;
+    }
+    error = std::error_code(static_cast<int>(failure), std::system_category());
+    return STANDARD_INPUT_FAILED;
+}
+
 bool started_without_console() {
     return standard_error_was_missing && GetConsoleWindow() == nullptr;
 }

@@ -37,9 +37,30 @@ class ProgramUnderWineTest(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.root, ignore_errors=True)
 
-    def run_program(self, *arguments):
+    def run_program(self, *arguments, data=None):
         return subprocess.run([WINE_RUN, PREFIX, os.path.join(self.app, "orvanta.exe")]
-                              + list(arguments), cwd=self.data, capture_output=True, timeout=300)
+                              + list(arguments), cwd=self.data, capture_output=True, timeout=300,
+                              input=data)
+
+    def test_standard_input_is_converted_and_merged_and_its_copy_removed(self):
+        data = "Stadt;Betrag\nKöln;12,5\n".encode()
+        with open(os.path.join(self.data, "b.csv"), "w", encoding="utf-8") as csv_file:
+            csv_file.write("Stadt;Betrag\nBonn;3\n")
+
+        done = self.run_program("--no-open", "-", data=data)
+        self.assertEqual(done.returncode, 0, done.stderr.decode("utf-8", "replace"))
+        rows = [[cell.value for cell in row]
+                for row in openpyxl.load_workbook(os.path.join(self.data, "stdin.xlsx")).active]
+        self.assertEqual(rows, [["Stadt", "Betrag"], ["Köln", 12.5]])
+        with open(os.path.join(self.app, "Orvanta.log"), encoding="utf-8") as log:
+            self.assertIn(": Standardeingabe\n", log.read())
+
+        done = self.run_program("--no-open", "--merge-tabs", windows_path(
+            os.path.join(self.data, "b.csv")), "-", data=data)
+        self.assertEqual(done.returncode, 0, done.stderr.decode("utf-8", "replace"))
+        book = openpyxl.load_workbook(os.path.join(self.data, "merged_tabs.xlsx"))
+        self.assertEqual(book.sheetnames, ["b", "stdin"])
+        self.assertEqual([name for name in os.listdir(self.data) if name.startswith(".")], [])
 
     def test_converts_and_the_workbook_reads_back_on_linux(self):
         source = os.path.join(self.data, "Umsätze 2024 – ÄÖÜ 表.csv")
