@@ -50,6 +50,40 @@ for name in sorted(help_options | style_ids):
           f"the manual page does not name {name}")
 
 
+# The converter on what troff would otherwise take for requests or escapes: a text line starting
+# with a dot or an apostrophe, a backslash, a code block's dots and hyphens, letters beyond ASCII.
+TRICKY_PAGE = """# tricky(1) -- lines troff must not swallow
+
+## DESCRIPTION
+
+Text with a path C:\\daten\\neu.csv and
+.hidden would be a request,
+'quoted would be one too; Grüße bleiben.
+
+    .orvanta-stdin-1234 --output -x
+    'kept' \\n
+
+- `--a-b`:
+  a term and its text.
+- a bullet
+"""
+with tempfile.TemporaryDirectory() as folder:
+    source_page = os.path.join(folder, "tricky.1.md")
+    with open(source_page, "w", encoding="utf-8") as file:
+        file.write(TRICKY_PAGE)
+    made = os.path.join(folder, "tricky.1")
+    subprocess.run(["perl", os.path.join(source, "scripts", "md2man"), source_page, "1", made],
+                   check=True)
+    shown = subprocess.run(["groff", "-ww", "-man", "-Tutf8", "-P-cbou", made],
+                           capture_output=True, text=True)
+    check(shown.stderr == "", f"groff -ww warned about the converted fixture:\n{shown.stderr}")
+    text = re.sub(r"\s+", " ", shown.stdout.replace("\u2010", "-").replace("\u2212", "-"))
+    for expected in ["C:\\daten\\neu.csv and .hidden would be a request, 'quoted would be one too;",
+                     "Grüße bleiben.", ".orvanta-stdin-1234 --output -x 'kept' \\n",
+                     "--a-b a term and its text.", "a bullet"]:
+        check(expected in text, f"the converted fixture lost {expected!r}:\n{text}")
+
+
 def offered(words, folder):
     """What the completion offers for the last of the words, typed in folder."""
     script = ("source \"$1\"; shift; COMP_WORDS=(\"$@\"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
