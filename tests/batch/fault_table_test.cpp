@@ -85,6 +85,14 @@ std::string big_csv() {
     return big;
 }
 
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 struct FaultCase {
     const char* name;
     // Writes the inputs (and the older file) into the working folder, or settings into the
@@ -424,7 +432,7 @@ TEST(FaultTable, LogThatIsNoRegularFileIsNeitherWaitedForNorFollowed) {
         EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
         EXPECT_TRUE(fs::exists(work / "a.xlsx"));
         EXPECT_EQ(read_file(outside), "not the log\n");
-        EXPECT_NE(outcome.err.find("Warnung: Kein Log"), std::string::npos) << outcome.err;
+        EXPECT_EQ(occurrences(outcome.err, "Warnung: Kein Log"), 1u) << outcome.err;
         EXPECT_NE(outcome.err.find("Orvanta.log"), std::string::npos) << outcome.err;
         EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(log)));
     }
@@ -473,6 +481,51 @@ TEST(FaultTable, TerminationSignalsStopTheRunWithoutLeavingTemporaryFiles) {
         EXPECT_EQ(temporary_files_under(work), std::vector<fs::path>{});
         EXPECT_FALSE(fs::exists(work / "a.xlsx")) << "nothing new starts after the stop";
     }
+}
+
+// The first Ctrl+C asks the run to stop; should that stop hang, a second one must end the program
+// at once. Here stderr is a full pipe nobody reads: the run hangs writing a warning, so its stop
+// cannot complete.
+TEST(FaultTable, SecondStopRequestDuringASlowStopEndsTheProgramAtOnce) {
+    test_support::ProgramCopy program;
+    const fs::path work = program.work_dir();
+    write_file(work / "ragged.csv", "x;y\n1;2;3\n4\n");  // warnings, which go to stderr
+    int pipe_ends[2];
+    ASSERT_EQ(pipe2(pipe_ends, O_CLOEXEC | O_NONBLOCK), 0);
+    const std::string filler(4096, 'f');
+    while (write(pipe_ends[1], filler.data(), filler.size()) > 0) {
+    }
+    ASSERT_EQ(fcntl(pipe_ends[1], F_SETFL, 0), 0);  // the program's writes block
+    program.child_terminal = pipe_ends[1];
+    program.prepare_child = [](int pipe_end) { dup2(pipe_end, STDERR_FILENO); };
+
+    const pid_t child = program.start({"--no-open", "ragged.csv"});
+    close(pipe_ends[1]);
+    const auto logged = [&](const std::string& part) {
+        const auto entries = program.log_entries();
+        return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
+            return entry.find(part) != std::string::npos;
+        });
+    };
+    const auto wait_for = [&](const std::string& part) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!logged(part) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return logged(part);
+    };
+    ASSERT_TRUE(wait_for("WARNING - ")) << "the run never reached its first warning";
+    kill(child, SIGINT);
+    ASSERT_TRUE(wait_for("INFO - Abbruch angefordert (Exit-Status 130)."));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the stop was not held up";
+
+    kill(child, SIGINT);
+    const auto outcome = program.wait(child, std::chrono::seconds(10));
+    close(pipe_ends[0]);
+
+    EXPECT_FALSE(outcome.timed_out) << "the second request was not heeded";
+    EXPECT_EQ(outcome.exit_code, -1) << "ended by the signal";
 }
 
 // A batch whose stderr went to a pipe that closed (`orvanta --batch *.csv 2>&1 | head -n 3`) died
@@ -569,14 +622,6 @@ TEST(FaultTable, DefaultModeWarnsAboutASharedWorkbookAndConvertsAFileOnce) {
         return m.starts_with("INFO - Excel-Datei erstellt: ") && m.ends_with("a.xlsx");
     });
     EXPECT_EQ(created, 1);
-}
-
-size_t occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
 }
 
 // An --output naming no folder (a typo, a file) sent the workbooks beside their inputs without a

@@ -102,6 +102,23 @@ TEST_F(BatchModuleTest, AFileNamedSeveralTimesIsTakenEachTimeWithOneWarning) {
     }
 }
 
+// A target left empty (a crashed editor, `touch`) holds nothing to protect: the merge replaces it,
+// while a file with content that is no workbook is refused.
+TEST_F(BatchModuleTest, AnEmptyFileAtTheTargetIsReplaced) {
+    const std::vector<std::string> inputs = {write_csv("a.csv", "x\n1\n").string(),
+                                             write_csv("b.csv", "x\n2\n").string()};
+    for (const auto& kind : MERGES) {
+        const auto target = files_ / (std::string(kind.name) + ".xlsx");
+        test_support::write_file(target, "");
+        ASSERT_EQ(kind.merge(inputs, target.string(),
+                             config::Settings::parse(R"({"auto_open_explorer": false})"), {}, {}),
+                  target.string())
+            << kind.name;
+        EXPECT_FALSE(sheet_names_of(target).empty()) << kind.name;
+    }
+    EXPECT_TRUE(desktop_.calls().empty());
+}
+
 // The dashboard changes its settings while a merge runs; the merge keeps the ones it started with.
 // The progress callback runs between two inputs, so a change made there stands for such a write.
 TEST_F(BatchModuleTest, SettingsChangedDuringTheMergeDoNotReachIt) {
