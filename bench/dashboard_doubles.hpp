@@ -35,10 +35,15 @@ class AnsweringDialogs : public gui::Dialogs {
             waiting->quit();
         }
     }
-    QString open_file(QWidget*, const QString&) override { return {}; }
-    QStringList open_files(QWidget*, const QString&) override { return {}; }
-    QString existing_directory(QWidget*) override { return folder; }
-    QString save_file(QWidget*, const QString&, const QString&) override { return {}; }
+    bool ask(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
+        return false;
+    }
+    QString open_file(QWidget*, const QString&, const QString&) override { return {}; }
+    QStringList open_files(QWidget*, const QString&, const QString&) override { return {}; }
+    QString existing_directory(QWidget*, const QString&) override { return folder; }
+    QString save_file(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
 
     QString folder;
     std::vector<QString> boxes;

@@ -177,7 +177,13 @@ class PhotographingDialogs : public gui_win32::Dialogs {
             shot_.clear();
         }
     }
-    // The shots pick nothing: no dialog may wait for an answer.
+    // The shots pick nothing and answer no: no dialog may wait for an answer.
+    bool ask(HWND, const std::string& title, const std::string& text, const std::string&,
+             const std::string&) override {
+        boxes_.push_back(title + ": " + text);
+        std::fprintf(stderr, "question %s\n", boxes_.back().c_str());
+        return false;
+    }
     std::optional<std::string> pick_file(HWND, const std::vector<dashboard::FileFilter>&) override {
         return std::nullopt;
     }

@@ -25,6 +25,13 @@ const std::map<std::string, TextTable, std::less<>>& TRANSLATIONS();
 // key the table lacks gives the key itself.
 std::string translate(std::string_view language, std::string_view key);
 
+// A text of the engine (a failure's cause, German as the log keeps it) in `language`: in English
+// its twin from the engine_ entries of the table, matched whole or sentence by sentence, the
+// values in its places (a path, "ein PNG-Bild") put in as they stand or, where they are engine
+// texts themselves, translated too. German, other languages and texts no entry matches are
+// returned as they are.
+std::string engine_text_in(std::string_view language, std::string_view german);
+
 // Fills the "{}" placeholders of text with values in order, in one pass: a value's own "{}" is
 // kept as it stands. Placeholders beyond the values stay "{}"; values beyond them are ignored.
 std::string fill_placeholders(std::string_view text,

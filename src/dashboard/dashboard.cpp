@@ -73,6 +73,14 @@ bool Dashboard::takes_drop(const std::vector<std::string>& raw_paths) const {
     return false;
 }
 
+void Dashboard::close_window() {
+    window.close();
+    // A run must not outlive the window: stopped now, it removes its temporary files and leaves
+    // no half-written workbook.
+    batch.cancel();
+    merge.cancel();
+}
+
 void Dashboard::stop_runs_and_wait() {
     batch.stop_and_wait();
     merge.stop_and_wait();

@@ -49,6 +49,9 @@ class Dashboard {
     // shows the "no drop" cursor otherwise. Looks at the file system (no folder is listed).
     bool takes_drop(const std::vector<std::string>& raw_paths) const;
 
+    // The user closed the window: the runs are asked to stop, and whatever ends afterwards is
+    // logged instead of shown (WindowModel::close()).
+    void close_window();
     void stop_runs_and_wait();
 };
 

@@ -78,7 +78,7 @@ void FileListModel::add_files() {
 }
 
 void FileListModel::add_folder() {
-    const auto folder = window_.interaction().pick_folder();
+    const auto folder = window_.interaction().pick_folder(FolderUse::CsvFiles);
     if (!folder || folder->empty()) {
         return;
     }

@@ -17,6 +17,10 @@ namespace dashboard {
 enum class BoxKind { Information, Warning, Error };
 
 // One entry of a picker's file-type list: "CSV Dateien" with "*.csv".
+// What a folder is picked for: a front end may open each kind of picker where the user last was
+// for it.
+enum class FolderUse { CsvFiles, OutputFolder };
+
 struct FileFilter {
     std::string name;
     std::string pattern;
@@ -30,10 +34,15 @@ class Interaction {
     // Returns when the box is dismissed; title and text are shown as plain text.
     virtual void show_box(BoxKind kind, const std::string& title, const std::string& text) = 0;
 
+    // A question answered with `yes` or `no` (the button texts, in the window's language); true
+    // for yes. Closing the box answers no.
+    virtual bool ask(const std::string& title, const std::string& text, const std::string& yes,
+                     const std::string& no) = 0;
+
     // Pickers return nothing (or an empty list) when cancelled. Paths are UTF-8.
     virtual std::optional<std::string> pick_file(const std::vector<FileFilter>& filters) = 0;
     virtual std::vector<std::string> pick_files(const std::vector<FileFilter>& filters) = 0;
-    virtual std::optional<std::string> pick_folder() = 0;
+    virtual std::optional<std::string> pick_folder(FolderUse use) = 0;
     virtual std::optional<std::string> pick_save_file(const std::vector<FileFilter>& filters,
                                                       const std::string& default_suffix) = 0;
 

@@ -49,7 +49,7 @@ void SettingsModel::commit_output_directory() {
 }
 
 void SettingsModel::browse_output_directory() {
-    const auto folder = window_.interaction().pick_folder();
+    const auto folder = window_.interaction().pick_folder(FolderUse::OutputFolder);
     if (!folder || folder->empty()) {
         return;
     }

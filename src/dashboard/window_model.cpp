@@ -49,6 +49,10 @@ std::string WindowModel::tr(std::string_view key,
     return config::fill_placeholders(tr(key), values);
 }
 
+std::string WindowModel::engine_text(std::string_view german) const {
+    return config::engine_text_in(settings_.language, german);
+}
+
 bool WindowModel::write_file() {
     try {
         if (!checked_settings_file_) {

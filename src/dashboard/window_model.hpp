@@ -16,11 +16,10 @@
 #include "config/conversion_settings.hpp"
 #include "config/settings.hpp"
 #include "config/stored_settings.hpp"
+#include "dashboard/window_interaction.hpp"
 #include "styles/styles.hpp"
 
 namespace dashboard {
-
-class Interaction;
 
 // The five views, in sidebar order.
 enum class View { Single, Batch, Merge, Settings, Support };
@@ -58,12 +57,18 @@ class WindowModel {
     config::ConversionSettings conversion_settings() const;
 
     const std::vector<styles::StyleRecord>& catalogue() const { return catalogue_; }
+    // The front end's interaction, silent once the window is closed (WindowInteraction).
     Interaction& interaction() { return interaction_; }
+    // The window is closed: later boxes are logged, questions answered no, pickers cancelled.
+    void close() { interaction_.close(); }
+    bool closed() const { return interaction_.closed(); }
 
     // "de" or whatever else config.json holds ("fr" reads the German texts).
     const std::string& language() const { return settings_.language; }
     std::string tr(std::string_view key) const;
     std::string tr(std::string_view key, std::initializer_list<std::string_view> values) const;
+    // A text of the engine (a cause, German) in the interface language.
+    std::string engine_text(std::string_view german) const;
 
     // Changes one setting and saves config.json. When the save fails the setting is put back
     // (in the dictionary as it stood), the failure is logged and shown, and the result is false.
@@ -109,7 +114,7 @@ class WindowModel {
 
     config::Settings dictionary_;
     config::StoredSettings settings_;
-    Interaction& interaction_;
+    WindowInteraction interaction_;
     const std::vector<styles::StyleRecord>& catalogue_;
     std::function<bool()> ask_desktop_;
     bool desktop_prefers_dark_ = false;

@@ -79,10 +79,7 @@ DashboardApp::~DashboardApp() {
 }
 
 void DashboardApp::closeEvent(QCloseEvent* event) {
-    // A run must not outlive the window: stopped now, it removes its temporary files and leaves
-    // no half-written workbook.
-    model_->batch.cancel();
-    model_->merge.cancel();
+    model_->close_window();
     QWidget::closeEvent(event);
 }
 

@@ -70,7 +70,12 @@ class DashboardWindow::Interaction : public dashboard::Interaction {
     std::vector<std::string> pick_files(const std::vector<dashboard::FileFilter>& f) override {
         return window_.services_.dialogs.pick_files(window_.window_, f);
     }
-    std::optional<std::string> pick_folder() override {
+    bool ask(const std::string& title, const std::string& text, const std::string& yes,
+             const std::string& no) override {
+        return window_.services_.dialogs.ask(window_.window_, title, text, yes, no);
+    }
+    // The system's folder dialog opens where the user last was by itself.
+    std::optional<std::string> pick_folder(dashboard::FolderUse) override {
         return window_.services_.dialogs.pick_folder(window_.window_);
     }
     std::optional<std::string> pick_save_file(const std::vector<dashboard::FileFilter>& f,

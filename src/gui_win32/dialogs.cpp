@@ -79,6 +79,13 @@ class SystemDialogs : public Dialogs {
         MessageBoxW(owner, wide(text).c_str(), wide(title).c_str(), icon | MB_OK);
     }
 
+    bool ask(HWND owner, const std::string& title, const std::string& text, const std::string&,
+             const std::string&) override {
+        // The system's Yes and No buttons speak the system's language.
+        return MessageBoxW(owner, wide(text).c_str(), wide(title).c_str(),
+                           MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) == IDYES;
+    }
+
     std::optional<std::string> pick_file(
         HWND owner, const std::vector<dashboard::FileFilter>& filters) override {
         auto paths = open_dialog(owner, filters, 0);

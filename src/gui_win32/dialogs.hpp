@@ -18,6 +18,9 @@ class Dialogs {
     // Each is modal to `owner`. Paths are UTF-8.
     virtual void show_box(HWND owner, dashboard::BoxKind kind, const std::string& title,
                           const std::string& text) = 0;
+    // Yes and No, with the given button texts; true for yes.
+    virtual bool ask(HWND owner, const std::string& title, const std::string& text,
+                     const std::string& yes, const std::string& no) = 0;
     virtual std::optional<std::string> pick_file(HWND owner,
                                                  const std::vector<dashboard::FileFilter>&) = 0;
     virtual std::vector<std::string> pick_files(HWND owner,

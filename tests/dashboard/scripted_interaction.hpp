@@ -45,7 +45,21 @@ class ScriptedInteraction : public dashboard::Interaction {
         file_lists.pop_front();
         return answer;
     }
-    std::optional<std::string> pick_folder() override { return next_answer(); }
+    std::optional<std::string> pick_folder(dashboard::FolderUse use) override {
+        folder_uses.push_back(use);
+        return next_answer();
+    }
+    bool ask(const std::string& title, const std::string& text, const std::string& yes,
+             const std::string& no) override {
+        questions.push_back({title, text, yes, no});
+        if (replies.empty()) {
+            ADD_FAILURE() << "a question came without a prepared reply: " << text;
+            return false;
+        }
+        const bool reply = replies.front();
+        replies.pop_front();
+        return reply;
+    }
     std::optional<std::string> pick_save_file(const std::vector<dashboard::FileFilter>& f,
                                               const std::string& suffix) override {
         filters.push_back(f);
@@ -107,7 +121,19 @@ class ScriptedInteraction : public dashboard::Interaction {
     void answer(std::optional<std::string> next) { answers.push_back(std::move(next)); }
     void answer_files(std::vector<std::string> next) { file_lists.push_back(std::move(next)); }
 
+    struct Question {
+        std::string title;
+        std::string text;
+        std::string yes;
+        std::string no;
+    };
+
+    // true: the question is answered yes.
+    void reply(bool yes) { replies.push_back(yes); }
+
     std::vector<Box> boxes;
+    std::vector<Question> questions;
+    std::vector<dashboard::FolderUse> folder_uses;
     std::vector<std::vector<dashboard::FileFilter>> filters;
     std::vector<std::string> suffixes;
     std::vector<std::string> links;
@@ -124,6 +150,7 @@ class ScriptedInteraction : public dashboard::Interaction {
     }
 
     std::deque<std::optional<std::string>> answers;
+    std::deque<bool> replies;
     std::deque<std::vector<std::string>> file_lists;
     std::mutex mutex_;
     std::condition_variable arrived_;

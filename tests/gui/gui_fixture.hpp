@@ -54,12 +54,25 @@ class ScriptedDialogs : public gui::Dialogs {
             on_box(boxes.back());
         }
     }
-    QString open_file(QWidget*, const QString& filters) override {
+    bool ask(QWidget*, const QString& title, const QString& text, const QString& yes,
+             const QString& no) override {
+        questions.push_back({title, text, yes, no});
+        if (replies.empty()) {
+            ADD_FAILURE() << "a question came without a prepared reply: " << text.toStdString();
+            return false;
+        }
+        const bool reply = replies.front();
+        replies.pop_front();
+        return reply;
+    }
+    QString open_file(QWidget*, const QString& filters, const QString& folder) override {
         file_filters.push_back(filters);
+        start_folders.push_back(folder);
         return next_answer();
     }
-    QStringList open_files(QWidget*, const QString& filters) override {
+    QStringList open_files(QWidget*, const QString& filters, const QString& folder) override {
         file_filters.push_back(filters);
+        start_folders.push_back(folder);
         if (answer_lists.empty()) {
             ADD_FAILURE() << "a file dialog opened without a prepared answer";
             return {};
@@ -68,9 +81,14 @@ class ScriptedDialogs : public gui::Dialogs {
         answer_lists.pop_front();
         return answer;
     }
-    QString existing_directory(QWidget*) override { return next_answer(); }
-    QString save_file(QWidget*, const QString& filters, const QString& default_suffix) override {
+    QString existing_directory(QWidget*, const QString& folder) override {
+        start_folders.push_back(folder);
+        return next_answer();
+    }
+    QString save_file(QWidget*, const QString& filters, const QString& default_suffix,
+                      const QString& folder) override {
         file_filters.push_back(filters);
+        start_folders.push_back(folder);
         default_suffixes.push_back(default_suffix);
         return next_answer();
     }
@@ -79,7 +97,19 @@ class ScriptedDialogs : public gui::Dialogs {
     // For the dialog that picks several files; an empty list is a cancelled dialog.
     void set_next_file_names(const QStringList& answer) { answer_lists.push_back(answer); }
 
+    struct Question {
+        QString title;
+        QString text;
+        QString yes;
+        QString no;
+    };
+    // true: the next question is answered yes.
+    void set_next_reply(bool yes) { replies.push_back(yes); }
+
     std::vector<Shown> boxes;
+    std::vector<Question> questions;
+    // The folder each file dialog opened in, in order.
+    std::vector<QString> start_folders;
     std::vector<QString> file_filters;
     std::vector<QString> default_suffixes;
     // Called as each box is recorded, while the code that raised it waits.
@@ -97,6 +127,7 @@ class ScriptedDialogs : public gui::Dialogs {
     }
     std::deque<QString> answers;
     std::deque<QStringList> answer_lists;
+    std::deque<bool> replies;
 };
 
 class FixedColorScheme : public gui::ColorSchemeProvider {

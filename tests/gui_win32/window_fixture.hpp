@@ -58,6 +58,17 @@ class ScriptedDialogs : public gui_win32::Dialogs {
             while_box_shows();
         }
     }
+    bool ask(HWND, const std::string& title, const std::string& text, const std::string&,
+             const std::string&) override {
+        boxes.push_back({dashboard::BoxKind::Warning, title, text});
+        if (replies.empty()) {
+            ADD_FAILURE() << "a question came without a prepared reply: " << text;
+            return false;
+        }
+        const bool reply = replies.front();
+        replies.pop_front();
+        return reply;
+    }
     std::optional<std::string> pick_file(HWND, const std::vector<dashboard::FileFilter>&) override {
         return next();
     }
@@ -77,6 +88,7 @@ class ScriptedDialogs : public gui_win32::Dialogs {
     std::function<void()> while_box_shows;
     std::vector<std::string> links;
     std::deque<std::optional<std::string>> answers;
+    std::deque<bool> replies;  // true: yes
 
   private:
     std::optional<std::string> next() {
