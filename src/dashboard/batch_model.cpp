@@ -42,7 +42,7 @@ std::vector<std::string> failed_file_lines(const WindowModel& window,
         }
         ++failed;
         if (lines.size() < limit) {
-            const std::string cause = cause_of(file);
+            const std::string cause = window.engine_text(cause_of(file));
             const std::string name = config::file_name_utf8(file.input);
             lines.push_back(cause.empty() ? name : name + ": " + cause);
         }
@@ -54,7 +54,40 @@ std::vector<std::string> failed_file_lines(const WindowModel& window,
 }
 
 BatchModel::BatchModel(WindowModel& window, Engine engine)
-    : window_(window), engine_(engine ? std::move(engine) : Engine(convert)), list_(window) {}
+    : window_(window), engine_(engine ? std::move(engine) : Engine(convert)), list_(window) {
+    list_.on_changed([this] { list_edited(); });
+}
+
+std::optional<EntryMark> BatchModel::mark_of(const std::string& entry) const {
+    const auto found = marks_.find(entry);
+    if (found == marks_.end()) {
+        return std::nullopt;
+    }
+    const Outcome& outcome = found->second;
+    if (outcome.converted) {
+        return EntryMark{true, window_.tr("mark_converted")};
+    }
+    return EntryMark{false, outcome.cause.empty()
+                                ? window_.tr("mark_failed_unknown")
+                                : window_.tr("mark_failed", {window_.engine_text(outcome.cause)})};
+}
+
+void BatchModel::list_edited() {
+    edited_during_run_ = running_;
+    if (marks_.empty() && progress_line_.empty()) {
+        return;
+    }
+    marks_.clear();
+    progress_line_.clear();
+    notify();
+}
+
+void BatchModel::mark(const std::string& input, bool converted, const std::string& cause) {
+    // A file the run stopped before has no cause and gets no mark: it was not tried.
+    if (converted || !cause.empty()) {
+        marks_[input] = {converted, cause};
+    }
+}
 
 BatchModel::~BatchModel() {
     run_.stop_and_wait();
@@ -89,6 +122,8 @@ void BatchModel::run() {
     config::ConversionSettings settings = window_.conversion_settings();
     settings.show_error_box = false;
     running_ = true;
+    edited_during_run_ = false;
+    marks_.clear();
     show_progress(0, static_cast<int>(inputs.size()), inputs.front());
     Interaction& interaction = window_.interaction();
     try {
@@ -109,7 +144,11 @@ void BatchModel::run() {
                     const std::string& current =
                         next_unfinished < inputs.size() ? inputs[next_unfinished] : file.input;
                     interaction.deliver([this, completed = file.completed, total = file.total,
-                                         current] { show_progress(completed, total, current); });
+                                         current, input = file.input, converted = file.succeeded,
+                                         cause = file.cause] {
+                        mark(input, converted, cause);
+                        show_progress(completed, total, current);
+                    });
                 };
                 auto results = std::make_shared<batch::BatchResult>(
                     engine_(inputs, settings, on_file_finished, stop));
@@ -137,6 +176,15 @@ void BatchModel::show_progress(int completed, int total, const std::string& curr
 }
 
 void BatchModel::finish(const batch::BatchResult& results, std::size_t listed, bool stopped) {
+    // Files whose end was not reported one by one get their marks now, unless the list was
+    // edited meanwhile (which cleared the marks of this run).
+    if (!edited_during_run_) {
+        for (const auto& file : results) {
+            if (!marks_.contains(file.input)) {
+                mark(file.input, file.succeeded, file.cause);
+            }
+        }
+    }
     const auto converted =
         std::count_if(results.begin(), results.end(),
                       [](const batch::FileResult& file) { return file.succeeded; });

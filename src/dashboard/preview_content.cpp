@@ -56,11 +56,16 @@ PreviewContent read_preview_content(const std::string& path,
     if (config::nothing_exists_at(config::path_from_utf8(path))) {
         return content;
     }
+    content.facts.file_found = true;
     converter::ReadOptions options;
     options.row_limit = PREVIEW_ROWS;
     options.stop = stop;
-    const csv::Table table =
-        converter::read_csv_robust(path, settings, options).first_columns(PREVIEW_COLUMNS);
+    const converter::CsvRead read = converter::read_csv_detailed(path, settings, options);
+    content.facts.encoding = read.encoding;
+    content.facts.delimiter = read.delimiter;
+    content.facts.lines_above = read.report.preamble_lines;
+    content.facts.columns = read.table.column_count();
+    const csv::Table table = read.table.first_columns(PREVIEW_COLUMNS);
     if (table.column_count() == 0) {
         return content;
     }

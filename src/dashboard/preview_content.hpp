@@ -15,11 +15,22 @@
 
 namespace dashboard {
 
+// What the read found, for the line under the preview's title.
+struct PreviewFacts {
+    bool file_found = false;  // something is at the path
+    std::string encoding;     // as the reader names it: "utf-8-sig", "cp1252", ...
+    char delimiter = ';';
+    std::size_t lines_above = 0;  // lines before the table, kept apart from it
+    std::size_t columns = 0;      // of the whole table; at most 6 are shown
+    bool operator==(const PreviewFacts&) const = default;
+};
+
 struct PreviewContent {
     // Row 0 is the header row; empty: the file shows nothing (the sample table stands instead).
     std::vector<std::vector<std::string>> cells;
     // Beside each cell: whether it holds a number or date (shown right-aligned, as a sheet does).
     std::vector<std::vector<bool>> values;
+    PreviewFacts facts;
     bool operator==(const PreviewContent&) const = default;
 };
 

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "converter/failure_cause.hpp"
 #include "converter/failure_trace.hpp"
 #include "csv/stopped.hpp"
 #include "dashboard/interaction.hpp"
@@ -36,6 +37,7 @@ void PreviewReading::start(std::string path, config::ConversionSettings settings
             // Stopped because it no longer counts: nothing to tell.
         } catch (...) {
             outcome.failure = converter::failure_message(std::current_exception());
+            outcome.cause = converter::failure_cause(std::current_exception());
         }
         interaction_.deliver([this, id, guard, outcome = std::move(outcome)]() mutable {
             if (!guard.expired()) {
@@ -48,7 +50,7 @@ void PreviewReading::start(std::string path, config::ConversionSettings settings
     } catch (const std::system_error& failure) {
         awaited_.reset();
         Arrival told = std::move(arrived_);
-        told({{}, std::string(failure.what())});
+        told({{}, std::string(failure.what()), std::string(failure.what())});
     }
 }
 

@@ -35,6 +35,8 @@ class PreviewReading {
         PreviewContent content;
         // The message of the failure when the file could not be read.
         std::optional<std::string> failure;
+        // Its cause, without the file's name (for the line under the preview's title).
+        std::string cause;
     };
     using Arrival = std::function<void(Outcome)>;
 

@@ -132,9 +132,16 @@ void SingleModel::receive_dropped(const std::vector<std::string>& paths) {
     }
 }
 
+std::string SingleModel::preview_info() const {
+    return preview_info_line(window_, source_, facts_, rows_from_file_, failure_cause_);
+}
+
 void SingleModel::build_preview() {
     show_preview(sample_preview());
+    source_ = PreviewSource::Sample;
+    rows_from_file_ = false;
     if (has_csv_extension(file_path_)) {
+        source_ = PreviewSource::Reading;
         // Whether the file is there is asked beside the window too: a share that does not answer
         // must not hold it up.
         preview_.start(
@@ -149,8 +156,15 @@ void SingleModel::build_preview() {
 void SingleModel::preview_arrived(PreviewReading::Outcome outcome) {
     if (outcome.failure) {
         config::log_error(fmt::format("Vorschau-Fehler: {}", *outcome.failure));
-    } else if (!outcome.content.cells.empty()) {
-        show_preview(outcome.content);
+        source_ = PreviewSource::Unreadable;
+        failure_cause_ = outcome.cause.empty() ? *outcome.failure : outcome.cause;
+    } else {
+        source_ = PreviewSource::File;
+        facts_ = outcome.content.facts;
+        rows_from_file_ = !outcome.content.cells.empty();
+        if (rows_from_file_) {
+            show_preview(outcome.content);
+        }
     }
     notify_changed();
 }

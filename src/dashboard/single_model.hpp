@@ -17,6 +17,7 @@
 
 #include "dashboard/background_run.hpp"
 #include "dashboard/preview_content.hpp"
+#include "dashboard/preview_info.hpp"
 #include "dashboard/preview_reading.hpp"
 #include "nlohmann/json.hpp"
 
@@ -82,6 +83,8 @@ class SingleModel {
     void build_preview();
     // The entry's file is being read for the preview.
     bool reading_preview() const { return preview_.reading(); }
+    // The line under the preview's title: what the read found, or why the sample stands.
+    std::string preview_info() const;
 
     // Checks the path and saves the settings, then converts on a thread of its own; the box
     // "Erfolg" (or the engine's error box) ends it. A second convert() meanwhile does nothing.
@@ -111,6 +114,10 @@ class SingleModel {
     std::string file_path_;
     std::string custom_design_text_;
     PreviewContent shown_;
+    PreviewSource source_ = PreviewSource::Sample;
+    PreviewFacts facts_;
+    std::string failure_cause_;
+    bool rows_from_file_ = false;
     std::vector<Listener> built_listeners_;
     std::vector<Listener> changed_listeners_;
     bool converting_ = false;

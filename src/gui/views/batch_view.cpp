@@ -7,6 +7,7 @@
 
 #include "dashboard/batch_model.hpp"
 #include "gui/widgets/appearance.hpp"
+#include "gui/widgets/csv_list_box.hpp"
 #include "gui/widgets/fraction_bar.hpp"
 #include "gui/widgets/plain_text.hpp"
 #include "gui/widgets/view_host.hpp"
@@ -47,7 +48,8 @@ BatchView::BatchView(dashboard::BatchModel& model, ViewHost& host, QWidget* pare
     grid()->addWidget(padded(run_, 20, 20, 20, 20), 5, 0);
 
     model_.on_changed([this] { show_state(); });
-    show_state();
+    // The marks' descriptions follow the language.
+    host.keep_translated("mark_converted", [this](const QString&) { show_state(); });
 }
 
 void BatchView::show_state() {
@@ -58,6 +60,13 @@ void BatchView::show_state() {
     progress_line_->setText(line);
     progress_line_->setAccessibleName(line);
     progress_line_->parentWidget()->setVisible(!line.isEmpty());
+    list()->show_marks([this](const std::string& entry) -> std::optional<CsvListBox::Mark> {
+        const auto mark = model_.mark_of(entry);
+        if (!mark) {
+            return std::nullopt;
+        }
+        return CsvListBox::Mark{mark->converted, qtext(mark->description)};
+    });
 }
 
 }  // namespace gui

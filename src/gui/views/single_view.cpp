@@ -156,7 +156,7 @@ void SingleView::build_preview_container() {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
     grid->setColumnStretch(0, 1);
-    grid->setRowStretch(1, 1);
+    grid->setRowStretch(2, 1);
     static_cast<QGridLayout*>(layout())->addWidget(padded(container, 20, 10, 20, 10), 2, 0);
 
     auto* title = new QLabel(container);
@@ -168,6 +168,15 @@ void SingleView::build_preview_container() {
     title->setContentsMargins(0, 10, 0, 10);
     host_.label_text(title, "label_preview");
     grid->addWidget(title, 0, 0);
+
+    // What the read found, or why the sample stands; the file's own words as plain text.
+    info_ = new QLabel(container);
+    info_->setObjectName("lbl_preview_info");
+    info_->setTextFormat(Qt::PlainText);
+    info_->setAlignment(Qt::AlignCenter);
+    info_->setWordWrap(true);
+    info_->setContentsMargins(20, 0, 20, 10);
+    grid->addWidget(info_, 1, 0);
 
     // Six columns of 30 characters are wider than the window may be: the cells scroll instead of
     // widening the window.
@@ -190,7 +199,7 @@ void SingleView::build_preview_container() {
     holder_layout->addStretch(1);
     scroller->setWidget(holder);
     holder->setAutoFillBackground(false);  // setWidget turned it on; the panel shows through
-    grid->addWidget(scroller, 1, 0);
+    grid->addWidget(scroller, 2, 0);
 }
 
 void SingleView::build_convert_button() {
@@ -204,6 +213,11 @@ void SingleView::build_convert_button() {
 
 void SingleView::show_state() {
     show_text_in_entry(file_entry_, model_.file_path());
+    const QString info = qtext(model_.preview_info());
+    if (info_->text() != info) {
+        info_->setText(info);
+        info_->setAccessibleName(info);
+    }
     // A conversion runs in the background: the view says it works and takes no second one.
     convert_->setEnabled(!model_.converting());
     if (model_.converting()) {

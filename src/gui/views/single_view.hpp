@@ -44,6 +44,7 @@ class SingleView : public QFrame {
     QWidget* preview_grid_ = nullptr;
     QPushButton* convert_ = nullptr;
     std::vector<std::vector<QLabel*>> cells_;
+    QLabel* info_ = nullptr;
 };
 
 }  // namespace gui
