@@ -1,5 +1,7 @@
 #include "gui/accessibility.hpp"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -24,16 +26,52 @@ class WindowAccessible : public QAccessibleWidget {
     }
 };
 
-class OptionMenuAccessible : public QAccessibleWidget {
+// The label is the menu's name; the value it shows is its value and its text (read-only), which
+// is what a screen reader reads after the name: over AT-SPI the text is the only place a combo
+// box's shown value reaches it.
+class OptionMenuAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
     explicit OptionMenuAccessible(OptionMenu* menu)
         : QAccessibleWidget(menu, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Value) {
             return menu()->shown();
         }
         return QAccessibleWidget::text(kind);
+    }
+
+    // The shown value as a read-only text without a caret.
+    QString text(int start, int end) const override {
+        const QString shown = menu()->shown();
+        if (end < 0 || end > shown.size()) {
+            end = int(shown.size());
+        }
+        start = std::clamp(start, 0, end);
+        return shown.mid(start, end - start);
+    }
+    int characterCount() const override { return int(menu()->shown().size()); }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return QString();
     }
 
     QAccessible::State state() const override {

@@ -1,5 +1,6 @@
 #include "gui/widgets/option_menu.hpp"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -23,13 +24,27 @@ void OptionMenu::show_value(const QString& value) {
 }
 
 void OptionMenu::set_shown(const QString& value) {
-    const bool changed = value != shown_;
+    const QString before = shown_;
     shown_ = value;
     update();
-    if (changed) {
-        QAccessibleValueChangeEvent event(this, shown_);
-        QAccessible::updateAccessibility(&event);
+    // The entries' list marks the value shown as its current, selected entry (none for a value
+    // that is no entry), as a screen reader looks for it there too.
+    const QModelIndex entry =
+        model()->index(findText(shown_, Qt::MatchExactly), modelColumn(), rootModelIndex());
+    if (view()->selectionModel()) {
+        // Selected, not made current: a current item would take the accessible focus from the
+        // closed menu.
+        view()->selectionModel()->select(entry, QItemSelectionModel::ClearAndSelect);
     }
+    if (before == shown_ || !QAccessible::isActive()) {
+        return;
+    }
+    // Told as a value change and as the text replaced, which screen readers announce for a
+    // focused combo box.
+    QAccessibleValueChangeEvent value_changed(this, shown_);
+    QAccessible::updateAccessibility(&value_changed);
+    QAccessibleTextUpdateEvent text_changed(this, 0, before, shown_);
+    QAccessible::updateAccessibility(&text_changed);
 }
 
 void OptionMenu::set_entries(const QStringList& entries) {
