@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QGridLayout>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMimeData>
+#include <QTranslator>
 
 #include <fmt/format.h>
 
@@ -59,8 +62,10 @@ DashboardApp::DashboardApp(DashboardServices services)
     window.on_appearance_changed([this] { apply_appearance(); });
     // Under "System" the window follows the desktop's switch between light and dark at once.
     services_.color_scheme.on_change([this] { model_->window.desktop_appearance_changed(); });
+    load_qt_translations();
     window.on_language_changed([this] {
         setWindowTitle("Orvanta Premium");
+        load_qt_translations();
         host_->retranslate();
     });
     show_current_view();
@@ -71,6 +76,9 @@ DashboardApp::DashboardApp(DashboardServices services)
 
 DashboardApp::~DashboardApp() {
     services_.color_scheme.on_change(nullptr);
+    if (qt_translations_) {
+        QCoreApplication::removeTranslator(qt_translations_.get());
+    }
     stop_runs_and_wait();
     // The widgets go while the model they report to is still there: an entry with the focus
     // commits its text as it loses it, and QWidget would delete the children only after the
@@ -85,6 +93,32 @@ void DashboardApp::closeEvent(QCloseEvent* event) {
 
 void DashboardApp::stop_runs_and_wait() {
     model_->stop_runs_and_wait();
+}
+
+void DashboardApp::load_qt_translations() {
+    // Qt's own texts (the file dialogs, the boxes' buttons) in the window's language: German
+    // unless the window is English, as the window's own texts fall back to German.
+    const bool german = model_->window.language() != "en";
+    if (german == qt_translations_german_ && qt_translations_) {
+        return;
+    }
+    if (qt_translations_) {
+        QCoreApplication::removeTranslator(qt_translations_.get());
+        qt_translations_.reset();
+    }
+    qt_translations_german_ = german;
+    if (!german) {
+        return;
+    }
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        config::log_warning(
+            "Qt-Übersetzungen (qtbase_de) nicht gefunden: Qts eigene Dialoge bleiben englisch");
+        return;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    qt_translations_ = std::move(translator);
 }
 
 void DashboardApp::load_window_icon() {

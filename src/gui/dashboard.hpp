@@ -19,6 +19,7 @@
 #include "styles/styles.hpp"
 
 class QFrame;
+class QTranslator;
 class QPushButton;
 
 namespace gui {
@@ -69,6 +70,7 @@ class DashboardApp : public QWidget {
 
   private:
     void load_window_icon();
+    void load_qt_translations();
     void build_sidebar();
     void style_nav_buttons();
     void build_views();
@@ -76,6 +78,8 @@ class DashboardApp : public QWidget {
     void apply_appearance();
 
     DashboardServices services_;
+    std::unique_ptr<QTranslator> qt_translations_;
+    bool qt_translations_german_ = false;
     QtInteraction interaction_;
     std::unique_ptr<dashboard::Dashboard> model_;
     std::unique_ptr<ViewHost> host_;

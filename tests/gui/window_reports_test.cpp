@@ -107,5 +107,21 @@ TEST_F(WindowReportsTest, EachDialogOpensWhereTheUserLastPickedWithIt) {
     EXPECT_EQ(dialogs.start_folders, expected);
 }
 
+TEST_F(WindowReportsTest, QtsOwnDialogsSpeakTheWindowsLanguage) {
+    // The words of Qt's file dialog and of its boxes' buttons, as Qt looks them up.
+    const auto qt_words = [] {
+        return std::vector<QString>{QCoreApplication::translate("QFileDialog", "Look in:"),
+                                    QCoreApplication::translate("QPlatformTheme", "Cancel")};
+    };
+    auto& app = open_window(R"({"language": "de"})");
+    EXPECT_EQ(qt_words(), (std::vector<QString>{"Suchen in:", "Abbrechen"}));
+    app.model().window.change_language("English");
+    EXPECT_EQ(qt_words(), (std::vector<QString>{"Look in:", "Cancel"}));
+    app.model().window.change_language("Deutsch");
+    EXPECT_EQ(qt_words(), (std::vector<QString>{"Suchen in:", "Abbrechen"}));
+    window.reset();  // the window takes its translations with it
+    EXPECT_EQ(qt_words(), (std::vector<QString>{"Look in:", "Cancel"}));
+}
+
 }  // namespace
 }  // namespace gui_test
