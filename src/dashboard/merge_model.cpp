@@ -1,18 +1,24 @@
 #include "dashboard/merge_model.hpp"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include <fmt/format.h>
 
 #include "batch/merge_append.hpp"
 #include "batch/merge_tabs.hpp"
+#include "batch/merge_target.hpp"
 #include "config/log.hpp"
+#include "config/paths.hpp"
 #include "dashboard/interaction.hpp"
 #include "dashboard/merge_target.hpp"
 #include "dashboard/spread_tables_text.hpp"
 #include "dashboard/window_model.hpp"
 
 namespace dashboard {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -48,6 +54,7 @@ void MergeModel::set_mode(std::string mode) {
 
 void MergeModel::set_target(std::string target) {
     target_ = std::move(target);
+    confirmed_target_.clear();
     notify();
 }
 
@@ -55,7 +62,19 @@ void MergeModel::browse_target() {
     if (auto chosen = window_.interaction().pick_save_file({{"Excel", "*.xlsx"}}, "xlsx");
         chosen && !chosen->empty()) {
         set_target(std::move(*chosen));
+        // The save dialog asked before it gave a file that exists.
+        confirmed_target_ = target_;
     }
+}
+
+bool MergeModel::may_replace(const std::string& target) {
+    std::error_code error;
+    const auto path = config::path_from_utf8(target);
+    if (!fs::exists(path, error) || fs::is_directory(path, error) || target_ == confirmed_target_) {
+        return true;
+    }
+    return window_.interaction().ask(window_.tr("info"), window_.tr("msg_merge_replace", {target}),
+                                     window_.tr("btn_yes"), window_.tr("btn_no"));
 }
 
 void MergeModel::cancel() {
@@ -78,11 +97,21 @@ void MergeModel::run() {
         interaction.warning(window_.tr("info"), window_.tr("msg_merge_target"));
         return;
     }
+    // A name typed without an extension is a workbook's name: the entry shows the file written.
+    if (const std::string completed = batch::merge_target_file(target_).path;
+        completed != target_) {
+        set_target(completed);
+    }
     // Resolved here, once: the run's thread and the result box use the same path whatever the
     // working directory does meanwhile.
     std::string target = absolute_target(target_);
     if (const std::string input = input_named_by(target, inputs); !input.empty()) {
         interaction.error(window_.tr("error"), window_.tr("err_merge_target_is_input", {input}));
+        return;
+    }
+    // A typed name of a file that exists replaces it only when the user says so, as the save
+    // dialog asks.
+    if (!may_replace(target)) {
         return;
     }
     if (!window_.save()) {

@@ -52,8 +52,9 @@ class MergeModel {
     bool progress_visible() const { return running_; }
     bool running() const { return running_; }
 
-    // Checks in their order (at least two files, a target, a target that is no input, the
-    // settings saved), then starts the run.
+    // Checks in their order (at least two files, a target, completed to NAME.xlsx when typed
+    // without an extension, a target that is no input, the user's yes to replacing a file that
+    // exists unless the save dialog asked already, the settings saved), then starts the run.
     void run();
     // Asks the merge under way to stop; the target stays as it was and msg_merge_stopped follows.
     void cancel();
@@ -62,6 +63,7 @@ class MergeModel {
     void on_changed(Listener listener) { listeners_.push_back(std::move(listener)); }
 
   private:
+    bool may_replace(const std::string& target);
     void show_progress(double fraction);
     void finish(const std::optional<batch::MergedWorkbook>& merged, bool stopped);
     void fail(const std::string& message);
@@ -72,6 +74,7 @@ class MergeModel {
     FileListModel list_;
     std::string mode_ = "tabs";
     std::string target_;
+    std::string confirmed_target_;  // picked in the save dialog, which asked about replacing it
     double progress_ = 0.0;
     bool running_ = false;
     std::vector<Listener> listeners_;

@@ -1,6 +1,7 @@
 // What the window tells after it acted: the preview's line under its title, the batch list's
 // marks with their causes, and file dialogs that open where the user last was.
 #include <QAccessible>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -105,6 +106,44 @@ TEST_F(WindowReportsTest, EachDialogOpensWhereTheUserLastPickedWithIt) {
         "",         "",
     };
     EXPECT_EQ(dialogs.start_folders, expected);
+}
+
+TEST_F(WindowReportsTest, TypedMergeTargetIsCompletedAndAsksBeforeReplacingAFile) {
+    auto& app = open_window(R"({"auto_open_explorer": false})");
+    const std::string a = (base / "a.csv").string();
+    const std::string b = (base / "b.csv").string();
+    test_support::write_file(a, "x;y\n1;2\n");
+    test_support::write_file(b, "x;y\n3;4\n");
+    app.model().merge.list().add_unique({a, b});
+    auto* entry = find<QLineEdit>("entry_merge_target");
+    auto* run = find<QPushButton>("btn_run_merge");
+
+    // Typed without an extension: the entry shows the workbook's name, and it is written.
+    entry->setFocus();
+    QTest::keyClicks(entry, QString::fromStdString((base / "Gesamt").string()));
+    run->click();
+    ASSERT_TRUE(wait_until([&] { return !app.model().merge.running(); }));
+    EXPECT_EQ(entry->text(), QString::fromStdString((base / "Gesamt.xlsx").string()));
+    EXPECT_TRUE(fs::exists(base / "Gesamt.xlsx"));
+    EXPECT_TRUE(dialogs.questions.empty());
+
+    // The same target again: it exists now, and "Nein" leaves it and starts nothing.
+    const auto written = test_support::read_file(base / "Gesamt.xlsx");
+    dialogs.boxes.clear();
+    dialogs.set_next_reply(false);
+    run->click();
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].yes, "Ja");
+    EXPECT_EQ(dialogs.questions[0].no, "Nein");
+    EXPECT_FALSE(app.model().merge.running());
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(test_support::read_file(base / "Gesamt.xlsx"), written);
+
+    dialogs.set_next_reply(true);
+    run->click();
+    ASSERT_TRUE(wait_until([&] { return !app.model().merge.running(); }));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].title, "Fertig");
 }
 
 TEST_F(WindowReportsTest, QtsOwnDialogsSpeakTheWindowsLanguage) {
