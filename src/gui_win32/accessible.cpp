@@ -16,6 +16,7 @@ struct Facts {
     std::optional<std::wstring> name;
     std::optional<std::wstring> value;
     std::optional<bool> checked;
+    std::optional<long> role;
 };
 
 bool is_self(const VARIANT& child) {
@@ -94,9 +95,9 @@ class Overlay : public IAccessible {
         return standard_->get_accDescription(child, result);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* result) override {
-        if (is_self(child) && facts_.checked) {
+        if (is_self(child) && (facts_.checked || facts_.role)) {
             result->vt = VT_I4;
-            result->lVal = ROLE_SYSTEM_CHECKBUTTON;
+            result->lVal = facts_.checked ? ROLE_SYSTEM_CHECKBUTTON : *facts_.role;
             return S_OK;
         }
         return standard_->get_accRole(child, result);
@@ -195,9 +196,18 @@ void set_accessible_name_of(HWND control, const std::wstring& name) {
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
 }
 
+bool has_accessible_name(HWND control) {
+    const Facts* known = facts_of(control);
+    return known != nullptr && known->name.has_value();
+}
+
 void set_accessible_value(HWND control, const std::wstring& value) {
     facts(control).value = value;
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void set_accessible_role(HWND control, long role) {
+    facts(control).role = role;
 }
 
 void set_accessible_checked(HWND control, bool checked) {

@@ -11,7 +11,10 @@
 namespace gui_win32 {
 
 void set_accessible_name_of(HWND control, const std::wstring& name);
+bool has_accessible_name(HWND control);
 void set_accessible_value(HWND control, const std::wstring& value);
+// Read as a control of `role` (ROLE_SYSTEM_...), where the system's object tells another.
+void set_accessible_role(HWND control, long role);
 // Read as a check box, checked or not.
 void set_accessible_checked(HWND control, bool checked);
 

@@ -1,5 +1,7 @@
 #include "gui_win32/controls.hpp"
 
+#include <commctrl.h>
+
 #include "gui_win32/accessible.hpp"
 #include "platform/windows_text.hpp"
 
@@ -75,6 +77,19 @@ std::wstring window_text(HWND control) {
     GetWindowTextW(control, text.data(), length + 1);
     text.resize(static_cast<size_t>(length));
     return text;
+}
+
+void set_control_text(HWND control, const std::wstring& text) {
+    if (window_text(control) != text) {
+        SetWindowTextW(control, text.c_str());
+    }
+    wchar_t window_class[16] = {};
+    GetClassNameW(control, window_class, 16);
+    const bool marker_read =
+        _wcsicmp(window_class, WC_BUTTONW) == 0 || _wcsicmp(window_class, WC_STATICW) == 0;
+    if (marker_read && (text.find(L'&') != std::wstring::npos || has_accessible_name(control))) {
+        set_accessible_name_of(control, text);
+    }
 }
 
 int scaled(HWND window, int length) {

@@ -35,6 +35,12 @@ void set_accessible_name(HWND control, const std::wstring& name);
 
 std::wstring window_text(HWND control);
 
+// Sets a control's text when it differs. Windows takes a single '&' in a button's or a label's
+// text for an access-key marker and leaves it out of the name screen readers read ("Hilfe
+// Support"); the window paints such texts as written (DT_NOPREFIX, SS_NOPREFIX), so a button or
+// label whose text holds one is named with its text as written, in every language.
+void set_control_text(HWND control, const std::wstring& text);
+
 // Pixels for a length given at 96 DPI, at the DPI of `window`'s monitor.
 int scaled(HWND window, int length);
 

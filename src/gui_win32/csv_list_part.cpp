@@ -21,10 +21,7 @@ enum Offset : int { ADD_FILES, ADD_FOLDER, REMOVE, CLEAR, LIST };
 }  // namespace
 
 void set_text_if_changed(HWND control, const std::string& text) {
-    const std::wstring shown = wide(text);
-    if (window_text(control) != shown) {
-        SetWindowTextW(control, shown.c_str());
-    }
+    set_control_text(control, wide(text));
 }
 
 void show_keys_as_tooltip(HWND button, const wchar_t* keys) {

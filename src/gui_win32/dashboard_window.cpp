@@ -295,8 +295,7 @@ void DashboardWindow::apply_appearance() {
 void DashboardWindow::retranslate() {
     SetWindowTextW(window_, L"Orvanta Premium");
     for (size_t i = 0; i < nav_buttons_.size(); ++i) {
-        SetWindowTextW(nav_buttons_[i].first,
-                       wide(model_->window.tr(NAVIGATION[i].text_key)).c_str());
+        set_control_text(nav_buttons_[i].first, wide(model_->window.tr(NAVIGATION[i].text_key)));
     }
     if (single_) {
         single_->retranslate();

@@ -136,10 +136,7 @@ void HelpView::load_illustration() {
 void HelpView::retranslate() {
     const auto& window = model_.window;
     for (const auto& [control, key] : texts_) {
-        const std::wstring text = shown_lines(window.tr(key));
-        if (window_text(control) != text) {
-            SetWindowTextW(control, text.c_str());
-        }
+        set_control_text(control, shown_lines(window.tr(key)));
     }
     for (const auto& [control, key] : names_) {
         set_accessible_name(control, wide(window.tr(key)));

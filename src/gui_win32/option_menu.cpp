@@ -1,6 +1,7 @@
 #include "gui_win32/option_menu.hpp"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 
@@ -139,6 +140,8 @@ HWND create_option_menu(HWND parent, const char* name, int id, HFONT font, int i
         WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, id);
     SetPropW(menu, VALUE_PROPERTY, new std::wstring);
     SetWindowSubclass(menu, menu_procedure, SUBCLASS_ID, 0);
+    // Wine's own object of a drop-down list reads as a plain client area.
+    set_accessible_role(menu, ROLE_SYSTEM_COMBOBOX);
     SendMessageW(menu, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     SendMessageW(menu, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item_height);
     SendMessageW(menu, CB_SETITEMHEIGHT, 0, item_height);

@@ -48,10 +48,7 @@ bool flipped(int code) {
 }
 
 void set_text(HWND control, const std::string& text) {
-    const std::wstring shown = wide(text);
-    if (window_text(control) != shown) {
-        SetWindowTextW(control, shown.c_str());
-    }
+    set_control_text(control, wide(text));
 }
 
 }  // namespace
