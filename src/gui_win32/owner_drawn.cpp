@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "dashboard/text_contrast.hpp"
 #include "gui_win32/controls.hpp"
 
 namespace gui_win32 {
@@ -37,7 +38,16 @@ LRESULT CALLBACK hover_procedure(HWND button, UINT message, WPARAM wparam, LPARA
     return DefSubclassProc(button, message, wparam, lparam);
 }
 
+std::uint32_t rgb_of(COLORREF colour) {
+    return (static_cast<std::uint32_t>(GetRValue(colour)) << 16) |
+           (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+}
+
 }  // namespace
+
+COLORREF text_colour_on(COLORREF fill, COLORREF preferred) {
+    return rgb(dashboard::text_colour_on(rgb_of(fill), rgb_of(preferred)));
+}
 
 void track_hover(HWND button) {
     SetWindowSubclass(button, hover_procedure, 1, 0);
@@ -106,7 +116,9 @@ void paint_button(const DRAWITEMSTRUCT& item, const ButtonLook& look) {
 
     const std::wstring text = window_text(item.hwndItem);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, disabled ? look.disabled_text : look.text);
+    // A disabled button's grey tells that it does nothing; an enabled one's text reads on the
+    // fill it shows now (the hover fill, too, can be lighter or darker than the fill).
+    SetTextColor(dc, disabled ? look.disabled_text : text_colour_on(fill, look.text));
     HGDIOBJ old_font = SelectObject(dc, look.font);
     RECT text_area = area;
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;

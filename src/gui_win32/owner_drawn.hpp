@@ -29,8 +29,8 @@ void use_disabled_colors(ButtonLook& look, bool dark);
 // a view's main action, a warning (removing entries) or danger (emptying).
 enum class ButtonRole { Plain, Accent, Warning, Danger };
 
-// Every view's buttons share one look: rounded, white text, greyed when disabled, the fill of
-// their role on the view's fill.
+// Every view's buttons share one look: rounded, white text where it reads on the fill (dark text
+// on the light ones), greyed when disabled, the fill of their role on the view's fill.
 inline constexpr int VIEW_BUTTON_CORNER_RADIUS = 6;
 ButtonLook view_button_look(ButtonRole role, bool dark, HFONT font);
 
@@ -38,7 +38,10 @@ ButtonLook view_button_look(ButtonRole role, bool dark, HFONT font);
 void track_hover(HWND button);
 bool is_hovered(HWND button);
 
-// Paints an owner-drawn button for WM_DRAWITEM.
+// `preferred`, or where it does not read well enough on `fill`, white or near-black.
+COLORREF text_colour_on(COLORREF fill, COLORREF preferred);
+
+// Paints an owner-drawn button for WM_DRAWITEM; its text reads on the fill it shows.
 void paint_button(const DRAWITEMSTRUCT& item, const ButtonLook& look);
 
 }  // namespace gui_win32

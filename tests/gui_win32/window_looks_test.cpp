@@ -3,6 +3,7 @@
 // into a bitmap of its own (WM_PRINTCLIENT), not from the screen.
 #include <cstdlib>
 
+#include "dashboard/text_contrast.hpp"
 #include "gui_win32/window_fixture.hpp"
 
 namespace {
@@ -158,6 +159,63 @@ TEST_F(DashboardWindowTest, EveryViewsButtonsAreRoundedInTheColourOfTheirRole) {
             // Beside the text, clear of the rounding.
             EXPECT_EQ(painted.at(scaled(button, 4), area.bottom / 2), c.fill.in(dark))
                 << c.button << mode;
+        }
+    }
+}
+
+// White text on the amber "Auswahl entfernen" read at 2.15:1 and on the light blue buttons at
+// 3.5:1: every coloured button's text reads at least 4.5:1 on the fill it shows, in both
+// appearances, with and without the mouse over it. The text's colour is the painted pixel of the
+// button's middle row that differs most from the fill.
+TEST_F(DashboardWindowTest, EveryColouredButtonsTextReadsOnItsFillLightAndDarkAndUnderTheMouse) {
+    const char* const buttons[] = {
+        "btn_single",
+        "btn_clear",
+        "btn_browse",
+        "btn_convert",
+        "btn_batch_add_files",
+        "btn_batch_remove",
+        "btn_batch_clear",
+        "btn_run_batch",
+        "btn_merge_add_folder",
+        "btn_merge_remove",
+        "btn_merge_out_browse",
+        "btn_run_merge",
+        "btn_choose_folder",
+        "btn_clear_output_dir",
+        "btn_mail",
+    };
+    const auto rgb_of = [](COLORREF colour) {
+        return (std::uint32_t{GetRValue(colour)} << 16) | (std::uint32_t{GetGValue(colour)} << 8) |
+               GetBValue(colour);
+    };
+    for (const bool dark : {false, true}) {
+        window_->model().window.change_appearance(dark ? "Dark" : "Light");
+        pump();
+        for (const char* name : buttons) {
+            for (const bool hovered : {false, true}) {
+                HWND button = control(name);
+                if (hovered) {
+                    SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+                }
+                RECT area;
+                GetClientRect(button, &area);
+                const Painted painted(button);
+                const std::uint32_t fill = rgb_of(painted.at(scaled(button, 4), area.bottom / 2));
+                double text_contrast = 1.0;
+                for (int y = area.bottom / 3; y < 2 * area.bottom / 3; ++y) {
+                    for (int x = scaled(button, 8); x < area.right - scaled(button, 8); ++x) {
+                        text_contrast =
+                            std::max(text_contrast,
+                                     dashboard::contrast_ratio(fill, rgb_of(painted.at(x, y))));
+                    }
+                }
+                EXPECT_GE(text_contrast, dashboard::MIN_TEXT_CONTRAST)
+                    << name << (dark ? " dark" : " light") << (hovered ? " hovered" : "") << " on "
+                    << std::hex << fill;
+                SendMessageW(button, WM_MOUSELEAVE, 0, 0);
+                pump();
+            }
         }
     }
 }
