@@ -7,9 +7,12 @@ breaks, leading zeros, long digit strings, formula-looking text, "_x" runs) are 
 every encoding the reader knows and with every delimiter, converted by a copy of PROGRAM (one
 batch run per encoding and delimiter, with the settings fixing what a user would fix), and read
 back with openpyxl. Every value must come back identical: as text byte for byte, or as a number
-or date that its number format shows exactly as the file wrote it, all numbers of a column under
-one decimal mark; nothing may be dropped or added. For the first workbook of each group Gnumeric
-must read the same numbers and dates as openpyxl.
+or date that its number format shows exactly as the file wrote it (without blanks around it, and
+rounded to 15 digits where it had more), all numbers of a column under one decimal mark; nothing
+may be dropped or added. Some columns hold one kind of number or date throughout (decimals with a
+point or a comma, whole numbers, dates and times, in every form the program reads, among missing-
+value markers): every such value must come back typed. For the first workbook of each group, and
+the first with such columns, Gnumeric must read the same numbers and dates as openpyxl.
 
 The program's escapes (_xHHHH_) are decoded twice: the way Excel does (exactly four hex digits)
 and the way lenient readers do (any number of them). Both must give the table's text.
@@ -232,6 +235,55 @@ def csv_field(value, delimiter):
     return value
 
 
+MARKERS = ["", "k.A.", "n/a", "-"]
+TYPED = [0]  # values read back as numbers or dates
+
+
+def typed_value(rng, kind):
+    """A value of a column that must come back typed in full: numbers with a decimal point or
+    comma in the forms the program reads, whole numbers, or dates and times; with blanks or a tab
+    around some."""
+    pick = rng.random()
+    if kind == "point":
+        if pick < 0.25:
+            text = repr(rng.random() * 1000 + 0.001)  # float dumps of up to 17 digits
+        elif pick < 0.4:
+            text = rng.choice(["", "-"]) + "." + str(rng.randint(1, 999))
+        elif pick < 0.5:
+            text = rng.choice(["-0.0", "-0.00", "0.00-", "$-0.50", "-.0"])
+        else:
+            text = "{:,.{}f}".format(rng.uniform(-1e6, 1e6), rng.randint(1, 4))
+    elif kind == "comma":
+        if pick < 0.2:
+            text = rng.choice(["", "-"]) + "," + str(rng.randint(1, 99))
+        elif pick < 0.3:
+            text = rng.choice(["-0,00", "0,00-", "-0 %", "-0,0 \u20ac"])
+        elif pick < 0.45:
+            text = "%d,%d %%" % (rng.randint(0, 200), rng.randint(0, 9))
+        else:
+            whole = "{:,}".format(rng.randint(0, 10**7)).replace(",", ".")
+            text = whole + "," + "%02d" % rng.randint(0, 99)
+    elif kind == "whole":
+        text = rng.choice([str(rng.randint(-10**9, 10**9)), "-0", "0"])
+    else:
+        text = rng.choice(["%02d.%02d.%d" % (rng.randint(1, 28), rng.randint(1, 12),
+                                             rng.randint(1900, 2100)),
+                           "%d-%02d-%02dT%02d:%02d" % (rng.randint(1900, 2100), rng.randint(1, 12),
+                                                       rng.randint(1, 28), rng.randint(0, 23),
+                                                       rng.randint(0, 59)),
+                           "29.02.2000", "29.02.2024", "%02d:%02d:%02d" % (
+                               rng.randint(0, 23), rng.randint(0, 59), rng.randint(0, 59))])
+    if rng.random() < 0.1:
+        text = rng.choice([" ", "\t", "  "]) + text
+    if rng.random() < 0.1:
+        text += rng.choice([" ", "\t"])
+    return text
+
+
+# The value that settles each typed column's rule, in its first row.
+SETTLING = {"point": "3.75", "comma": "12,50", "whole": "7", "date": "02.01.2024"}
+
+
 def random_table(rng, allowed, number, delimiter, sniffed):
     # A file of one column has no delimiter to find, and values that hold another candidate
     # delimiter in every line make a second consistent reading: only a chosen delimiter reads
@@ -244,13 +296,31 @@ def random_table(rng, allowed, number, delimiter, sniffed):
     for c in range(columns):
         # Excel needs unique, non-empty table column names; the numbering keeps them so.
         header.append((random_text(rng, allowed) or "c").replace("\r", " ")[:20] + "#%d" % c)
+    # Some columns hold one kind of number or date throughout, among markers: every such value
+    # must come back typed, none left text beside the others.
+    kinds = [k for k in sorted(SETTLING) if k != "comma" or allowed(",")]
+    typed = {c: rng.choice(kinds) for c in range(columns) if rng.random() < 0.3}
     rows = []
-    for _ in range(rng.randint(1, 25)):
-        row = [random_text(rng, allowed) for _ in range(columns)]
+    for r in range(rng.randint(1, 25)):
+        row = []
+        for c in range(columns):
+            if c not in typed:
+                row.append(random_text(rng, allowed))
+            elif r == 0:
+                row.append(SETTLING[typed[c]])
+            else:
+                value = rng.choice(MARKERS) if rng.random() < 0.1 else typed_value(rng, typed[c])
+                row.append("".join(ch for ch in value if allowed(ch)))
         if not any(kept_in_cell(v) for v in row):
             row[0] = "row"  # a wholly empty line is no record
         rows.append(row)
-    return {"name": "t%03d" % number, "header": header, "rows": rows}
+    # Quoted blanks and tabs of values that must hold other candidate delimiters are fine, but
+    # a sniffed file must not see a tab in every line.
+    if sniffed and delimiter != "\t":
+        for row in rows:
+            for c in typed:
+                row[c] = row[c].replace("\t", " ")
+    return {"name": "t%03d" % number, "header": header, "rows": rows, "typed": typed}
 
 
 def write_csv(path, table, encoding, delimiter):
@@ -279,6 +349,8 @@ def check_workbook(path, table, cells, formats, problems):
             value = kept_in_cell(value)
             if value != "":
                 expected[read_workbook.column_letter(c) + str(r + 1)] = (value, r == 0)
+    typed_by_letter = {read_workbook.column_letter(c): kind
+                       for c, kind in table.get("typed", {}).items()}
     for ref, (value, header) in expected.items():
         got = cells.pop(ref, None)
         where = "%s %s: %r" % (os.path.basename(path), ref, value)
@@ -286,8 +358,14 @@ def check_workbook(path, table, cells, formats, problems):
             problems.append(where + " dropped")
             continue
         kind, stored = got
+        column_letters = re.match("[A-Z]+", ref).group(0)
+        if (column_letters in typed_by_letter and not header and kind not in ("n", "d")
+                and value.strip(" \t") not in MARKERS + ["row"]):
+            problems.append(where + " stayed text in a column of %s values" % (
+                typed_by_letter[column_letters]))
         code = formats.get(ref, "General")
         if kind in ("n", "d") and not header:
+            TYPED[0] += 1
             # A typed value shows without the blanks and tabs around it.
             value = value.strip(" \t")
             if kind == "d":
@@ -442,22 +520,26 @@ def main():
                 if run.returncode != 0:
                     problems.append("%s %r: exit %d: %s" % (
                         encoding, delimiter, run.returncode, run.stderr.decode(errors="replace")))
+                gnumeric_typed = False
                 for index, (table, csv_path) in enumerate(zip(tables, inputs)):
                     workbook = csv_path[:-4] + ".xlsx"
                     if not os.path.exists(workbook):
                         problems.append("%s: no workbook" % csv_path)
                         continue
                     cells, formats = read_cells(workbook)
-                    if index == 0:
+                    # The first workbook, and the first with columns typed throughout.
+                    if index == 0 or (table["typed"] and not gnumeric_typed):
                         check_gnumeric(workbook, cells, problems)
+                        gnumeric_typed = gnumeric_typed or bool(table["typed"])
                     values_checked += check_workbook(workbook, table, dict(cells), formats,
                                                      problems)
                     tables_checked += 1
         with open(os.path.join(app, "config.json"), "w") as handle:
             json.dump({"auto_open_explorer": False, "auto_open_file": False}, handle)
         values_checked += 2 * check_long_table(program, root, env, problems)
-    print("round trip: seed %d, %d tables, %d values checked in %.1f s" % (
-        args.seed, tables_checked, values_checked, time.monotonic() - started))
+    print("round trip: seed %d, %d tables, %d values checked (%d of them typed, long table "
+          "aside) in %.1f s" % (args.seed, tables_checked, values_checked, TYPED[0],
+                                time.monotonic() - started))
     for problem in problems[:50]:
         print("  " + problem)
     return 1 if problems else 0
