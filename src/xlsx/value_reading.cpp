@@ -24,8 +24,7 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// The value without the blanks and tabs around it.
-std::string_view without_blanks(std::string_view text) {
+std::string_view trimmed(std::string_view text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && is_blank(text[begin]))
@@ -35,10 +34,28 @@ std::string_view without_blanks(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
+// The value without the blanks and tabs around it; most values have none.
+inline std::string_view without_blanks(std::string_view text) {
+    if (text.empty() || (!is_blank(text.front()) && !is_blank(text.back())))
+        return text;
+    return trimmed(text);
+}
+
 // ---- Numbers ---------------------------------------------------------------------------------
+
+// The first bytes of the currencies.
+constexpr std::array<bool, 256> CURRENCY_STARTS = [] {
+    std::array<bool, 256> starts{};
+    for (uint32_t i = 1; i < CURRENCIES.size(); ++i)
+        starts[static_cast<unsigned char>(CURRENCIES[i][0])] = true;
+    return starts;
+}();
 
 // The currency written at `pos`, by index (0: none), with its length.
 uint32_t currency_at(std::string_view text, std::size_t pos, std::size_t& length) {
+    // Most texts are words: their first byte alone tells that no currency starts there.
+    if (pos >= text.size() || !CURRENCY_STARTS[static_cast<unsigned char>(text[pos])])
+        return 0;
     for (uint32_t i = 1; i < CURRENCIES.size(); ++i) {
         if (text.substr(pos, CURRENCIES[i].size()) == CURRENCIES[i]) {
             length = CURRENCIES[i].size();
@@ -688,6 +705,11 @@ Sort sort_of(std::string_view value, bool& rounds) {
         NumberShape shape;
         if (parse_shape(value, shape)) {
             if (!has_separator(shape.core)) {
+                // Digits alone: without a leading zero (a code, or a zero behind a currency) and
+                // within 15 digits, a whole number.
+                if (shape.core.size() <= MAX_DIGITS &&
+                    (shape.core[0] != '0' || shape.core.size() == 1))
+                    return Sort::Whole;
                 const CoreReading whole = read_core(shape.core, '.');
                 if (whole.valid && fit_of(whole).fits)
                     return Sort::Whole;
