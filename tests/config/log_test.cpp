@@ -179,6 +179,38 @@ TEST_F(LogFile, MirrorReceivesWarningsAndFailureSummariesOnly) {
     EXPECT_EQ(lines().size(), 6u) << "the failure summary is no log entry";
 }
 
+// A file the program made up (the copy of standard input) is shown by the name the user knows,
+// in every line and in the mirror, and only while it is registered. A path holding control
+// characters is replaced before they are escaped, so it is found where it stands.
+TEST_F(LogFile, ARegisteredPathIsShownByItsNameUntilForgotten) {
+    std::vector<std::string> mirrored;
+    config::set_log_mirror(
+        [&mirrored](config::Notice, std::string_view message) { mirrored.emplace_back(message); });
+    const std::string copy = "/tmp/out\n/.orvanta-stdin-1a2b3c4d/stdin.csv";
+    config::show_path_as(copy, "Standardeingabe");
+    config::log_warning("Zeilen ergänzt: " + copy + " und " + copy);
+    config::log_entry_lines(config::LogLevel::Error, {"Konvertierung abgebrochen: " + copy});
+    config::notify_failure(copy + ": Datei nicht gefunden");
+    config::log_info("Excel-Datei erstellt: /tmp/out\n/stdin.xlsx");
+    config::stop_showing_path_as(copy);
+    config::log_info("danach: " + copy);
+    config::set_log_mirror({});
+
+    const auto written = lines();
+    ASSERT_EQ(written.size(), 4u);
+    EXPECT_TRUE(written[0].ends_with(" - Zeilen ergänzt: Standardeingabe und Standardeingabe"))
+        << written[0];
+    EXPECT_TRUE(written[1].ends_with(" - Konvertierung abgebrochen: Standardeingabe"));
+    EXPECT_TRUE(written[2].ends_with(" - Excel-Datei erstellt: /tmp/out<U+000A>/stdin.xlsx"));
+    EXPECT_TRUE(
+        written[3].ends_with(" - danach: /tmp/out<U+000A>/.orvanta-stdin-1a2b3c4d/stdin.csv"))
+        << written[3];
+    const std::vector<std::string> expected_mirror = {
+        "Zeilen ergänzt: Standardeingabe und Standardeingabe",
+        "Standardeingabe: Datei nicht gefunden"};
+    EXPECT_EQ(mirrored, expected_mirror);
+}
+
 TEST_F(LogFile, ManyThreadsWriteWholeLines) {
     constexpr int THREADS = 8;
     constexpr int ENTRIES = 300;
