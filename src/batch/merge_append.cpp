@@ -1,6 +1,8 @@
 #include "batch/merge_append.hpp"
 
+#include <algorithm>
 #include <exception>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -11,6 +13,7 @@
 #include "config/paths.hpp"
 #include "converter/conversion_steps.hpp"
 #include "converter/failure_trace.hpp"
+#include "converter/planned_sheets.hpp"
 #include "xlsx/utf8.hpp"
 #include "xlsx/workbook.hpp"
 
@@ -20,16 +23,31 @@ namespace {
 
 constexpr const char* SHEET_NAME = "Merged Data";
 
-bool same_columns(const csv::Table& a, const csv::Table& b) {
-    if (a.column_count() != b.column_count()) {
-        return false;
-    }
-    for (size_t column = 0; column < a.column_count(); ++column) {
-        if (a.column_name(column) != b.column_name(column)) {
-            return false;
+// The merged table's columns: the union of the inputs' names in first-seen order (in their first
+// spelling), compared as the Excel table compares them ("Name" and "name" are one column), where
+// a name occurring k times in one input lines up with its k-th occurrence in the others.
+struct MergedColumns {
+    std::vector<std::string> names;
+    std::vector<std::vector<size_t>> columns;  // per input: its column -> the merged column
+};
+
+MergedColumns merge_columns(const std::vector<converter::FilePlan>& plans) {
+    MergedColumns merged;
+    std::map<std::pair<std::string, size_t>, size_t> merged_column;
+    for (const auto& plan : plans) {
+        std::map<std::string, size_t> occurrences;
+        std::vector<size_t>& columns = merged.columns.emplace_back();
+        for (const std::string& name : plan.names) {
+            std::string key = xlsx::detail::fold_case(name);
+            const size_t occurrence = occurrences[key]++;
+            const auto [entry, added] =
+                merged_column.try_emplace({std::move(key), occurrence}, merged.names.size());
+            if (added)
+                merged.names.push_back(name);
+            columns.push_back(entry->second);
         }
     }
-    return true;
+    return merged;
 }
 
 // The input's file name as a cell's text: bytes that are no UTF-8 (a Linux file name may hold
@@ -56,18 +74,18 @@ std::string file_name_cell(const std::string& input) {
 // or month.
 class PreambleBlocks {
   public:
-    void add(const std::string& input, const csv::Table& table) {
-        if (table.preamble().empty())
+    void add(const std::string& input, const std::vector<std::vector<std::string>>& lines) {
+        if (lines.empty())
             return;
         lines_.push_back({file_name_cell(input)});
-        lines_.insert(lines_.end(), table.preamble().begin(), table.preamble().end());
+        lines_.insert(lines_.end(), lines.begin(), lines.end());
         inputs_.push_back(input);
     }
 
-    void place_above(csv::Table& combined) {
+    // The lines, once; logs which inputs they came from.
+    std::vector<std::vector<std::string>> take_lines() {
         if (lines_.empty())
-            return;
-        combined.set_preamble(std::move(lines_));
+            return {};
         std::string names;
         for (const auto& input : inputs_)
             names += (names.empty() ? "" : ", ") + input;
@@ -75,6 +93,7 @@ class PreambleBlocks {
             "Zeilen vor der Tabelle stehen über der zusammengeführten Tabelle, je "
             "Datei ein Block unter ihrem Namen: " +
             names);
+        return std::move(lines_);
     }
 
   private:
@@ -117,54 +136,71 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         warn_about_repeated_inputs(file_list);
         step = Step::Read;
         const size_t total = file_list.size();
-        std::vector<csv::Table> tables;
-        tables.reserve(total);
-        // Where each input's rows begin in the stacked table: its values are typed by its own
-        // columns, so a German and an English file's amounts both become numbers.
-        std::vector<size_t> first_rows;
-        std::vector<char> delimiters;  // each input's: it settles what its columns leave open
-        size_t stacked_rows = 0;
+        // Each input is read twice and its rows are never held: a first read decides its
+        // columns' rules (typed by its own columns, so a German and an English file's amounts
+        // both become numbers), the second writes its rows.
+        std::vector<converter::FilePlan> plans;
+        plans.reserve(total);
+        size_t planned_rows = 0;
         PreambleBlocks preamble;
         for (size_t index = 0; index < total; ++index) {
             const std::string& input = file_list[index];
             current_input = input_place(index + 1, total, input);
             converter::throw_if_stopped(stop);
-            csv::Table table = converter::read_and_clean(input, settings, stop);
-            if (!tables.empty() && !same_columns(tables.front(), table)) {
+            // The widths follow the merged table's first rows, wherever they come from.
+            const size_t sample_rows =
+                converter::WIDTH_SAMPLE_ROWS - std::min(planned_rows, converter::WIDTH_SAMPLE_ROWS);
+            converter::FilePlan plan = converter::plan_file(input, settings, stop, sample_rows);
+            if (!plans.empty() && plan.names != plans.front().names) {
                 config::log_warning(
                     "Spalten weichen von der ersten Datei ab, nach Spaltennamen ausgerichtet: " +
                     input);
             }
-            preamble.add(input, table);
-            first_rows.push_back(stacked_rows);
-            delimiters.push_back(table.delimiter());
-            stacked_rows += table.row_count();
-            tables.push_back(std::move(table));
+            preamble.add(input, plan.preamble);
+            planned_rows += plan.rows;
+            plans.push_back(std::move(plan));
             if (progress_callback) {
                 progress_callback(static_cast<int>(index + 1), static_cast<int>(total));
             }
         }
         current_input.clear();
         step = Step::Combine;
-        // As the Excel table compares its column names: "Name" and "name" are one column.
-        csv::Table combined = csv::stack_tables(
-            std::move(tables), [](std::string_view name) { return xlsx::detail::fold_case(name); });
-        preamble.place_above(combined);
-        converter::TableTyping typing;
-        typing.detect = settings.detect_values;
-        for (size_t index = 0; index < total && typing.detect; ++index) {
-            const size_t end = index + 1 < total ? first_rows[index + 1] : combined.row_count();
-            typing.blocks.push_back(
-                {first_rows[index],
-                 converter::decide_columns(combined, first_rows[index], end, delimiters[index])});
-            converter::log_column_rules(typing.blocks.back().rules, combined, file_list[index]);
+        const MergedColumns merged = merge_columns(plans);
+        const csv::Table names = csv::make_table(merged.names, {});
+        std::vector<converter::ColumnRules> rules(total);
+        converter::SampledLengths lengths;
+        for (size_t index = 0; index < total; ++index) {
+            const std::vector<size_t>& columns = merged.columns[index];
+            rules[index].resize(merged.names.size());
+            for (size_t column = 0; column < columns.size(); ++column) {
+                if (column < plans[index].rules.size())
+                    rules[index][columns[column]] = plans[index].rules[column];
+                const size_t longest = plans[index].lengths.of(column);
+                if (longest > 0) {
+                    lengths.longest.resize(std::max(lengths.longest.size(), columns[column] + 1));
+                    lengths.longest[columns[column]] =
+                        std::max(lengths.longest[columns[column]], longest);
+                }
+            }
+            if (settings.detect_values)
+                converter::log_column_rules(rules[index], names, file_list[index]);
         }
 
         step = Step::CreateWriter;
         converter::throw_if_stopped(stop);
         writer = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file));
-        const size_t sheets = converter::write_styled_sheet(*writer, SHEET_NAME, combined, typing,
-                                                            settings, output_file, step, stop);
+        step = Step::WriteTable;
+        converter::SheetSeries series(*writer, converter::numbered_sheets(SHEET_NAME), merged.names,
+                                      preamble.take_lines(), settings.detect_values, output_file);
+        for (size_t index = 0; index < total; ++index) {
+            current_input = input_place(index + 1, total, file_list[index]);
+            series.use_rules(rules[index]);
+            converter::stream_planned_rows(file_list[index], plans[index], series, series.rows(),
+                                           merged.columns[index], stop, step);
+        }
+        current_input.clear();
+        step = Step::Style;
+        const size_t sheets = series.finish(lengths, settings).size();
         converter::throw_if_stopped(stop);
         converter::finish_workbook(*writer, output_file,
                                    "Merged (Append) Excel-Datei erstellt: ", settings, step);

@@ -11,6 +11,7 @@
 #include "config/paths.hpp"
 #include "converter/conversion_steps.hpp"
 #include "converter/failure_trace.hpp"
+#include "converter/planned_sheets.hpp"
 #include "xlsx/workbook.hpp"
 
 namespace batch {
@@ -56,15 +57,22 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
             current_input = input_place(index + 1, total, input);
             step = Step::Read;
             converter::throw_if_stopped(stop);
-            const csv::Table table = converter::read_and_clean(input, settings, stop);
-            const converter::TableTyping typing =
-                converter::type_table(table, settings.detect_values, input);
+            // Two reads of the file, none holding its rows: memory stays bounded whatever the
+            // inputs' number and size.
+            const converter::FilePlan plan = converter::plan_file(input, settings, stop);
+            if (settings.detect_values)
+                converter::log_column_rules(plan.rules, csv::make_table(plan.names, {}), input);
             const converter::SheetNaming naming = [&](size_t number) {
                 return number == 1 ? sheet_names.name_for(input)
                                    : sheet_names.further_name_for(input);
             };
-            const size_t sheets = converter::write_styled_sheet(*writer, naming, table, typing,
-                                                                settings, input, step, stop);
+            step = Step::WriteTable;
+            converter::SheetSeries series(*writer, naming, plan.names, plan.preamble,
+                                          settings.detect_values, input);
+            series.use_rules(plan.rules);
+            converter::stream_planned_rows(input, plan, series, 0, {}, stop, step);
+            step = Step::Style;
+            const size_t sheets = series.finish(plan.lengths, settings).size();
             if (sheets > 1) {
                 spread_here.push_back({input, sheets});
             }
