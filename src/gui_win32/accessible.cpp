@@ -17,6 +17,7 @@ struct Facts {
     std::optional<std::wstring> value;
     std::optional<bool> checked;
     std::optional<long> role;
+    std::function<std::optional<std::wstring>(long child)> child_description;
 };
 
 bool is_self(const VARIANT& child) {
@@ -92,6 +93,11 @@ class Overlay : public IAccessible {
         return standard_->get_accValue(child, result);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* result) override {
+        if (child.vt == VT_I4 && child.lVal != CHILDID_SELF && facts_.child_description) {
+            if (const auto description = facts_.child_description(child.lVal)) {
+                return text_result(*description, result);
+            }
+        }
         return standard_->get_accDescription(child, result);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* result) override {
@@ -204,6 +210,11 @@ bool has_accessible_name(HWND control) {
 void set_accessible_value(HWND control, const std::wstring& value) {
     facts(control).value = value;
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void set_accessible_child_descriptions(HWND control,
+                                       std::function<std::optional<std::wstring>(long child)> of) {
+    facts(control).child_description = std::move(of);
 }
 
 void set_accessible_role(HWND control, long role) {

@@ -57,6 +57,11 @@ void BatchView::retranslate() {
 
 void BatchView::show_state() {
     set_fraction(progress_, model_.progress());
+    part_.list().show_marks([this](const std::string& entry) -> std::optional<FileListBox::Mark> {
+        const auto mark = model_.mark_of(entry);
+        return mark ? std::optional(FileListBox::Mark{mark->converted, mark->description})
+                    : std::nullopt;
+    });
     EnableWindow(run_, model_.running() ? FALSE : TRUE);
     const std::string& line = model_.progress_line();
     set_text_if_changed(progress_line_, line);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gui_win32/accessible.hpp"
 #include "gui_win32/controls.hpp"
 
 namespace gui_win32 {
@@ -14,6 +15,30 @@ constexpr ColorPair LIST_FILL{0xFFFFFF, 0x2B2B2B};
 constexpr ColorPair LIST_TEXT{0x000000, 0xEEEEEE};
 constexpr std::uint32_t SELECTION = 0x1F538D;
 constexpr int TEXT_INSET = 4;
+// A green and a red that stand out from the list's fill in either appearance.
+constexpr ColorPair CONVERTED_MARK{0x1A7F37, 0x3FB950};
+constexpr ColorPair FAILED_MARK{0xCF222E, 0xFF7B72};
+
+// A check or a cross in the square `box`, drawn with lines (no font need have the signs).
+void paint_mark(HDC dc, const RECT& box, bool converted, COLORREF colour) {
+    const int size = box.right - box.left;
+    HPEN pen = CreatePen(PS_SOLID, std::max(2, size / 8), colour);
+    HGDIOBJ old = SelectObject(dc, pen);
+    const auto at = [&](double x, double y) {
+        return POINT{box.left + static_cast<int>(x * size), box.top + static_cast<int>(y * size)};
+    };
+    if (converted) {
+        const POINT check[] = {at(0.18, 0.52), at(0.42, 0.76), at(0.84, 0.26)};
+        Polyline(dc, check, 3);
+    } else {
+        const POINT one[] = {at(0.22, 0.22), at(0.78, 0.78)};
+        const POINT other[] = {at(0.78, 0.22), at(0.22, 0.78)};
+        Polyline(dc, one, 2);
+        Polyline(dc, other, 2);
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
 
 int text_width(HDC dc, const std::wstring& text, std::size_t head, std::size_t tail) {
     std::wstring shown = text.substr(0, head) + L"\u2026" + text.substr(text.size() - tail);
@@ -152,6 +177,23 @@ void FileListBox::select_near(std::size_t row) {
     ListView_EnsureVisible(list_, chosen, FALSE);
 }
 
+void FileListBox::show_marks(MarkOf mark_of) {
+    mark_of_ = std::move(mark_of);
+    set_accessible_child_descriptions(list_, [this](long child) -> std::optional<std::wstring> {
+        // Child 1 is the first row.
+        const auto mark = child >= 1 ? mark_at(static_cast<std::size_t>(child - 1)) : std::nullopt;
+        return mark ? std::optional(wide(mark->description)) : std::nullopt;
+    });
+    InvalidateRect(list_, nullptr, TRUE);
+}
+
+std::optional<FileListBox::Mark> FileListBox::mark_at(std::size_t row) const {
+    if (!mark_of_ || row >= entries_.size()) {
+        return std::nullopt;
+    }
+    return mark_of_(entries_[row]);
+}
+
 void FileListBox::set_dark(bool dark) {
     dark_ = dark;
     ListView_SetBkColor(list_, LIST_FILL.in(dark));
@@ -200,7 +242,10 @@ bool FileListBox::notify(NMHDR& header, LRESULT& result, const std::function<voi
             auto& tip = reinterpret_cast<NMLVGETINFOTIPW&>(header);
             if (tip.iItem >= 0 && static_cast<std::size_t>(tip.iItem) < shown_.size() &&
                 tip.cchTextMax > 0) {
-                const std::wstring& text = shown_[static_cast<std::size_t>(tip.iItem)];
+                std::wstring text = shown_[static_cast<std::size_t>(tip.iItem)];
+                if (const auto mark = mark_at(static_cast<std::size_t>(tip.iItem))) {
+                    text += L"\n" + wide(mark->description);
+                }
                 const auto length =
                     std::min(text.size(), static_cast<std::size_t>(tip.cchTextMax - 1));
                 std::copy_n(text.begin(), length, tip.pszText);
@@ -257,6 +302,15 @@ bool FileListBox::paint_row(NMLVCUSTOMDRAW& draw) {
     HGDIOBJ old = SelectObject(dc, font_);
     RECT text_area = bounds;
     InflateRect(&text_area, -scaled(list_, TEXT_INSET), 0);
+    if (const auto mark = mark_at(static_cast<std::size_t>(row))) {
+        const int size = bounds.bottom - bounds.top;
+        const RECT box{text_area.left, bounds.top, text_area.left + size, bounds.bottom};
+        const COLORREF colour = selected          ? RGB(0xFF, 0xFF, 0xFF)
+                                : mark->converted ? CONVERTED_MARK.in(dark_)
+                                                  : FAILED_MARK.in(dark_);
+        paint_mark(dc, box, mark->converted, colour);
+        text_area.left += size + scaled(list_, TEXT_INSET);
+    }
     const std::wstring shown = shortened_in_middle(dc, shown_[static_cast<std::size_t>(row)],
                                                    text_area.right - text_area.left);
     DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &text_area,

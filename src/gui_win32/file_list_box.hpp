@@ -3,6 +3,8 @@
 // (Shift and Ctrl with the mouse or the arrow keys). A long path is shortened in the middle, so
 // its file name stays in view; its tooltip shows it whole; a scroll bar shows when the entries do
 // not fit. The list holds no entries of its own (owner data): thousands cost no more than a few.
+// An entry can carry a mark, converted (a green check) or not (a red cross), whose description
+// (the cause) its tooltip shows and screen readers read as the entry's description.
 // Window's thread only.
 #pragma once
 
@@ -12,6 +14,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,16 @@ class FileListBox {
     // selected one, so that the keys go on from where entries were removed.
     void select_near(std::size_t row);
 
+    // How an entry was left by the last run.
+    struct Mark {
+        bool converted = false;
+        std::string description;
+    };
+    using MarkOf = std::function<std::optional<Mark>(const std::string& entry)>;
+    // Asks `mark_of` for each entry's mark whenever it paints or describes one; call again when
+    // the marks change.
+    void show_marks(MarkOf mark_of);
+
     // White with black text in the light appearance, "#2b2b2b" with "#eeeeee" in the dark one;
     // the selection stays "#1f538d".
     void set_dark(bool dark);
@@ -52,12 +65,14 @@ class FileListBox {
   private:
     void fit_column();
     bool paint_row(NMLVCUSTOMDRAW& draw);
+    std::optional<Mark> mark_at(std::size_t row) const;
 
     HWND list_ = nullptr;
     HFONT font_ = nullptr;
     HIMAGELIST row_height_ = nullptr;
     std::vector<std::string> entries_;
     std::vector<std::wstring> shown_;
+    MarkOf mark_of_;
     bool dark_ = false;
 };
 

@@ -100,6 +100,9 @@ SingleView::SingleView(HWND parent, dashboard::Dashboard& model) : model_(model)
     round_panel(container_, CORNER_RADIUS);
     preview_label_ = create_control(container_, WC_STATICW, "lbl_prev", SS_CENTER | SS_NOPREFIX, 0);
     SendMessageW(preview_label_, WM_SETFONT, reinterpret_cast<WPARAM>(bold_font_), FALSE);
+    // What the read found, or why the sample stands; wrapped where it is longer than the panel.
+    preview_info_ =
+        create_control(container_, WC_STATICW, "lbl_preview_info", SS_CENTER | SS_NOPREFIX, 0);
     preview_ = create_control(
         container_, WC_LISTVIEWW, "preview_grid",
         LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER | LVS_SINGLESEL | WS_TABSTOP,
@@ -110,7 +113,7 @@ SingleView::SingleView(HWND parent, dashboard::Dashboard& model) : model_(model)
         create_control(frame_, WC_BUTTONW, "btn_convert", WS_TABSTOP | BS_OWNERDRAW, ID_CONVERT);
     track_hover(convert_);
 
-    for (HWND control : {file_entry_, style_label_, custom_design_}) {
+    for (HWND control : {file_entry_, style_label_, custom_design_, preview_info_}) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(text_font_), FALSE);
     }
     SendMessageW(preview_, WM_SETFONT, reinterpret_cast<WPARAM>(text_font_), FALSE);
@@ -165,6 +168,12 @@ void SingleView::show_state() {
     show_menu_value(combo_design_, single.design_shown());
     set_text(custom_design_, single.custom_design_text());
     ShowWindow(custom_design_, single.custom_entry_visible() ? SW_SHOW : SW_HIDE);
+    const std::wstring info = wide(single.preview_info());
+    if (window_text(preview_info_) != info) {
+        set_control_text(preview_info_, info);
+        set_accessible_name(preview_info_, info);
+        layout();
+    }
     // A conversion runs in the background: no second one until its box is dismissed.
     EnableWindow(convert_, single.converting() ? FALSE : TRUE);
     showing_state_ = false;
@@ -285,6 +294,17 @@ void SingleView::layout() {
 
     const int inner_width = width - s(40);
     MoveWindow(preview_label_, 0, s(10), inner_width, s(20), TRUE);
+    const int info_width = std::max(0, inner_width - s(40));
+    RECT info_area{0, 0, info_width, 0};
+    HDC info_dc = GetDC(preview_info_);
+    HGDIOBJ old_font = SelectObject(info_dc, text_font_);
+    const std::wstring info = window_text(preview_info_);
+    DrawTextW(info_dc, info.c_str(), static_cast<int>(info.size()), &info_area,
+              DT_CALCRECT | DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(info_dc, old_font);
+    ReleaseDC(preview_info_, info_dc);
+    const int info_height = info.empty() ? 0 : static_cast<int>(info_area.bottom) + s(4);
+    MoveWindow(preview_info_, s(20), s(10) + s(20), info_width, info_height, TRUE);
     // The size of all rows and columns, without scroll bars where it fits.
     int grid_width = 0;
     const int columns = Header_GetItemCount(ListView_GetHeader(preview_));
@@ -292,7 +312,7 @@ void SingleView::layout() {
         grid_width += ListView_GetColumnWidth(preview_, c);
     }
     const int grid_height = ListView_GetItemCount(preview_) * row_height_;
-    const int grid_top = s(10) + s(20) + s(10);
+    const int grid_top = s(10) + s(20) + info_height + s(10);
     const int room_width = std::max(0, inner_width - s(40));
     const int room_height = std::max(0, container_height - grid_top - s(20));
     // The list view keeps room for a scroll bar along each edge; with that room given, all
@@ -330,7 +350,7 @@ void SingleView::recolor(bool dark) {
     // The preview's scroll bars follow the appearance too.
     SetWindowTheme(preview_, dark ? L"DarkMode_Explorer" : nullptr, nullptr);
     for (HWND control : {title_, file_entry_, clear_, browse_, style_label_, combo_design_,
-                         custom_design_, preview_label_, preview_, convert_}) {
+                         custom_design_, preview_label_, preview_info_, preview_, convert_}) {
         InvalidateRect(control, nullptr, TRUE);
     }
 }

@@ -49,6 +49,7 @@ class SingleView {
     HWND combo_design_ = nullptr;
     HWND custom_design_ = nullptr;
     HWND container_ = nullptr;
+    HWND preview_info_ = nullptr;
     HWND preview_label_ = nullptr;
     HWND preview_ = nullptr;
     HWND convert_ = nullptr;
