@@ -22,7 +22,6 @@ const ColorPair SIDEBAR_FILL{"gray86", "#1F1F1F"};
 const ColorPair NAV_TEXT{"gray10", "gray90"};
 const ColorPair NAV_HOVER{"gray70", "gray30"};
 const ColorPair NAV_SELECTED_FILL = same_in_both("#0078D4");
-const ColorPair NAV_SELECTED_TEXT = same_in_both("white");
 
 using dashboard::NAVIGATION;
 
@@ -117,14 +116,24 @@ void DashboardApp::style_nav_buttons() {
     const bool dark = host_->dark();
     for (auto& [button, view] : nav_buttons_) {
         const bool chosen = view == model_->window.current_view();
+        const QColor sidebar = *shown_color(SIDEBAR_FILL, dark);
+        // The chosen button's text follows its fill, under the mouse too; the others keep the
+        // sidebar's text colour, which reads on the hover colour as well.
+        const QString text =
+            chosen ? css_text_on(NAV_SELECTED_FILL, dark, sidebar) : css_color(NAV_TEXT, dark);
+        const QString hover_text = chosen ? css_text_on(NAV_HOVER, dark, sidebar) : text;
+        // The focus shows as a bar in the text's colour along the button's left edge.
         button->setStyleSheet(
             QStringLiteral("QPushButton#%1 { background-color: %2; color: %3; border: none; "
-                           "border-radius: 0px; text-align: left; padding-left: 10px; }"
-                           "QPushButton#%1:hover { background-color: %4; }")
+                           "border-left: 4px solid transparent; border-radius: 0px; "
+                           "text-align: left; padding-left: 6px; }"
+                           "QPushButton#%1:hover { background-color: %4; color: %5; }"
+                           "QPushButton#%1:focus { border-left-color: %6; }"
+                           "QPushButton#%1:focus:hover { border-left-color: %5; }")
                 .arg(button->objectName(),
                      chosen ? css_color(NAV_SELECTED_FILL, dark) : QStringLiteral("transparent"),
-                     css_color(chosen ? NAV_SELECTED_TEXT : NAV_TEXT, dark),
-                     css_color(NAV_HOVER, dark)));
+                     text, css_color(NAV_HOVER, dark), hover_text)
+                .arg(text));
     }
 }
 

@@ -74,6 +74,8 @@ void MergeView::build_mode_options() {
         radio->setObjectName(choice.name);
         radio->setCursor(Qt::PointingHandCursor);
         host_.button_text(radio, choice.key);
+        host_.keep_colored(
+            [radio](bool dark) { radio->setStyleSheet(radio_style(radio->objectName(), dark)); });
         group->addButton(radio);
         const std::string value = choice.value;
         connect(radio, &QRadioButton::clicked, this, [this, value] { model_.set_mode(value); });

@@ -182,6 +182,14 @@ void SingleView::build_preview_container() {
     // widening the window.
     auto* scroller = new QScrollArea(container);
     scroller->setObjectName("preview_scroller");
+    // The preview takes the focus to scroll with the keys; a ring shows when it has it.
+    host_.keep_colored([scroller](bool dark) {
+        scroller->setStyleSheet(
+            QStringLiteral("QScrollArea#preview_scroller { border: 2px solid transparent; "
+                           "border-radius: 4px; }"
+                           "QScrollArea#preview_scroller:focus { border-color: %1; }")
+                .arg(css_color(FOCUS_COLOR, dark)));
+    });
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setAutoFillBackground(false);

@@ -58,16 +58,36 @@ void apply_palette(bool dark) {
     QApplication::setPalette(dark ? dark_palette() : light_palette());
 }
 
-QString button_style(const QString& object_name, const ColorPair& fill, const ColorPair& hover,
-                     const ColorPair& text, bool dark, int corner_radius) {
+QString radio_style(const QString& object_name, bool dark) {
+    const QPalette palette = dark ? dark_palette() : light_palette();
+    const QString ring = palette.color(QPalette::Text).name();
+    const QString inside = palette.color(QPalette::Base).name();
+    const QString accent = css_color(FOCUS_COLOR, dark);
     return QStringLiteral(
-               "QPushButton#%1 { background-color: %2; color: %3; border: none; "
-               "border-radius: %4px; padding: 4px 12px; }"
-               "QPushButton#%1:hover { background-color: %5; }"
-               "QPushButton#%1:disabled { background-color: %6; color: %7; }")
-        .arg(object_name, css_color(fill, dark), css_color(text, dark))
+               "QRadioButton#%1 { spacing: 8px; border-bottom: 2px solid transparent; }"
+               "QRadioButton#%1:focus { border-bottom-color: %4; }"
+               "QRadioButton#%1::indicator { width: 12px; height: 12px; border-radius: 8px; "
+               "border: 2px solid %2; background-color: %3; }"
+               "QRadioButton#%1::indicator:checked { background-color: qradialgradient(cx: 0.5, "
+               "cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %4, stop: 0.55 %4, stop: 0.6 %3, "
+               "stop: 1 %3); }")
+        .arg(object_name, ring, inside, accent);
+}
+
+QString button_style(const QString& object_name, const ColorPair& fill, const ColorPair& hover,
+                     bool dark, int corner_radius) {
+    const QColor window = (dark ? dark_palette() : light_palette()).color(QPalette::Window);
+    const QString text = css_text_on(fill, dark, window);
+    return QStringLiteral(
+               "QPushButton#%1 { background-color: %2; color: %3; border: 2px solid %2; "
+               "border-radius: %4px; padding: 2px 10px; }"
+               "QPushButton#%1:hover { background-color: %5; color: %6; border-color: %5; }"
+               "QPushButton#%1:focus { border-color: %7; }"
+               "QPushButton#%1:disabled { background-color: %8; color: %9; border-color: %8; }")
+        .arg(object_name, css_color(fill, dark), text)
         .arg(corner_radius)
-        .arg(css_color(hover, dark), dark ? QStringLiteral("#4A4D50") : QStringLiteral("#A9B4BE"),
+        .arg(css_color(hover, dark), css_text_on(hover, dark, window), text,
+             dark ? QStringLiteral("#4A4D50") : QStringLiteral("#A9B4BE"),
              dark ? QStringLiteral("#9E9E9E") : QStringLiteral("#F0F0F0"));
 }
 

@@ -1,5 +1,6 @@
 #include "gui/widgets/colors.hpp"
 
+#include "dashboard/contrast.hpp"
 #include "styles/preview_colors.hpp"
 
 namespace gui {
@@ -15,6 +16,12 @@ std::optional<QColor> shown_color(const ColorPair& pair, bool dark) {
 QString css_color(const ColorPair& pair, bool dark) {
     const auto color = shown_color(pair, dark);
     return color ? color->name() : QStringLiteral("transparent");
+}
+
+QString css_text_on(const ColorPair& fill, bool dark, const QColor& behind) {
+    const QColor shown = shown_color(fill, dark).value_or(behind);
+    const std::uint32_t rgb = shown.rgb() & 0xFFFFFF;
+    return QColor(QRgb(dashboard::readable_text_on(rgb))).name();
 }
 
 }  // namespace gui

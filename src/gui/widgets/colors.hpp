@@ -27,4 +27,8 @@ std::optional<QColor> shown_color(const ColorPair& pair, bool dark);
 // For style sheets: "transparent" or "#rrggbb".
 QString css_color(const ColorPair& pair, bool dark);
 
+// For style sheets: white or black, whichever text reads on the pair's colour for the appearance
+// (dashboard::readable_text_on); `behind` stands in for a transparent fill.
+QString css_text_on(const ColorPair& fill, bool dark, const QColor& behind);
+
 }  // namespace gui

@@ -57,7 +57,7 @@ QPushButton* make_view_button(ViewHost& host, QWidget* parent, const char* objec
     button->setMinimumHeight(28);
     button->setCursor(Qt::PointingHandCursor);
     host.keep_colored([button, fill, hover](bool dark) {
-        button->setStyleSheet(button_style(button->objectName(), fill, hover, BUTTON_TEXT, dark));
+        button->setStyleSheet(button_style(button->objectName(), fill, hover, dark));
     });
     return button;
 }
