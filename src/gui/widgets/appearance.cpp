@@ -88,7 +88,8 @@ QString button_style(const QString& object_name, const ColorPair& fill, const Co
         .arg(corner_radius)
         .arg(css_color(hover, dark), css_text_on(hover, dark, window), text,
              dark ? QStringLiteral("#4A4D50") : QStringLiteral("#A9B4BE"),
-             dark ? QStringLiteral("#9E9E9E") : QStringLiteral("#F0F0F0"));
+             // Greyed, and still readable (4.9:1 and 5.1:1).
+             dark ? QStringLiteral("#C4C4C4") : QStringLiteral("#383E45"));
 }
 
 }  // namespace gui
