@@ -4,7 +4,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
-#include "dashboard/contrast.hpp"
+#include "dashboard/text_contrast.hpp"
 #include "gui_fixture.hpp"
 
 namespace gui_test {

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -22,6 +23,37 @@ namespace gui {
 namespace {
 
 constexpr int CONTROL_HEIGHT = 28;
+
+// The preview takes the focus to scroll with the keys; a ring around it shows when it has it.
+// Painted, not styled: a style sheet here would reach the cells and undo their colours.
+class FocusRingScrollArea : public QScrollArea {
+  public:
+    explicit FocusRingScrollArea(QWidget* parent) : QScrollArea(parent) {
+        setViewportMargins(RING, RING, RING, RING);
+    }
+    void set_ring_color(const QColor& color) {
+        ring_ = color;
+        update();
+    }
+
+  protected:
+    bool event(QEvent* event) override {
+        const bool handled = QScrollArea::event(event);
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            update();
+        } else if (event->type() == QEvent::Paint && hasFocus()) {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(ring_, RING));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+        }
+        return handled;
+    }
+
+  private:
+    static constexpr int RING = 2;
+    QColor ring_;
+};
 
 void show_text_in_entry(CommitLineEdit* entry, const std::string& value) {
     const QString text = qtext(value);
@@ -180,16 +212,10 @@ void SingleView::build_preview_container() {
 
     // Six columns of 30 characters are wider than the window may be: the cells scroll instead of
     // widening the window.
-    auto* scroller = new QScrollArea(container);
+    auto* scroller = new FocusRingScrollArea(container);
     scroller->setObjectName("preview_scroller");
-    // The preview takes the focus to scroll with the keys; a ring shows when it has it.
-    host_.keep_colored([scroller](bool dark) {
-        scroller->setStyleSheet(
-            QStringLiteral("QScrollArea#preview_scroller { border: 2px solid transparent; "
-                           "border-radius: 4px; }"
-                           "QScrollArea#preview_scroller:focus { border-color: %1; }")
-                .arg(css_color(FOCUS_COLOR, dark)));
-    });
+    host_.keep_colored(
+        [scroller](bool dark) { scroller->set_ring_color(*shown_color(FOCUS_COLOR, dark)); });
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setAutoFillBackground(false);

@@ -1,6 +1,6 @@
 #include "gui/widgets/colors.hpp"
 
-#include "dashboard/contrast.hpp"
+#include "dashboard/text_contrast.hpp"
 #include "styles/preview_colors.hpp"
 
 namespace gui {
@@ -21,7 +21,7 @@ QString css_color(const ColorPair& pair, bool dark) {
 QString css_text_on(const ColorPair& fill, bool dark, const QColor& behind) {
     const QColor shown = shown_color(fill, dark).value_or(behind);
     const std::uint32_t rgb = shown.rgb() & 0xFFFFFF;
-    return QColor(QRgb(dashboard::readable_text_on(rgb))).name();
+    return QColor(QRgb(dashboard::text_colour_on(rgb, dashboard::LIGHT_TEXT))).name();
 }
 
 }  // namespace gui

@@ -27,8 +27,8 @@ std::optional<QColor> shown_color(const ColorPair& pair, bool dark);
 // For style sheets: "transparent" or "#rrggbb".
 QString css_color(const ColorPair& pair, bool dark);
 
-// For style sheets: white or black, whichever text reads on the pair's colour for the appearance
-// (dashboard::readable_text_on); `behind` stands in for a transparent fill.
+// For style sheets: white where it reads on the pair's colour for the appearance, otherwise the
+// dark text (dashboard::text_colour_on); `behind` stands in for a transparent fill.
 QString css_text_on(const ColorPair& fill, bool dark, const QColor& behind);
 
 }  // namespace gui
