@@ -24,11 +24,14 @@ uint64_t candidates(uint64_t word) {
 
 }  // namespace
 
-void XmlCharacterFilter::note_first(const char* data, size_t at) {
+// `kept` is where the text written so far ends: the line's characters before the dropped one
+// are its kept ones (moved towards the start when a mark was dropped) and its dropped marks.
+void XmlCharacterFilter::note_first(const char* data, size_t kept) {
     dropped_.first_line = line_ends_ + 1;
     const size_t from = line_start_in_piece_ ? line_start_ : 0;
     const uint64_t before = line_start_in_piece_ ? 0 : characters_before_piece_;
-    dropped_.first_column = before + count_characters(data + from, at - from) + 1;
+    dropped_.first_column =
+        before + count_characters(data + from, kept - from) + marks_in_line_ + 1;
 }
 
 size_t XmlCharacterFilter::filter(char* data, size_t size) {
@@ -58,13 +61,13 @@ size_t XmlCharacterFilter::filter(char* data, size_t size) {
         bool line_start_mark = false;
         if (byte == '\n') {
             if (after_cr_)
-                note_line_start(read + 1);  // the LF of a CR LF: the same line end
+                note_line_start(write + 1);  // the LF of a CR LF: the same line end
             else
-                note_line_end(read + 1);
+                note_line_end(write + 1);
             after_cr_ = false;
             at_line_start_ = true;
         } else if (byte == '\r') {
-            note_line_end(read + 1);
+            note_line_end(write + 1);
             after_cr_ = true;
             at_line_start_ = true;
         } else {
@@ -84,9 +87,10 @@ size_t XmlCharacterFilter::filter(char* data, size_t size) {
         if (line_start_mark) {
             if (dropped_.line_start_marks++ == 0)
                 dropped_.first_mark_line = line_ends_ + 1;
+            ++marks_in_line_;
         } else if (drop) {
             if (dropped_.count == 0)
-                note_first(data, read);
+                note_first(data, write);
             ++dropped_.count;
         } else {
             std::memmove(data + write, data + read, length);
@@ -98,7 +102,8 @@ size_t XmlCharacterFilter::filter(char* data, size_t size) {
         // Only the first dropped character's place is wanted; until it is found, the line's
         // characters so far are carried into the next piece.
         const size_t from = line_start_in_piece_ ? line_start_ : 0;
-        characters_before_piece_ += count_characters(data + from, size - from);
+        characters_before_piece_ += count_characters(data + from, write - from) + marks_in_line_;
+        marks_in_line_ = 0;
     }
     return write;
 }

@@ -33,7 +33,7 @@ class XmlCharacterFilter {
     const DroppedCharacters& dropped() const { return dropped_; }
 
   private:
-    void note_first(const char* data, size_t at);
+    void note_first(const char* data, size_t kept);
     void note_line_end(size_t after) {
         ++line_ends_;
         note_line_start(after);
@@ -42,17 +42,21 @@ class XmlCharacterFilter {
         line_start_ = at;
         line_start_in_piece_ = true;
         characters_before_piece_ = 0;
+        marks_in_line_ = 0;
     }
 
     DroppedCharacters dropped_;
     uint64_t line_ends_ = 0;
     bool after_cr_ = false;
     bool at_line_start_ = true;
-    // Where the current line started: in this piece at line_start_, or before it, with
-    // characters_before_piece_ characters of it in earlier pieces.
+    // Where the current line started in the text kept so far: in this piece at line_start_, or
+    // before it, with characters_before_piece_ characters of it in earlier pieces. Positions
+    // count the kept text, which moves towards the start as characters are dropped.
     size_t line_start_ = 0;
     bool line_start_in_piece_ = false;
     uint64_t characters_before_piece_ = 0;
+    // Marks dropped from the current line in this piece: characters of the line all the same.
+    uint64_t marks_in_line_ = 0;
 };
 
 }  // namespace csv
