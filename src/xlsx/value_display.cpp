@@ -141,14 +141,7 @@ std::string number_text(std::string_view number, const NumberLook& look,
         suffix = std::string(look.suffix_blank ? " " : "") + "%";
     if (!negative)
         return prefix + digits + suffix;
-    switch (look.minus) {
-        case Minus::AfterCurrency:
-            return prefix + "-" + digits + suffix;
-        case Minus::Trailing:
-            return prefix + digits + "-" + suffix;
-        default:
-            return "-" + prefix + digits + suffix;
-    }
+    return with_minus(look.minus, prefix, digits, suffix, "-");
 }
 
 }  // namespace

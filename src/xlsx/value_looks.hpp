@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace xlsx::value_looks {
@@ -56,6 +57,20 @@ struct NumberLook {
         return look;
     }
 };
+
+// A negative number's text or format section: its minus where the file wrote it.
+inline std::string with_minus(Minus minus, const std::string& prefix, const std::string& digits,
+                              const std::string& suffix, std::string_view minus_text) {
+    const std::string sign(minus_text);
+    switch (minus) {
+        case Minus::AfterCurrency:
+            return prefix + sign + digits + suffix;
+        case Minus::Trailing:
+            return prefix + digits + sign + suffix;
+        default:
+            return sign + prefix + digits + suffix;
+    }
+}
 
 enum class DateForm : uint8_t { Dotted, Iso, SlashDayFirst, SlashMonthFirst, TimeOnly, Slash };
 enum class TimeSeparator : uint8_t { None, T, Blank };

@@ -559,25 +559,14 @@ std::string number_code(const NumberLook& look) {
     if (look.percent)
         suffix = blank_before_suffix + "%";
     const std::string positive = prefix + digits + suffix;
-    if (look.negative_zero) {
-        // The value is 0, which takes the first section: the minus is written into it.
-        switch (look.minus) {
-            case Minus::AfterCurrency:
-                return prefix + "\\-" + digits + suffix;
-            case Minus::Trailing:
-                return prefix + digits + "\\-" + suffix;
-            default:
-                return "\\-" + positive;
-        }
-    }
-    switch (look.minus) {
-        case Minus::AfterCurrency:
-            return positive + ";" + prefix + "-" + digits + suffix;
-        case Minus::Trailing:
-            return positive + ";" + prefix + digits + "-" + suffix;
-        default:
-            return positive;
-    }
+    // The value of a negative zero is 0, which takes the first section: the minus is written
+    // into it.
+    if (look.negative_zero)
+        return with_minus(look.minus, prefix, digits, suffix, "\\-");
+    // A leading minus needs no section of its own.
+    if (look.minus == Minus::None || look.minus == Minus::Leading)
+        return positive;
+    return positive + ";" + with_minus(look.minus, prefix, digits, suffix, "-");
 }
 
 std::string date_code(const DateLook& look) {
