@@ -204,8 +204,10 @@ Fit fit_of(const CoreReading& reading) {
         return {fraction.size() <= static_cast<std::size_t>(MAX_DECIMALS), false};
     if (fraction.empty() || (!integer_zero && integer_digits > MAX_DIGITS))
         return {};
+    // Rounding keeps a digit of the fraction at least: what would round into the integer part
+    // (999999999999999.5) no cell holds.
     const std::size_t kept = fraction.size() - (significant - MAX_DIGITS);
-    return {kept <= static_cast<std::size_t>(MAX_DECIMALS), true};
+    return {kept >= 1 && kept <= static_cast<std::size_t>(MAX_DECIMALS), true};
 }
 
 // A reading as a plain decimal, rounded to 15 significant digits where longer.
@@ -234,7 +236,7 @@ PlainDecimal plain_decimal(const CoreReading& reading, bool negative, bool perce
     const std::size_t significant = digits.size() - first_significant;
     if (significant > MAX_DIGITS) {
         const std::size_t cut = significant - MAX_DIGITS;
-        if (cut > decimals)
+        if (cut >= decimals)
             return result;
         const bool up = digits[digits.size() - cut] >= '5';
         digits.resize(digits.size() - cut);
@@ -243,15 +245,15 @@ PlainDecimal plain_decimal(const CoreReading& reading, bool negative, bool perce
             std::size_t i = digits.size();
             while (i > 0 && digits[i - 1] == '9')
                 digits[--i] = '0';
-            if (i == 0) {
-                // 9.99...9 became 10.00...0: one digit more, a zero of the fraction less.
+            if (i == 0)
                 digits.insert(0, 1, '1');
-                if (decimals == 0)
-                    return result;
+            else
+                ++digits[i - 1];
+            // 9.99...9 became 10.00...0, 0.0099...9 0.0100...0: a digit more in front, so a zero
+            // of the fraction less.
+            if (i == 0 || i - 1 < first_significant) {
                 digits.pop_back();
                 --decimals;
-            } else {
-                ++digits[i - 1];
             }
         }
         result.rounded = true;

@@ -355,7 +355,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "0.0000000000000"},
         ValueCase{COMMA, "-0,000012345678901234567", Kind::Number, "-0.0000123456789012346", 0,
                   "0.0000000000000000000"},
+        ValueCase{DOT, "-0.00999999999999999999", Kind::Number, "-0.0100000000000000", 0,
+                  "0.0000000000000000"},
         ValueCase{DOT, "1234567890123456.5", Kind::Text},
+        ValueCase{DOT, "999999999999999.5", Kind::Text},
         // What stays text: other marks, bad groups, signs, codes, the base rule's limits.
         ValueCase{COMMA, "3.75", Kind::Text}, ValueCase{COMMA, "1.23,4", Kind::Text},
         ValueCase{COMMA, "12.34.567", Kind::Text}, ValueCase{COMMA, "+5", Kind::Text},
