@@ -209,16 +209,16 @@ void SharedStringCells::rewrite(const char* data, std::size_t length, Output& ou
         if (output.room() < CELL_BYTES)
             output.more(CELL_BYTES);
         char* out = output.at;
-        out = put(out, added.shared ? " t=\"s\" r=\"" : " t=\"inlineStr\" r=\"");
+        out = put(out, " r=\"");
         out = put(out, placeholder.reference);
         if (added.shared) {
-            out = put(out, "\"><v>");
+            out = put(out, "\" t=\"s\"><v>");
             out = write_decimal(out, added.index);
             out = put(out, "</v></c>");
         } else {
             out = put(out, needs_space_preserve(placeholder.text)
-                               ? "\"><is><t xml:space=\"preserve\">"
-                               : "\"><is><t>");
+                               ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                               : "\" t=\"inlineStr\"><is><t>");
             write_escaped_text(out, placeholder.text);  // validated when the cell was written
             out = put(out, "</t></is></c>");
         }

@@ -125,9 +125,10 @@ class SharedStrings {
 // _x0001_). SharedStringCells completes such cells on the compressor thread, as a shared-string
 // reference or, when the table declines, inline.
 //
-// The completed cell names its type before its reference (<c t="s" r="B7">): the same
-// attributes, but deflate then finds the text before the row number in the cell just written and
-// the row number with the value in the row above, which makes the sheet about a tenth smaller.
+// The completed cell names its reference before its type (<c r="B7" t="s">), as number cells
+// do: every cell then opens with the same bytes, which deflate finds more of. Measured with
+// bench/deflate_levels on sheets of the benchmark's 100,000 rows: 2.5 % smaller as text, 4.4 %
+// smaller typed, and a quarter smaller at zlib's level 6 on 4,000 rows of half "Foo", half 12345.
 inline constexpr char TEXT_PLACEHOLDER = '\x01';
 inline constexpr std::size_t TEXT_PLACEHOLDER_BYTES = 3;  // the mark and the two lengths
 

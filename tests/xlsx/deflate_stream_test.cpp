@@ -252,8 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Short repeating texts: the thorough level finds hardly more.
         BlockCase{"TextCells",
                   [](uint64_t& state) {
-                      return "<row><c t=\"s\" r=\"B7\"><v>" + next_number(state, 300) +
-                             "</v></c><c t=\"s\" r=\"C7\"><v>" + next_number(state, 40) +
+                      return "<row><c r=\"B7\" t=\"s\"><v>" + next_number(state, 300) +
+                             "</v></c><c r=\"C7\" t=\"s\"><v>" + next_number(state, 40) +
                              "</v></c><c t=\"inlineStr\"><is><t>Müller Köln</t></is></c></row>";
                   },
                   false},

@@ -121,10 +121,10 @@ TEST(SharedStringCellsTest, CompletesPlaceholdersAsReferencesOrInlineText) {
                               "</row>";
     // The table holds two texts: the third distinct one is written inline, escaped.
     EXPECT_EQ(rewrite(cells, chunk),
-              "<row r=\"2\"><c r=\"A2\"><v>7</v></c><c t=\"s\" r=\"B2\"><v>0</v></c>"
-              "<c t=\"s\" r=\"C2\"><v>1</v></c></row>"
-              "<row r=\"3\"><c t=\"s\" r=\"A3\"><v>0</v></c>"
-              "<c t=\"inlineStr\" r=\"XFD3\"><is><t xml:space=\"preserve\">"
+              "<row r=\"2\"><c r=\"A2\"><v>7</v></c><c r=\"B2\" t=\"s\"><v>0</v></c>"
+              "<c r=\"C2\" t=\"s\"><v>1</v></c></row>"
+              "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>0</v></c>"
+              "<c r=\"XFD3\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
               "_x005F_x0041__x000D_\n</t></is></c></row>");
     EXPECT_EQ(table.reference_count(), 3u);
 
@@ -156,9 +156,9 @@ TEST(SharedStringCellsTest, KeepsOrderAcrossOutputChunkBoundaries) {
             const int index = static_cast<int>(model.size());
             model[text] = index;
         }
-        expected += model.count(text) ? "<c t=\"s\" r=\"" + reference + "\"><v>" +
+        expected += model.count(text) ? "<c r=\"" + reference + "\" t=\"s\"><v>" +
                                             std::to_string(model[text]) + "</v></c>"
-                                      : "<c t=\"inlineStr\" r=\"" + reference + "\"><is><t>" +
+                                      : "<c r=\"" + reference + "\" t=\"inlineStr\"><is><t>" +
                                             text + "</t></is></c>";
     }
     ASSERT_GT(chunk.size(), 3u << 20);

@@ -148,8 +148,8 @@ TEST_P(ReadBackTest, SharedAndInlineTextCellsReadTheSame) {
     EXPECT_NE(part("xl/sharedStrings.xml").find("count=\"7\" uniqueCount=\"3\""),
               std::string::npos);
     const std::string second = part("xl/worksheets/sheet2.xml");
-    EXPECT_NE(second.find("<c t=\"inlineStr\" r=\"A2\"><is><t>Wien"), std::string::npos);
-    EXPECT_NE(second.find("<c t=\"s\" r=\"B2\"><v>0</v>"), std::string::npos);
+    EXPECT_NE(second.find("<c r=\"A2\" t=\"inlineStr\"><is><t>Wien"), std::string::npos);
+    EXPECT_NE(second.find("<c r=\"B2\" t=\"s\"><v>0</v>"), std::string::npos);
 }
 
 // A sheet of a few MB is deflated in many blocks on several threads and joined into one entry;
