@@ -156,6 +156,9 @@ struct Worksheet::Impl {
     void write_body_cell(uint32_t row, uint32_t column, bool is_number, std::string_view text,
                          TextSource source, uint32_t style);
     void check_style(uint32_t row, uint32_t column, uint32_t style) const;
+    // Whether cell format `style` (not 0) shows a whole number of up to ten digits exactly as
+    // General does, so that such a cell needs no format of its own.
+    bool shows_whole_numbers_as_general(uint32_t style) const;
     void end_stream();
     // After a failed submit to the compressor: records the failure and drops the stream and its
     // chunk, so later calls neither write into a buffer the stream took nor wait for it.

@@ -27,6 +27,19 @@ char* put(char* out, const char (&literal)[N]) {
     return put(out, literal, N - 1);
 }
 
+// General shows whole numbers below this as their digits, as the format "0" does; from twelve
+// digits on it may switch to an exponent, so the limit keeps a digit in hand.
+constexpr double SHORT_WHOLE_NUMBER_LIMIT = 1e10;
+
+// "-123": a whole number below SHORT_WHOLE_NUMBER_LIMIT, written as its digits.
+bool is_short_whole_number(std::string_view text) {
+    const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() == start || text.size() - start > 10)
+        return false;
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 std::string Worksheet::Impl::cell_name(uint32_t row, uint32_t column) const {
@@ -42,6 +55,10 @@ void Worksheet::Impl::check_style(uint32_t row, uint32_t column, uint32_t style)
         throw Error("cannot write " + cell_name(row, column) + ": cell format " +
                     std::to_string(style) + " does not exist in this workbook");
     }
+}
+
+bool Worksheet::Impl::shows_whole_numbers_as_general(uint32_t style) const {
+    return book.number_formats[style - 1] == "0";
 }
 
 Error Worksheet::Impl::invalid_text(uint32_t row, uint32_t column) const {
@@ -120,8 +137,9 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
     if (!deflate) {
         book.offer_package_room(*this);
         text_cells = std::make_unique<detail::SharedStringCells>(book.shared_strings);
-        deflate = std::make_unique<detail::DeflateStream>(book.spill, CHUNK_BYTES, CHUNKS_IN_FLIGHT,
-                                                          detail::SHEET_LEVELS, text_cells.get());
+        deflate = std::make_unique<detail::DeflateStream>(
+            book.spill, CHUNK_BYTES, CHUNKS_IN_FLIGHT,
+            detail::SHEET_LEVELS, text_cells.get());
         chunk = deflate->take_empty(needed);
     }
     if (chunk.capacity - chunk.used < needed) {
@@ -327,6 +345,9 @@ void Worksheet::write_number(uint32_t row, uint16_t column, std::string_view num
         throw Error("cannot write " + impl_->cell_name(row, column) + ": \"" +
                     std::string(number_text.substr(0, 40)) + "\" is not a plain decimal number");
     }
+    if (style != 0 && impl_->shows_whole_numbers_as_general(style) &&
+        is_short_whole_number(number_text))
+        style = 0;
     impl_->write_cell(row, column, true, number_text, TextSource::Unchecked, style);
 }
 
@@ -342,10 +363,13 @@ void Worksheet::write_number(uint32_t row, uint16_t column, double value, uint32
     }
     char buffer[32];
     // Whole numbers as plain digits ("200000", not the shorter "2e+05") as Excel writes them.
+    const bool whole = std::abs(value) < 1e15 && value == std::trunc(value);
+    if (style != 0 && whole && std::abs(value) < SHORT_WHOLE_NUMBER_LIMIT &&
+        impl_->shows_whole_numbers_as_general(style))
+        style = 0;
     const auto result =
-        std::abs(value) < 1e15 && value == std::trunc(value)
-            ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<int64_t>(value))
-            : std::to_chars(buffer, buffer + sizeof buffer, value);
+        whole ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<int64_t>(value))
+              : std::to_chars(buffer, buffer + sizeof buffer, value);
     impl_->write_cell(row, column, true, std::string_view(buffer, result.ptr - buffer),
                       TextSource::Unchecked, style);
 }

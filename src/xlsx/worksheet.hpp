@@ -78,7 +78,8 @@ class Worksheet {
     // `value` must be finite (else Error).
     void write_number(uint32_t row, uint16_t column, double value);
     // The same, shown in cell format `style` (from Workbook::number_format_style; 0 is the
-    // default format). A style the workbook does not have throws Error.
+    // default format). A style the workbook does not have throws Error. A whole number of up to
+    // ten digits in the format "0" is written without it: General shows it the same.
     void write_number(uint32_t row, uint16_t column, std::string_view number_text, uint32_t style);
     void write_number(uint32_t row, uint16_t column, double value, uint32_t style);
 

@@ -374,8 +374,10 @@ def check_workbook(path, table, cells, formats, problems):
                         stored, render_date(stored, code)))
                 continue
             if code == "General":
-                # A plain decimal without a format of its own.
-                fits = {"."} if PLAIN_DECIMAL.match(value) and decimal.Decimal(value) == \
+                # A plain decimal without a format of its own; a whole one shows no mark, so it
+                # fits a column of either.
+                fits = ({"."} if "." in value else {".", ","}) \
+                    if PLAIN_DECIMAL.match(value) and decimal.Decimal(value) == \
                     decimal.Decimal(repr(stored)) else set()
             else:
                 fits = {m for m in ".," if render_number(stored, code, m) in

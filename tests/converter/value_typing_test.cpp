@@ -96,7 +96,7 @@ TEST_F(ValueTypingTest, ColumnsBecomeNumbersAndDatesWhereNoMeaningIsInDoubt) {
     EXPECT_EQ(sheet["cells"], expected);
     EXPECT_EQ(sheet["formats"], json::parse(R"J({
         "B2": "0.00", "B3": "#,##0.00", "B4": "#,##0.00;#,##0.00-",
-        "G3": "0", "H2": "hh:mm", "H3": "hh:mm"
+        "H2": "hh:mm", "H3": "hh:mm"
     })J"));
     // The codes and the columns held back are marked, the typed ones are not.
     EXPECT_EQ(ignored_ranges(work_ / "bank.xlsx"), "A2:A4 C2:D4 F2:F4");
@@ -211,7 +211,6 @@ TEST_F(ValueTypingTest, EveryNumberColumnIsTypedInFull) {
     EXPECT_EQ(sheet["formats"], json::parse(R"J({
         "A2": "#.0", "A3": "#.00", "A4": "#.000",
         "B2": "\\-0.00", "B3": "0.00", "B4": "0.00\\-",
-        "C2": "0", "C3": "0", "C4": "0",
         "D2": "0.00000000000000", "D3": "0.000000000000", "D4": "0.00000000000",
         "F2": "dd\\.mm\\.yyyy", "F3": "dd\\.mm\\.yyyy"
     })J"));
