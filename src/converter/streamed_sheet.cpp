@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -30,9 +31,11 @@ struct SheetWriteFailed {
 
 class SheetStreamer final : public csv::RowConsumer {
   public:
-    SheetStreamer(const std::string& output_file, const SheetNaming& naming, bool clean_names,
-                  Step& step, const TableTyping& typing)
+    SheetStreamer(const std::string& output_file, const xlsx::WorkbookOptions& workbook_options,
+                  const SheetNaming& naming, bool clean_names, Step& step,
+                  const TableTyping& typing)
         : output_file_(output_file),
+          workbook_options_(workbook_options),
           naming_(naming),
           clean_names_(clean_names),
           step_(step),
@@ -204,7 +207,8 @@ class SheetStreamer final : public csv::RowConsumer {
         if (writer_)
             return;
         step_ = Step::CreateWriter;
-        writer_ = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file_));
+        writer_ = std::make_unique<xlsx::Workbook>(config::path_from_utf8(output_file_),
+                                                   workbook_options_);
         step_ = Step::WriteTable;
         add_sheet();
     }
@@ -230,6 +234,7 @@ class SheetStreamer final : public csv::RowConsumer {
     }
 
     const std::string& output_file_;
+    const xlsx::WorkbookOptions& workbook_options_;
     const SheetNaming& naming_;
     const bool clean_names_;
     Step& step_;
@@ -253,6 +258,20 @@ class SheetStreamer final : public csv::RowConsumer {
     bool shared_formats_ = false;
     SampledLengths lengths_;
 };
+
+// A file this small makes a sheet of a few megabytes at most, which the slower deflate level
+// that finds more handles in tens of milliseconds; bigger files keep the levels their time calls
+// for (bench/deflate_levels shows both).
+constexpr std::uintmax_t SMALL_INPUT_BYTES = 2 << 20;
+
+xlsx::WorkbookOptions options_for_input(const std::string& input_file) {
+    xlsx::WorkbookOptions options;
+    std::error_code error;
+    const std::uintmax_t bytes =
+        std::filesystem::file_size(config::path_from_utf8(input_file), error);
+    options.small_data = !error && bytes <= SMALL_INPUT_BYTES;
+    return options;
+}
 
 CsvRead read_into(SheetStreamer& streamer, const std::string& input_file,
                   const config::ConversionSettings& settings, const std::stop_token& stop) {
@@ -312,15 +331,17 @@ size_t write_sheet_while_reading(std::unique_ptr<xlsx::Workbook>& writer,
     // One read decides the columns from every value while the rows go into the sheet, written by
     // what the first rows decided. Should a later value change a column's decision, the file is
     // read a second time and written by the rules of every value.
+    const xlsx::WorkbookOptions workbook_options = options_for_input(input_file);
     std::optional<SheetStreamer> streamer;
-    streamer.emplace(output_file, naming, settings.header_cleaning, step, typing);
+    streamer.emplace(output_file, workbook_options, naming, settings.header_cleaning, step, typing);
     CsvRead read = read_into(*streamer, input_file, settings, stop);
     step = Step::WriteTable;
     streamer->finish_rows();
     if (typing.detect) {
         typing.blocks.push_back({0, streamer->rules_of_the_file()});
         if (!streamer->rows_written_by(typing.blocks.front().rules)) {
-            streamer.emplace(output_file, naming, settings.header_cleaning, step, typing);
+            streamer.emplace(output_file, workbook_options, naming, settings.header_cleaning, step,
+                             typing);
             step = Step::Read;
             read = read_again_into(*streamer, input_file, read, stop);
         }

@@ -7,6 +7,7 @@
 #include <isa-l/igzip_lib.h>
 
 #include "xlsx/error.hpp"
+#include "xlsx/zlib_compressor.hpp"
 
 namespace xlsx::detail {
 
@@ -136,6 +137,8 @@ DeflatedPart deflate_bytes(std::string_view text, bool final_block, int level) {
 }
 
 std::unique_ptr<Compressor> make_compressor(bool final_block, std::size_t input_bytes, int level) {
+    if (level == THOROUGH_LEVEL)
+        return make_zlib_compressor(final_block, level);
     return std::make_unique<IgzipCompressor>(
         final_block, level, level_buffer_bytes(level, input_bytes),
         input_bytes == 0 ? STREAM_OUTPUT_BYTES

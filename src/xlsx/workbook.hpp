@@ -43,6 +43,10 @@ struct WorkbookOptions {
     // written into their cells. Tests lower them.
     uint32_t max_shared_strings = 1'572'864;
     std::size_t max_shared_string_bytes = 32 << 20;
+    // The caller knows the data to be small (a few megabytes of sheet XML at most): the sheets
+    // are deflated at a slower level that finds more, which costs little at that size. Left
+    // false, a big sheet keeps the fast levels its time calls for.
+    bool small_data = false;
 };
 
 class Workbook {

@@ -139,7 +139,8 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
         text_cells = std::make_unique<detail::SharedStringCells>(book.shared_strings);
         deflate = std::make_unique<detail::DeflateStream>(
             book.spill, CHUNK_BYTES, CHUNKS_IN_FLIGHT,
-            detail::SHEET_LEVELS, text_cells.get());
+            book.options.small_data ? detail::SMALL_SHEET_LEVELS : detail::SHEET_LEVELS,
+            text_cells.get());
         chunk = deflate->take_empty(needed);
     }
     if (chunk.capacity - chunk.used < needed) {

@@ -753,6 +753,82 @@ TEST(WorkbookFileTest, WorkbookWithoutSheetsGetsAnEmptyOne) {
 
 namespace {
 
+// A workbook whose data is known to be small is deflated more thoroughly: the same cells, read
+// back alike, in a clearly smaller file.
+TEST(WorkbookFormatsTest, SmallDataIsDeflatedSmaller) {
+    ScratchFolder folder;
+    const auto write = [&](const std::string& name, bool small_data) {
+        xlsx::WorkbookOptions options;
+        options.small_data = small_data;
+        const auto path = folder / name;
+        xlsx::Workbook book(path, options);
+        xlsx::Worksheet& sheet = book.add_worksheet("Sheet1");
+        for (uint32_t row = 0; row < 3000; ++row) {
+            for (uint16_t column = 0; column < 20; ++column) {
+                if (column % 2 == 0)
+                    sheet.write_string(row, column, "Foo");
+                else
+                    sheet.write_number(row, column, 12345.0 + row % 7);
+            }
+        }
+        book.close();
+        return path;
+    };
+    const auto fast = write("fast.xlsx", false);
+    const auto thorough = write("thorough.xlsx", true);
+    EXPECT_LT(std::filesystem::file_size(thorough) * 10, std::filesystem::file_size(fast) * 9);
+    if (xlsx_test::reader_available("openpyxl")) {
+        EXPECT_EQ(xlsx_test::read_back("openpyxl", thorough)["sheets"],
+                  xlsx_test::read_back("openpyxl", fast)["sheets"]);
+    }
+}
+
+// A whole number that General shows as the format "0" does is written without the format; one
+// General might show otherwise (eleven digits and more), a fraction or another format keeps it.
+TEST(WorkbookFormatsTest, WholeNumbersInTheFormatZeroGoWithoutIt) {
+    ScratchFolder folder;
+    const auto path = folder / "whole.xlsx";
+    xlsx::Workbook book(path);
+    const uint32_t whole = book.number_format_style("0");
+    const uint32_t cents = book.number_format_style("0.00");
+    xlsx::Worksheet& sheet = book.add_worksheet("Sheet1");
+    sheet.write_string(0, 0, "header");
+    struct Case {
+        std::string text;  // written as text; empty: `value` as a double
+        double value;
+        uint32_t style;
+        std::string cell;  // the cell as the sheet holds it, its reference left out
+    };
+    const std::vector<Case> cases = {
+        {"545", 0, whole, "><v>545</v></c>"},
+        {"-9999999999", 0, whole, "><v>-9999999999</v></c>"},
+        {"", 545, whole, "><v>545</v></c>"},
+        {"", -9999999999.0, whole, "><v>-9999999999</v></c>"},
+        {"12345678901", 0, whole, " s=\"1\"><v>12345678901</v></c>"},
+        {"", 12345678901.0, whole, " s=\"1\"><v>12345678901</v></c>"},
+        {"", 1.5, whole, " s=\"1\"><v>1.5</v></c>"},
+        {"2.5", 0, whole, " s=\"1\"><v>2.5</v></c>"},
+        {"3", 0, cents, " s=\"2\"><v>3</v></c>"},
+        {"", 3, cents, " s=\"2\"><v>3</v></c>"},
+    };
+    for (size_t row = 0; row < cases.size(); ++row) {
+        const Case& c = cases[row];
+        if (c.text.empty())
+            sheet.write_number(static_cast<uint32_t>(row + 1), 0, c.value, c.style);
+        else
+            sheet.write_number(static_cast<uint32_t>(row + 1), 0, c.text, c.style);
+    }
+    book.close();
+    const std::string xml =
+        xlsx_test::run_command("unzip -p " + xlsx_test::shell_quote(path.string()) +
+                               " xl/worksheets/sheet1.xml")
+            .output;
+    for (size_t row = 0; row < cases.size(); ++row) {
+        const std::string reference = "A" + std::to_string(row + 2);
+        EXPECT_THAT(xml, HasSubstr("<c r=\"" + reference + "\"" + cases[row].cell)) << reference;
+    }
+}
+
 // Number formats go into styles.xml once each, cells refer to them, and marked text ranges reach
 // the sheet; both readers see numbers, dates and their formats.
 TEST(WorkbookFormatsTest, NumberFormatsAndTextMarkingReachTheWorkbook) {
