@@ -237,7 +237,7 @@ void TypedRowWriter::write_row(size_t row, std::span<const std::string_view> val
         if (value.empty())
             continue;
         const auto sheet_column = static_cast<uint16_t>(column);
-        if (xlsx::read_value(rule(column), value, cell_)) {
+        if (detect_ && xlsx::read_value(rule(column), value, cell_)) {
             const uint32_t style = style_for(column, cell_.format);
             if (cell_.kind == xlsx::CellValue::Kind::Date)
                 sheet_.write_number(sheet_row, sheet_column, cell_.serial, style);
