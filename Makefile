@@ -77,7 +77,7 @@ dist: build windows
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANTA_BENCH=ON -DORVANTA_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
-	bash bench/run
+	BASELINE=$(BASELINE) JOBS=$(JOBS) bash bench/run
 
 # Orvanta beside the build of revision $(BASELINE) (built in build-bench/baseline/; BASELINE=none
 # leaves it out), libxlsxwriter, pandas + XlsxWriter, ssconvert and the limit proxy (installs them).

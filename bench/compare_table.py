@@ -192,10 +192,13 @@ def main():
     if not os.path.exists(foo_4k):
         write_lines(foo_4k, foo_rows(4_000, 50), "utf-8")
 
-    small = sorted(os.path.join(corpus, "batch-merge", "small", f)
-                   for f in os.listdir(os.path.join(corpus, "batch-merge", "small")))
-    medium = sorted(os.path.join(corpus, "batch-merge", "batch", f)
-                    for f in os.listdir(os.path.join(corpus, "batch-merge", "batch")))
+    def files_in(folder):
+        folder = os.path.join(corpus, "batch-merge", folder)
+        return sorted(os.path.join(folder, f) for f in os.listdir(folder)) \
+            if os.path.isdir(folder) else []
+
+    small = files_in("small")
+    medium = files_in("batch")
     # Quick workloads first: their rows are printed as soon as each workload is done.
     workloads = [
         ("one50", "one file of 50 rows", small[:1], ";", rounds * 5),
@@ -211,7 +214,7 @@ def main():
     printed_header = False
     print(f"load before: {open('/proc/loadavg').read().strip()}", file=sys.stderr)
     for key, title, inputs, delimiter, workload_rounds in workloads:
-        if only_workloads and key not in only_workloads:
+        if (only_workloads and key not in only_workloads) or not inputs:
             continue
         out = os.path.join(run_dir, "out", key)
         is_batch = len(inputs) > 1
