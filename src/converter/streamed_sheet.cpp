@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/paths.hpp"
+#include "converter/background_facts.hpp"
 #include "converter/csv_reading.hpp"
 #include "converter/sheet_series.hpp"
 #include "converter/sheet_writing.hpp"
@@ -54,6 +55,7 @@ class SheetStreamer final : public csv::RowConsumer {
         shared_formats_ = false;
         lengths_ = {};
         rules_ = typing_.blocks.empty() ? ColumnRules() : typing_.blocks.front().rules;
+        background_facts_.reset();  // before the facts it may still be adding to
         facts_.begin_read();
         held_.clear();
         gathering_ = typing_.detect && typing_.blocks.empty();
@@ -86,8 +88,10 @@ class SheetStreamer final : public csv::RowConsumer {
             for (size_t column = 0; column < cells.size(); ++column)
                 lengths_.note(column, cells[column]);
         }
-        if (gathering_)
+        if (gathering_ && holding_)
             facts_.take_row(row, cells);
+        else if (gathering_)
+            background_facts().take_row(row, cells);
         if (holding_) {
             held_.hold(cells);
             if (held_.full())
@@ -102,6 +106,8 @@ class SheetStreamer final : public csv::RowConsumer {
     void finish_rows() {
         if (holding_)
             decide_and_write_held();
+        if (background_facts_)
+            background_facts_->finish();
     }
 
     // The rules of every value of the file, and whether the rows were written by them: a value
@@ -252,6 +258,14 @@ class SheetStreamer final : public csv::RowConsumer {
     bool gathering_ = false;
     bool holding_ = false;
     ColumnFactsGatherer facts_;
+    // The rows past the held ones add to facts_ on a thread of their own: the rows already go
+    // into the sheet by the rules the held rows decided.
+    std::optional<BackgroundFacts> background_facts_;
+    BackgroundFacts& background_facts() {
+        if (!background_facts_)
+            background_facts_.emplace(facts_);
+        return *background_facts_;
+    }
     HeldRows held_;
     size_t rows_ = 0;
     size_t header_cells_ = 0;
