@@ -329,3 +329,28 @@ TEST_F(ValueTypingTest, OnlyTheHeaderStaysTextWhateverItHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows past the first ones still decide a column: a code far down keeps its whole column text,
+// while a column they agree with stays typed. Those rows are checked beside the sheet being
+// written, in batches; the column's decision must wait for the last of them.
+TEST_F(ValueTypingTest, ValuesFarDownTheFileStillDecideTheirColumn) {
+    std::string csv = "Nr;Betrag;Notiz\n";
+    for (int row = 1; row <= 40000; ++row) {
+        csv += (row == 35000 ? std::string("0815") : std::to_string(row)) + ";" +
+               std::to_string(row % 1000) + ",50;x\n";
+    }
+    const json sheet = convert(csv);
+    EXPECT_EQ(sheet["cells"][1][0], json::parse(R"(["1", "s"])"));
+    EXPECT_EQ(sheet["cells"][35000][0], json::parse(R"(["0815", "s"])"));
+    EXPECT_EQ(sheet["cells"][1][1], json::parse(R"([1.5, "n"])"));
+    EXPECT_EQ(sheet["cells"][40000][1], json::parse(R"([0.5, "n"])"));
+    EXPECT_EQ(column_lines(),
+              (std::vector<std::string>{
+                  "Spalte A \"Nr\" bleibt Text, weil sie Codes mit führender Null oder mehr als "
+                  "15 Ziffern enthält: bank.csv",
+                  "Spalte B \"Betrag\" als Zahlen mit Dezimalkomma geschrieben: bank.csv"}));
+}
+
+}  // namespace
