@@ -177,21 +177,31 @@ std::vector<std::string> SheetSeries::finish(const SampledLengths& lengths,
     end_block();
     shared_formats_ = shared_formats_ || row_writer_->shared_formats();
     row_writer_.reset();
-    const csv::Table names = csv::make_table(header_, {});
     for (size_t index = 0; index < sheet_names_.size(); ++index) {
-        xlsx::Worksheet& worksheet = *book_.get_worksheet_by_name(sheet_names_[index]);
-        log_cut_cells(worksheet, index == 0 ? cuts_above_ : 0, source_);
-        const size_t sheet_rows = rows_on_sheet(index, rows_, first_header_row_);
+        log_cut_cells(*book_.get_worksheet_by_name(sheet_names_[index]),
+                      index == 0 ? cuts_above_ : 0, source_);
+    }
+    style_written_sheets(book_, sheet_names_, csv::make_table(header_, {}), rows_,
+                         first_header_row_, lengths, settings, source_, shared_formats_);
+    return sheet_names_;
+}
+
+void style_written_sheets(xlsx::Workbook& book, const std::vector<std::string>& sheets,
+                          const csv::Table& names, size_t rows, uint32_t first_header_row,
+                          const SampledLengths& lengths, const config::ConversionSettings& settings,
+                          const std::string& source, bool shared_formats) {
+    for (size_t index = 0; index < sheets.size(); ++index) {
+        xlsx::Worksheet& worksheet = *book.get_worksheet_by_name(sheets[index]);
+        const size_t sheet_rows = rows_on_sheet(index, rows, first_header_row);
         apply_style_plan(worksheet, plan_excel_style(names, sheet_rows, lengths, settings),
-                         index == 0 ? first_header_row_ : 0);
+                         index == 0 ? first_header_row : 0);
         // The same header on every sheet: its renames are told once.
         if (index == 0)
-            log_table_renames(worksheet, source_);
+            log_table_renames(worksheet, source);
     }
-    if (shared_formats_)
-        log_shared_formats(source_);
-    log_table_spread(rows_, sheet_names_, source_, first_header_row_);
-    return sheet_names_;
+    if (shared_formats)
+        log_shared_formats(source);
+    log_table_spread(rows, sheets, source, first_header_row);
 }
 
 void stream_planned_rows(const std::string& input, const FilePlan& plan, SheetSeries& series,

@@ -87,6 +87,14 @@ class SheetSeries {
     bool shared_formats_ = false;
 };
 
+// Styles the sheets a streamed table was written to (`names` gives its columns, `rows` its data
+// rows, the first sheet's header in `first_header_row`), each with the widths of `lengths`, and
+// logs the renamed table columns once, shared number formats and the spread over further sheets.
+void style_written_sheets(xlsx::Workbook& book, const std::vector<std::string>& sheets,
+                          const csv::Table& names, size_t rows, uint32_t first_header_row,
+                          const SampledLengths& lengths, const config::ConversionSettings& settings,
+                          const std::string& source, bool shared_formats);
+
 // The second read of a planned file: each row goes into `series` as row `first_row` + its
 // number, its cells moved to the series' columns by `columns` (source column -> series column;
 // empty: the same columns). Throws as the read or the writer does.

@@ -11,6 +11,7 @@
 #include "config/paths.hpp"
 #include "converter/background_facts.hpp"
 #include "converter/csv_reading.hpp"
+#include "converter/planned_sheets.hpp"
 #include "converter/sheet_series.hpp"
 #include "converter/sheet_writing.hpp"
 #include "converter/styling.hpp"
@@ -377,21 +378,8 @@ size_t write_sheet_while_reading(std::unique_ptr<xlsx::Workbook>& writer,
         log_cut_cells(*writer->get_worksheet_by_name(name), 0, input_file);
     check_table_fits(names.column_count(), input_file);
     step = Step::Style;
-    const size_t rows = streamer->rows();
-    const uint32_t first_header_row = streamer->first_header_row();
-    for (size_t index = 0; index < sheets.size(); ++index) {
-        xlsx::Worksheet& worksheet = *writer->get_worksheet_by_name(sheets[index]);
-        const size_t sheet_rows = rows_on_sheet(index, rows, first_header_row);
-        apply_style_plan(worksheet,
-                         plan_excel_style(names, sheet_rows, streamer->lengths(), settings),
-                         index == 0 ? first_header_row : 0);
-        // The same header on every sheet: its renames are told once.
-        if (index == 0)
-            log_table_renames(worksheet, input_file);
-    }
-    if (streamer->shared_formats())
-        log_shared_formats(input_file);
-    log_table_spread(rows, sheets, input_file, first_header_row);
+    style_written_sheets(*writer, sheets, names, streamer->rows(), streamer->first_header_row(),
+                         streamer->lengths(), settings, input_file, streamer->shared_formats());
     return sheets.size();
 }
 
