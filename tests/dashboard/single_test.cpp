@@ -136,6 +136,24 @@ TEST_F(DashboardModelTest, PreviewShowsNumbersAndDatesAsTheSheetDoesAndTheSwitch
     EXPECT_EQ(dashboard.single.preview_values(), Flags(3, std::vector<bool>(4, false)));
 }
 
+// The preview decides as the conversion does: the file's delimiter settles the point of a column
+// of three decimals, the blanks around a number go, a decimal shows without its leading digit.
+TEST_F(DashboardModelTest, PreviewTypesWhatTheFileSettlesAsTheSheetDoes) {
+    using Flags = std::vector<std::vector<bool>>;
+    auto& dashboard = open();
+    dashboard.single.set_file_path(write_csv("kurse.csv",
+                                             "Kurs,Menge,Anteil\n"
+                                             "45.125,\" 3088\",.5\n"
+                                             "12.500,12,-.62\n"));
+    dashboard.single.commit_file_path();
+    wait_for_preview();
+    EXPECT_EQ(
+        dashboard.single.preview_cells(),
+        (Rows{{"Kurs", "Menge", "Anteil"}, {"45.125", "3088", ".5"}, {"12.500", "12", "-.62"}}));
+    EXPECT_EQ(dashboard.single.preview_values(),
+              (Flags{{false, false, false}, {true, true, true}, {true, true, true}}));
+}
+
 TEST(PreviewRowPaint, FollowsTheTextColourRule) {
     const json none = {{"header_bg", {"#E0E0E0", "#3A3A3A"}},
                        {"header_fg", {"#000000", "#FFFFFF"}},
