@@ -1,5 +1,8 @@
 // What the window tells after it acted: the preview's line under its title, the batch list's
 // marks with their causes, and file dialogs that open where the user last was.
+#include <algorithm>
+#include <atomic>
+
 #include <QAccessible>
 #include <QLineEdit>
 #include <QListWidget>
@@ -144,6 +147,37 @@ TEST_F(WindowReportsTest, TypedMergeTargetIsCompletedAndAsksBeforeReplacingAFile
     ASSERT_TRUE(wait_until([&] { return !app.model().merge.running(); }));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].title, "Fertig");
+}
+
+TEST_F(WindowReportsTest, ARunEndingAfterTheWindowClosedShowsNoBox) {
+    // The batch ends only when asked to stop, and its end then waits in the event loop, which
+    // goes on after the close as the program's does until it returns.
+    std::atomic<bool> stopped = false;
+    const auto engine = [&](const std::vector<std::string>& inputs,
+                            const config::ConversionSettings&, const batch::FileFinishedCallback&,
+                            const std::stop_token& stop) {
+        while (!stop.stop_requested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        stopped = true;
+        return batch::BatchResult{{inputs[0], false, "", 0}};
+    };
+    window = std::make_unique<gui::DashboardApp>(
+        gui::DashboardServices{dialogs, scheme, catalogue, &shell, engine, {}, preview_reader});
+    window->show();
+    window->model().batch.list().add_unique({(base / "a.csv").string()});
+    find<QPushButton>("btn_run_batch")->click();
+    ASSERT_TRUE(window->model().batch.running());
+
+    window->close();
+    ASSERT_TRUE(wait_until([&] { return !window->model().batch.running(); }));
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(dialogs.boxes.empty());
+    const auto log = base.log_entries();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("nicht angezeigt): Fertig: Angehalten: 0 von 1 Dateien") !=
+               std::string::npos;
+    })) << ::testing::PrintToString(log);
 }
 
 TEST_F(WindowReportsTest, QtsOwnDialogsSpeakTheWindowsLanguage) {
