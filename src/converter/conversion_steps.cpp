@@ -8,6 +8,7 @@
 #include "converter/failure_cause.hpp"
 #include "converter/failure_trace.hpp"
 #include "converter/post_processing.hpp"
+#include "converter/sheet_of_tables.hpp"
 #include "converter/sheet_writing.hpp"
 #include "converter/styling.hpp"
 #include "converter/table_rename_log.hpp"
@@ -56,6 +57,9 @@ size_t write_styled_sheet(xlsx::Workbook& writer, const SheetNaming& naming,
                           const csv::Table& table, const TableTyping& typing,
                           const config::ConversionSettings& settings, const std::string& source,
                           Step& step, const std::stop_token& stop) {
+    if (!table.later_tables().empty())
+        return write_tables_on_sheets(writer, naming, table, typing.detect, settings, source, step,
+                                      stop);
     const size_t rows = table.row_count();
     const uint32_t first_header_row = header_row_below(table.preamble().size());
     const size_t sheets = sheets_for_rows(rows, first_header_row);

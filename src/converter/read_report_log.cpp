@@ -135,6 +135,18 @@ std::string trailing_delimiter_message(const csv::ReadReport& report,
         input_file);
 }
 
+std::string several_tables_message(const csv::ReadReport& report, const std::string& input_file) {
+    if (report.later_tables.empty())
+        return {};
+    std::string lines = std::to_string(report.header_line);
+    for (const csv::TableStart& later : report.later_tables)
+        lines += ", " + std::to_string(later.line);
+    return fmt::format(
+        "{} Tabellen in der Datei erkannt (jede nach einer Leerzeile mit eigener Kopfzeile; "
+        "Kopfzeilen in Zeile {}), jede wird eine eigene Excel-Tabelle: {}",
+        report.later_tables.size() + 1, lines, input_file);
+}
+
 std::string replaced_units_message(const csv::ReadReport& report, const std::string& input_file) {
     const csv::ReplacedUnits& replaced = report.replaced_units;
     if (replaced.count == 0)
@@ -204,15 +216,17 @@ void log_read_report(const csv::ReadReport& report, ReadOrigin origin, size_t co
                      const std::string& input_file) {
     config::log_info(read_summary_message(report, origin, input_file));
     for (const std::string& info :
-         {preamble_message(report, input_file), trailing_delimiter_message(report, input_file),
+         {preamble_message(report, input_file), several_tables_message(report, input_file),
+          trailing_delimiter_message(report, input_file),
           no_header_row_message(report, columns, input_file)}) {
         if (!info.empty())
             config::log_info(info);
     }
     for (const std::string& warning :
          {replaced_units_message(report, input_file), repeated_header_message(report, input_file),
-          row_width_message(report, input_file), open_quote_message(report, input_file),
-          dropped_characters_message(report, input_file),
+          // Rows of the later tables are no rows of another width: each table has its own.
+          report.later_tables.empty() ? row_width_message(report, input_file) : std::string(),
+          open_quote_message(report, input_file), dropped_characters_message(report, input_file),
           line_start_marks_message(report, input_file), empty_file_message(report, input_file)}) {
         if (!warning.empty())
             config::log_warning(warning);

@@ -40,6 +40,8 @@ std::string no_header_row_message(const csv::ReadReport& report, size_t columns,
 std::string trailing_delimiter_message(const csv::ReadReport& report,
                                        const std::string& input_file);
 std::string repeated_header_message(const csv::ReadReport& report, const std::string& input_file);
+// The INFO about several tables in one file, naming each one's header line; empty for one.
+std::string several_tables_message(const csv::ReadReport& report, const std::string& input_file);
 // The WARNING about broken UTF-16 units read as U+FFFD; empty when there were none.
 std::string replaced_units_message(const csv::ReadReport& report, const std::string& input_file);
 // Empty when no character had to be dropped.

@@ -364,11 +364,14 @@ size_t write_sheet_while_reading(std::unique_ptr<xlsx::Workbook>& writer,
     csv::Table& names = read.table;
     if (settings.header_cleaning)
         clean_headers(names);
-    if (typing.detect)
+    // Several tables are typed and written each by its own values, on the whole-table road.
+    const bool several_tables = !names.later_tables().empty();
+    if (typing.detect && !several_tables)
         log_column_rules(typing.blocks.front().rules, names, input_file);
     writer = streamer->release_workbook(names.column_count());
     step = Step::WriteTable;
-    if (!chosen_table_style(settings) && names.column_count() > streamer->header_cells()) {
+    if (several_tables ||
+        (!chosen_table_style(settings) && names.column_count() > streamer->header_cells())) {
         // That road checks the size and reports cut cells itself.
         return write_again_whole(writer, input_file, output_file, naming, read, typing, settings,
                                  step, stop);

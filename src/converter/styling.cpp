@@ -115,6 +115,7 @@ void apply_style_plan(xlsx::Worksheet& worksheet, const StylePlan& plan, uint32_
         options.column_names = plan.table->column_names;
         options.style_name = plan.table->style_name;
         options.autofilter = plan.table->autofilter;
+        options.header_written = plan.table->header_written;
         worksheet.add_table(header_row, 0, header_row + static_cast<uint32_t>(plan.table->last_row),
                             static_cast<uint16_t>(plan.table->last_column), options);
     }

@@ -29,6 +29,7 @@ struct StylePlan {
         std::vector<std::string> column_names;
         std::string style_name;  // blanks removed; may be empty (a name of blanks only)
         bool autofilter;
+        bool header_written = false;  // a further table: see xlsx::TableOptions
     };
     std::optional<TableRange> table;    // no Excel table for the design `none` or an empty name
     std::vector<double> column_widths;  // one per column, in characters

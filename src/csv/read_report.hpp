@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <vector>
+
 #include "csv/encoding.hpp"
+#include "csv/table.hpp"
 #include "csv/xml_characters.hpp"
 
 namespace csv {
@@ -55,6 +58,9 @@ struct ReadReport {
     bool last_field_no_column = false;
     // The first line read as data: the columns are named Column1 ... ColumnN.
     bool no_header_row = false;
+    // Further tables below the first (csv/sniff_preamble.hpp): their rows are counted into the
+    // width facts above until the tables are split.
+    std::vector<TableStart> later_tables;
     // Lines equal to the header inside the data (joined files), left out of the table.
     RowWidthDeviation repeated_headers;
     // Broken UTF-16 units (unpaired surrogates, an odd byte at the end), read as U+FFFD.

@@ -83,6 +83,8 @@ class ChunkedReader {
         Table table = builder_.finish(&report_);
         table.set_preamble(std::move(preamble_));
         table.set_delimiter(spec_.delimiter);
+        table.set_later_tables(report_.later_tables);
+        table.set_header_line(report_.header_line);
         return table;
     }
 
@@ -116,6 +118,8 @@ class ChunkedReader {
         } else {
             builder_.leave_out_repeated_headers();
         }
+        for (const LaterTable& later : shape.later_tables)
+            report_.later_tables.push_back({later.record - 1, later.line});
         Preamble& preamble = shape.preamble;
         if (preamble.lines.empty())
             return 0;

@@ -85,6 +85,43 @@ bool narrow_header_over_delimiters(const Lines& lines, size_t header) {
     return above.fields.size() >= 2 && above.filled() == above.fields.size();
 }
 
+bool same_names(const SniffedLine& a, const SniffedLine& b) {
+    if (a.fields.size() != b.fields.size())
+        return false;
+    const auto trimmed = [](const std::string& text) {
+        const size_t begin = text.find_first_not_of(" \t");
+        return begin == std::string::npos
+                   ? std::string_view()
+                   : std::string_view(text).substr(begin, text.find_last_not_of(" \t") - begin + 1);
+    };
+    for (size_t i = 0; i < a.fields.size(); ++i) {
+        if (trimmed(a.fields[i]) != trimmed(b.fields[i]))
+            return false;
+    }
+    return true;
+}
+
+std::vector<LaterTable> later_tables(const Lines& lines, size_t header, std::string_view text) {
+    std::vector<LaterTable> tables;
+    size_t current = header;
+    size_t record = 1;  // of the line at `i`
+    for (size_t i = header + 1; i < lines.size(); ++i) {
+        const SniffedLine& line = lines[i];
+        if (line.wholly_empty)
+            continue;
+        const bool repeated_first_header = same_names(line, lines[header]);
+        if (lines[i - 1].wholly_empty && !repeated_first_header &&
+            !same_names(line, lines[current]) && consistent_table_at(lines, i) &&
+            !reads_as_data(lines, i, block_end(lines, i + 1))) {
+            tables.push_back({record, 1 + line_ends_in(text.substr(0, line.begin))});
+            current = i;
+        }
+        // The reader leaves a repeat of the first header out: it is no record.
+        record += repeated_first_header ? 0 : 1;
+    }
+    return tables;
+}
+
 std::optional<size_t> preamble_header(const Lines& lines) {
     for (size_t header = 1; header < lines.size(); ++header) {
         if (lines[header].separates() || !lines[header - 1].separates())
@@ -136,6 +173,8 @@ TextShape sniff_shape(std::string_view text, char delimiter, bool blank_after_de
     shape.header_width = lines[header].fields.size() - (shape.last_field_no_column ? 1 : 0);
     shape.no_header_row =
         shape.preamble.lines.empty() && reads_as_data(lines, header, block_end(lines, header + 1));
+    if (!shape.no_header_row)
+        shape.later_tables = later_tables(lines, header, text);
     return shape;
 }
 

@@ -11,6 +11,8 @@
 //   field is no column.
 // - No header row: when the first line reads as data (csv/sniff_header.hpp), the table's columns
 //   get generated names.
+// - Several tables: an empty line, then a line that starts a consistent table of another width or
+//   other names (and does not read as data), starts a table of its own.
 // Anything less clear keeps the first line as the header. Pure functions; thread-safe.
 #pragma once
 
@@ -32,11 +34,20 @@ struct Preamble {
     uint64_t line_ends = 0;  // line ends within them (the empty lines included)
 };
 
+// A table after the first one: its header's record, counted from the first table's header (0)
+// as the reader counts records (a line equal to the first header is none), and its line.
+struct LaterTable {
+    size_t record = 0;
+    uint64_t line = 0;
+    bool operator==(const LaterTable&) const = default;
+};
+
 struct TextShape {
     Preamble preamble;  // empty lines among the preamble's lines are left out of `lines`
     bool last_field_no_column = false;
     bool no_header_row = false;
     size_t header_width = 0;  // fields of the header line (of the first data line without one)
+    std::vector<LaterTable> later_tables;
 };
 
 // `text` is UTF-8 from the start of the file (after a byte-order mark); `complete` says it holds

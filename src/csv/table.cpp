@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -99,6 +100,60 @@ Table Table::first_columns(size_t n) const {
     Table part = copy_part(*this, row_count(), std::min(n, column_count_));
     part.delimiter_ = delimiter_;
     return part;
+}
+
+namespace {
+
+// Cells up to the last one holding a value, at least one.
+size_t width_with_values(const Table& table, size_t row) {
+    size_t width = table.column_count();
+    while (width > 0 && table.value(row, width - 1).empty())
+        --width;
+    return width;
+}
+
+Table section_copy(const Table& table, std::optional<size_t> header_row, size_t first_row,
+                   size_t end_row) {
+    TableBuilder builder;
+    size_t names = header_row ? width_with_values(table, *header_row) : table.header_cells();
+    size_t width = names;
+    for (size_t row = first_row; row < end_row; ++row)
+        width = std::max(width, width_with_values(table, row));
+    if (width == 0)
+        return builder.finish();
+    for (size_t column = 0; column < names; ++column)
+        builder.append_cell(header_row ? table.value(*header_row, column)
+                                       : table.column_name(column));
+    builder.end_record();
+    for (size_t row = first_row; row < end_row; ++row) {
+        const size_t cells = std::max<size_t>(width_with_values(table, row), 1);
+        for (size_t column = 0; column < cells; ++column)
+            builder.append_cell(table.value(row, column));
+        builder.end_record();
+    }
+    // Columns past the header's get the names the table read gave them.
+    return builder.finish();
+}
+
+}  // namespace
+
+std::vector<Table> split_tables(const Table& table) {
+    std::vector<Table> tables;
+    const std::vector<TableStart>& starts = table.later_tables();
+    const auto end_of = [&](size_t index) {
+        return index < starts.size() ? std::min(starts[index].header_row, table.row_count())
+                                     : table.row_count();
+    };
+    tables.push_back(section_copy(table, std::nullopt, 0, end_of(0)));
+    tables.front().set_preamble(table.preamble());
+    for (size_t index = 0; index < starts.size() && starts[index].header_row < table.row_count();
+         ++index) {
+        const size_t header = starts[index].header_row;
+        tables.push_back(section_copy(table, header, header + 1, end_of(index + 1)));
+    }
+    for (Table& part : tables)
+        part.set_delimiter(table.delimiter());
+    return tables;
 }
 
 Table make_table(const std::vector<std::string>& column_names,

@@ -30,6 +30,14 @@ namespace csv {
 
 class TableBuilder;
 
+// A further table of the same file (csv/sniff_preamble.hpp): its header stands in data row
+// `header_row` of the table read, in line `line` of the file.
+struct TableStart {
+    size_t header_row = 0;
+    uint64_t line = 0;
+    bool operator==(const TableStart&) const = default;
+};
+
 class Table {
   public:
     // A table without columns and rows: what an empty file reads as.
@@ -61,6 +69,15 @@ class Table {
     // several).
     char delimiter() const { return delimiter_; }
     void set_delimiter(char delimiter) { delimiter_ = delimiter; }
+    // Further tables the file holds below this one, in order; their rows are this table's rows
+    // until split_tables() parts them. Empty for a file of one table.
+    const std::vector<TableStart>& later_tables() const { return later_tables_; }
+    void set_later_tables(std::vector<TableStart> starts) { later_tables_ = std::move(starts); }
+    // The file line (from 1) of the header: below lines before the table, further down.
+    uint64_t header_line() const { return header_line_; }
+    void set_header_line(uint64_t line) { header_line_ = line; }
+    // Cells of the header record as read (columns past it have generated names).
+    size_t header_cells() const { return header_width_; }
 
     // Copies of the first n rows (all columns) or the first n columns (all rows); n may exceed
     // the table's size.
@@ -87,7 +104,14 @@ class Table {
     std::unordered_map<size_t, std::pair<uint64_t, uint64_t>> renamed_;  // offset, length
     std::vector<std::vector<std::string>> preamble_;
     char delimiter_ = 0;
+    std::vector<TableStart> later_tables_;
+    uint64_t header_line_ = 1;
 };
+
+// The file's tables apart: the first with the preamble and the rows above the first later table's
+// header, then each later table with its header line as names and its rows, each as wide as its
+// header and values reach. A table without later tables comes back as one copy.
+std::vector<Table> split_tables(const Table& table);
 
 // A table from ready-made texts (tests, sample content, small built tables). Rows longer than
 // the names get generated names; rows without any column name throw std::invalid_argument.

@@ -35,7 +35,6 @@ void TableBuilder::start_without_header(size_t width) {
         generated_names_.push_back("Column" + std::to_string(column + 1));
 }
 
-
 // A record equal to the header, each field trimmed: the header of a file joined onto this one.
 // Called for every record of the header's width, so the first byte decides most of them.
 bool TableBuilder::repeats_header() const {

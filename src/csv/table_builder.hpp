@@ -131,7 +131,7 @@ class TableBuilder {
     // record stands one line later than its number says.
     bool generated_header_ = false;
     std::vector<std::string> generated_names_;  // what a consumer gets as the header
-    char header_first_byte_ = '\0';  // of the header's first name, trimmed
+    char header_first_byte_ = '\0';             // of the header's first name, trimmed
     size_t repeated_headers_ = 0;
     uint64_t first_repeated_header_line_ = 0;
 };

@@ -65,7 +65,11 @@ PreviewContent read_preview_content(const std::string& path,
     content.facts.delimiter = read.delimiter;
     content.facts.lines_above = read.report.preamble_lines;
     content.facts.columns = read.table.column_count();
-    const csv::Table table = read.table.first_columns(PREVIEW_COLUMNS);
+    // A file of several tables previews its first, as the sheet shows it first.
+    const csv::Table table =
+        read.table.later_tables().empty()
+            ? read.table.first_columns(PREVIEW_COLUMNS)
+            : csv::split_tables(read.table).front().first_columns(PREVIEW_COLUMNS);
     if (table.column_count() == 0) {
         return content;
     }

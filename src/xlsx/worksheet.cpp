@@ -433,6 +433,32 @@ void Worksheet::write_rows_above(const std::vector<std::vector<std::string>>& ro
     sheet.truncated.insert(sheet.truncated.end(), cuts.begin(), cuts.end());
 }
 
+namespace {
+
+// A header cell keeps its full text when its name was only cut to Excel's length for the table;
+// an empty or repeated name's cell shows the name the table gave it.
+std::vector<std::string> header_texts_for(const std::vector<std::string>& names,
+                                          const std::vector<std::string>& unique_names) {
+    std::vector<std::string> texts(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const detail::Utf16Measure measure =
+            detail::measure_utf16(names[i], detail::MAX_COLUMN_NAME_UNITS);
+        const bool only_cut =
+            unique_names[i] == std::string_view(names[i]).substr(0, measure.cut_bytes);
+        texts[i] = only_cut ? names[i] : unique_names[i];
+    }
+    return texts;
+}
+
+}  // namespace
+
+std::vector<std::string> table_header_texts(const std::vector<std::string>& column_names) {
+    std::vector<std::string> names = column_names;
+    for (std::string& name : names)
+        name.resize(detail::measure_utf16(name, MAX_CELL_CHARACTERS).cut_bytes);
+    return header_texts_for(names, detail::make_unique_column_names(names));
+}
+
 void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_row,
                           uint16_t last_col, const TableOptions& options) {
     Impl& sheet = *impl_;
@@ -453,12 +479,16 @@ void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_
         if (rows_overlap && cols_overlap)
             throw Error(what + ": it overlaps another table");
     }
-    const bool header_is_held = sheet.has_cells && sheet.first_row == first_row;
+    const bool header_is_held =
+        !options.header_written && sheet.has_cells && sheet.first_row == first_row;
     // A header row without a single written cell (every name empty) lies above the first row
     // written; it can still go out ahead of it, once.
-    const bool header_is_empty_and_above =
-        sheet.has_cells && first_row < sheet.first_row && !sheet.leading_row;
-    if (sheet.has_cells && !header_is_held && !header_is_empty_and_above) {
+    const bool header_is_empty_and_above = !options.header_written && sheet.has_cells &&
+                                           first_row < sheet.first_row && !sheet.leading_row;
+    if (options.header_written && options.column_names.empty())
+        throw Error(what + ": a header written ahead needs its column names");
+    if (sheet.has_cells && !header_is_held && !header_is_empty_and_above &&
+        !options.header_written) {
         throw Error(what + ": its header row must be the first row written to the sheet");
     }
 
@@ -485,17 +515,12 @@ void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_
     }
     std::vector<std::string> unique_names = detail::make_unique_column_names(names);
     std::vector<RenamedColumn> renamed;
-    // A header cell keeps its full text when its name was only cut to Excel's length for the
-    // table; an empty or repeated name's cell shows the name the table gave it.
-    std::vector<std::string> header_texts(names.size());
+    const std::vector<std::string> header_texts = header_texts_for(names, unique_names);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const detail::Utf16Measure measure =
-            detail::measure_utf16(names[i], detail::MAX_COLUMN_NAME_UNITS);
-        const bool shortened = measure.units > detail::MAX_COLUMN_NAME_UNITS;
-        const bool only_cut =
-            unique_names[i] == std::string_view(names[i]).substr(0, measure.cut_bytes);
-        header_texts[i] = only_cut ? names[i] : unique_names[i];
         if (unique_names[i] != names[i]) {
+            const bool shortened =
+                detail::measure_utf16(names[i], detail::MAX_COLUMN_NAME_UNITS).units >
+                detail::MAX_COLUMN_NAME_UNITS;
             renamed.push_back(
                 {static_cast<uint32_t>(first_col + i), names[i], unique_names[i], shortened});
         }
@@ -524,7 +549,9 @@ void Worksheet::add_table(uint32_t first_row, uint16_t first_col, uint32_t last_
     table.style_name = std::move(style);
     table.autofilter = options.autofilter;
 
-    if (header_is_empty_and_above) {
+    if (options.header_written) {
+        // The cells hold the header texts already.
+    } else if (header_is_empty_and_above) {
         for (std::size_t i = 0; i < names.size(); ++i)
             sheet.leading.push_back({static_cast<uint32_t>(first_col + i), false, header_texts[i]});
         sheet.leading_row = first_row;

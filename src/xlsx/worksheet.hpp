@@ -12,7 +12,8 @@
 //   a formula, whatever it starts with.
 // - A table's header row must be the first row written to the sheet (or the sheet must be empty):
 //   that row is held back in memory so its cells can be made to match the table's column names,
-//   which Excel requires.
+//   which Excel requires. A further table on the sheet has its header written ahead with
+//   table_header_texts() (TableOptions::header_written).
 // - A failed call leaves the sheet as it was before the call. The exception is a failure to store
 //   the streamed cells (a full disk): the workbook cannot be completed any more, so that call and
 //   every later cell write or add_table throw that failure (see Workbook for close()).
@@ -38,7 +39,14 @@ struct TableOptions {
     std::vector<std::string> column_names;  // one per column; empty: taken from the header cells
     std::string style_name;                 // written with its blanks removed; empty: no style
     bool autofilter = true;
+    // The header row is already written, each cell holding what table_header_texts() gives for
+    // column_names (which must be given): a further table below rows written before it.
+    bool header_written = false;
 };
+
+// The header cell texts add_table writes for a table of these column names: unique and non-empty
+// names, a name longer than a table column may be kept whole in its cell.
+std::vector<std::string> table_header_texts(const std::vector<std::string>& column_names);
 
 struct TruncatedCell {
     uint32_t row;            // zero-based

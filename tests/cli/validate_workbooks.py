@@ -6,8 +6,8 @@ usage: validate_workbooks.py PROGRAM PACKAGE_FOLDER
 PACKAGE_FOLDER is the installed npm package @ooxml-tools/validate (scripts/install-deps puts it
 into .tools/ of the repository). A copy of PROGRAM converts a few small files: typed numbers and
 dates, code columns, values kept as text (--as-text), lines above the table, dropped control
-characters, every design, both merges, and workbooks whose values need more number formats than
-a workbook may hold (one file, and a merge of two); every
+characters, several tables on one sheet, every design, both merges, and workbooks whose values
+need more number formats than a workbook may hold (one file, and a merge of two); every
 workbook must come back without a single finding.
 """
 import json
@@ -29,6 +29,10 @@ ENGLISH = "Betrag,Datum,Kunde\n\"1,234.56\",13/02/2024,Anna\n\"$2,500.00\",02/01
 # Lines before the table, and NUL bytes and control characters dropped from the values.
 PREAMBLE = "Bericht Januar\nErstellt: 02.01.2024\n\nName;Betrag;Ort\nAnna;1,50;K\u00f6ln\nBen;2,75;Wien\n"
 PADDED = "id;name\n1;Anna\0\0\0\n2;B\x01o\n"
+# Several tables one below the other on one sheet, below lines before them; repeated and empty
+# names in a later table.
+TABLES = ("Bericht Q1\n\nRegion;Umsatz;Kosten\nNord;1.234,50;800\nS\u00fcd;2.000,00;900\n\n"
+          "Produkt;Menge;Menge\nA;5;1\nB;7;2\n\nName;Ort;PLZ;Land\nAnna;Bonn;53111;DE\n")
 CURRENCIES = ["\u20ac", "$", "\u00a3", "EUR", "USD", "GBP", "CHF", "\u00a5"]
 
 
@@ -74,6 +78,7 @@ def main():
         os.mkdir(files)
         for name, text in (("bank.csv", BANK), ("english.csv", ENGLISH),
                            ("preamble.csv", PREAMBLE), ("padded.csv", PADDED),
+                           ("tables.csv", TABLES),
                            ("looks.csv", many_looks(range(1, 10))),
                            # Room for each alone, not for both in one workbook.
                            ("looks_a.csv", many_looks(range(1, 5))),
@@ -91,7 +96,7 @@ def main():
         os.mkdir(as_text)
         run(copy, ["--as-text", "--output", as_text, os.path.join(files, "bank.csv")], root, env)
         books.append(os.path.join(as_text, "bank.xlsx"))
-        for name in ("preamble", "padded", "looks"):
+        for name in ("preamble", "padded", "tables", "looks"):
             run(copy, ["--output", root, os.path.join(files, name + ".csv")], root, env)
             books.append(os.path.join(root, name + ".xlsx"))
         inputs = [os.path.join(files, "bank.csv"), os.path.join(files, "english.csv")]

@@ -662,4 +662,47 @@ TEST_F(PreambleConversion, RepeatedHeadersAndMissingHeaderRowsReachTheWorkbookRi
                   entries.end());
     }
 }
+// A report of several tables: each its own Excel table below the one before with one empty row
+// between, typed by its own values (a later table's numbers must not turn the first one's text
+// column into a mixed one), names made unique in a later table's header cells too.
+TEST_F(PreambleConversion, SeveralTablesStandOneBelowTheOtherEachItsOwnExcelTable) {
+    write_file(work_ / "report.csv",
+               "Bericht\n\nRegion;Umsatz\nNord;1,50\nSüd;2,00\n\nProdukt;Menge;Menge\n"
+               "A;5;x\nB;7;y\n");
+    const size_t before = base_.log_entries().size();
+    const auto result = converter::run_conversion(path("report.csv"), &NO_OPENING);
+    ASSERT_EQ(result, path("report.xlsx"));
+    const json sheet = test_support::read_with_openpyxl(*result)["sheets"][0];
+    EXPECT_EQ(sheet["cells"], json::parse(R"J([
+        [["Bericht","s"],[null,null],[null,null]],
+        [[null,null],[null,null],[null,null]],
+        [["Region","s"],["Umsatz","s"],[null,null]],
+        [["Nord","s"],[1.5,"n"],[null,null]],
+        [["Süd","s"],[2.0,"n"],[null,null]],
+        [[null,null],[null,null],[null,null]],
+        [["Produkt","s"],["Menge","s"],["Menge2","s"]],
+        [["A","s"],[5,"n"],["x","s"]],
+        [["B","s"],[7,"n"],["y","s"]]])J"));
+    ASSERT_EQ(sheet["tables"].size(), 2u);
+    EXPECT_EQ(sheet["tables"][0]["ref"], "A3:B5");
+    EXPECT_EQ(sheet["tables"][1]["ref"], "A7:C9");
+    EXPECT_EQ(sheet["tables"][1]["columns"], json::parse(R"(["Produkt","Menge","Menge2"])"));
+    EXPECT_EQ(sheet["freeze"], "A4");
+    const auto all = base_.log_entries();
+    const std::vector<std::string> entries(all.begin() + static_cast<long>(before), all.end());
+    for (const std::string line :
+         {"INFO - 2 Tabellen in der Datei erkannt (jede nach einer Leerzeile mit eigener "
+          "Kopfzeile; Kopfzeilen in Zeile 3, 7), jede wird eine eigene Excel-Tabelle: ",
+          "INFO - Tabelle 1 von 2 (Kopfzeile in Zeile 3 der Datei) im Blatt \"Daten-Export\" ab "
+          "Zeile 3: ",
+          "INFO - Tabelle 2 von 2 (Kopfzeile in Zeile 7 der Datei) im Blatt \"Daten-Export\" ab "
+          "Zeile 7: "}) {
+        EXPECT_NE(std::find(entries.begin(), entries.end(), line + path("report.csv")),
+                  entries.end())
+            << line;
+    }
+    for (const std::string& entry : entries)
+        EXPECT_EQ(entry.find("abweichender Feldanzahl"), std::string::npos) << entry;
+}
+
 }  // namespace

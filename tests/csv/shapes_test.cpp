@@ -251,4 +251,56 @@ TEST(ReadShapes, ARowLimitedReadFindsTheSameShape) {
     EXPECT_TRUE(report.last_field_no_column);
 }
 
+struct TablesCase {
+    const char* what;
+    std::string text;
+    std::vector<Plain> tables;  // after split_tables
+    std::vector<csv::TableStart> later;
+};
+
+// An empty line, then a header of other names with rows as wide as it: a table of its own. Names
+// that read as data, a repeat of the first header and a block of the first table's width are
+// none.
+TEST(ReadShapes, SeveralTablesInOneFileComeApart) {
+    const TablesCase cases[] = {
+        {"two tables",
+         "Region;Umsatz\nNord;1\nSüd;2\n\nProdukt;Menge;Preis\nA;5;1,5\n",
+         {{{"Region", "Umsatz"}, {{"Nord", "1"}, {"Süd", "2"}}},
+          {{"Produkt", "Menge", "Preis"}, {{"A", "5", "1,5"}}}},
+         {{2, 5}}},
+        {"three tables below a title, one of the same width with other names",
+         "Bericht\n\nA;B\n1;2\n\nC;D\n3;4\n5;6\n\n\nE;F;G\n7;8;9\n",
+         {{{"A", "B"}, {{"1", "2"}}},
+          {{"C", "D"}, {{"3", "4"}, {"5", "6"}}},
+          {{"E", "F", "G"}, {{"7", "8", "9"}}}},
+         {{1, 6}, {4, 11}}},
+        {"a repeat of the first header before the second table is left out",
+         "A;B\n1;2\nA;B\n3;4\n\nC;D;E\nx;y;z\n",
+         {{{"A", "B"}, {{"1", "2"}, {"3", "4"}}}, {{"C", "D", "E"}, {{"x", "y", "z"}}}},
+         {{2, 6}}},
+        {"the first header again after an empty line is no new table",
+         "A;B\n1;2\n\nA;B\n3;4\n",
+         {{{"A", "B"}, {{"1", "2"}, {"3", "4"}}}},
+         {}},
+        {"rows after an empty line that read as data are rows",
+         "Name;Wert\nA;1\n\nB;2;3\nC;4;5\n",
+         {{{"Name", "Wert", "Column3"}, {{"A", "1", ""}, {"B", "2", "3"}, {"C", "4", "5"}}}},
+         {}},
+        {"a header without rows below it is no table",
+         "A;B\n1;2\n\nSumme;Anzahl;Mittel\n",
+         {{{"A", "B", "Column3"}, {{"1", "2", ""}, {"Summe", "Anzahl", "Mittel"}}}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        csv::ReadReport report;
+        const csv::Table table = read(c.text, report);
+        EXPECT_EQ(report.later_tables, c.later) << c.what;
+        EXPECT_EQ(table.later_tables(), c.later) << c.what;
+        std::vector<Plain> parts;
+        for (const csv::Table& part : csv::split_tables(table))
+            parts.push_back(csv_test::plain(part));
+        EXPECT_EQ(parts, c.tables) << c.what;
+    }
+}
+
 }  // namespace

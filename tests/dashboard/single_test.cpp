@@ -59,6 +59,7 @@ TEST_F(DashboardModelTest, PreviewShowsWhatTheFileHolds) {
         {"no header row",
          "1;Anna;5\n2;Bernd;6\n",
          {{"Column1", "Column2", "Column3"}, {"1", "Anna", "5"}, {"2", "Bernd", "6"}}},
+        {"two tables: the first", "A;B\n1;2\n\nC;D;E\nx;y;z\n", {{"A", "B"}, {"1", "2"}}},
         {"a delimiter ending every line, a repeated header",
          "Name;Ort;\nAnna;Berlin;\nName;Ort;\nBernd;Köln;\n",
          {{"Name", "Ort"}, {"Anna", "Berlin"}, {"Bernd", "Köln"}}},

@@ -233,6 +233,38 @@ TEST(WorkbookTablesTest, TableOnAnEmptySheetWritesItsHeaderCells) {
     EXPECT_EQ(read["sheets"][0]["tables"][0]["style"], "TableStyle<&>1");
 }
 
+// A further table below rows already streamed out: its header cells were written ahead with the
+// texts the table names, so nothing has to be held, and its renames are told as the first's.
+TEST(WorkbookTablesTest, AFurtherTableBelowHasItsHeaderWrittenAhead) {
+    ScratchFolder folder;
+    const auto path = folder / "two.xlsx";
+    xlsx::Workbook book(path);
+    xlsx::Worksheet& sheet = book.add_worksheet("Sheet1");
+    sheet.write_string(0, 0, "a");
+    sheet.write_string(1, 0, "1");
+    sheet.add_table(0, 0, 1, 0, {});
+    const std::vector<std::string> names{"b", "B", ""};
+    const std::vector<std::string> texts = xlsx::table_header_texts(names);
+    EXPECT_EQ(texts, (std::vector<std::string>{"b", "B2", "Column3"}));
+    for (size_t column = 0; column < texts.size(); ++column)
+        sheet.write_string(3, static_cast<uint16_t>(column), texts[column]);
+    sheet.write_string(4, 0, "2");
+    xlsx::TableOptions ahead;
+    ahead.header_written = true;
+    EXPECT_THAT(error_of([&] { sheet.add_table(3, 0, 4, 2, ahead); }),
+                HasSubstr("needs its column names"));
+    ahead.column_names = names;
+    sheet.add_table(3, 0, 4, 2, ahead);
+    EXPECT_EQ(sheet.renamed_table_columns(),
+              (std::vector<xlsx::RenamedColumn>{{1, "B", "B2"}, {2, "", "Column3"}}));
+    book.close();
+    const json read = xlsx_test::read_back("openpyxl", path);
+    ASSERT_FALSE(read.is_null());
+    EXPECT_EQ(read["sheets"][0]["tables"][0]["ref"], "A1:A2");
+    EXPECT_EQ(read["sheets"][0]["tables"][1]["ref"], "A4:C5");
+    EXPECT_EQ(read["sheets"][0]["cells"]["B4"], json::parse(R"(["s", "B2"])"));
+}
+
 TEST(WorkbookTablesTest, RowsAboveATableGoOutFirstAndItsHeaderIsStillHeld) {
     ScratchFolder folder;
     const auto path = folder / "above.xlsx";
