@@ -78,15 +78,10 @@ struct BlockLevels {
     }
 };
 
-// Measured on the 1,000,000 x 10 benchmark file (bench/steps/40-conversion.sh): its sheet XML
-// (356 MB) deflates to 57.6 MB at level 2 and 52.7 MB at level 3, for 0.4 s and 0.8 s of CPU
-// time. Two thirds of the blocks at level 3 make the workbook 59.1 MB, 1.09 times what
-// libxlsxwriter writes, against 1.15 times before, for about 0.3 s more CPU time (0.07 s more
-// wall time on two cores). On the shared strings level 2 is as fast as level 1 and smaller, and
-// level 3 larger; the small parts are too small to gain anything.
-// The thorough level costs about twice the time of the quick one: it must make a stream's first
-// block at least this much smaller to be used for the stream (measured: 8 % smaller on the text
-// cells of the benchmark's 1,000,000 rows, under 1 % on its sheet of 10,000 x 200 numbers).
+// A stream whose levels differ uses the thorough one only where its first block shows that it
+// pays: it costs about twice the time of the quick one, so it must make that block at least this
+// much smaller (measured: 8 % smaller on the text cells of the benchmark's 1,000,000 rows, under
+// 1 % on its sheet of 10,000 x 200 numbers).
 inline constexpr double THOROUGH_MIN_RATIO = 0.95;
 inline bool thorough_level_pays(std::size_t quick_bytes, std::size_t thorough_bytes) {
     return static_cast<double>(thorough_bytes) <=
@@ -99,7 +94,13 @@ inline constexpr std::size_t FIRST_CHUNK_BYTES = 64 << 10;
 inline constexpr std::size_t HISTORY_BYTES = 32 << 10;
 inline constexpr int PART_LEVEL = 1;
 inline constexpr BlockLevels SHARED_STRINGS_LEVELS{2, 2, 1, 1};
-inline constexpr BlockLevels SHEET_LEVELS{2, 3, 2, 3};
+// Sheets go at level 2: time comes before size. Measured on the 1,000,000 x 10 benchmark file
+// with --as-text, pinned to two processors (bench/steps/45-baseline.sh; its typed sheet never
+// shows level 3 paying): two thirds of the blocks at level 3 made the workbook 60.9 MB for 1.76 s
+// of CPU time, one third 62.3 MB for 1.58 s, level 2 alone 63.6 MB for 1.38 s, as much CPU time
+// as the build of 36084a7 took for its 59.1 MB. On the shared strings level 2 is as fast as
+// level 1 and smaller, and level 3 larger; the small parts are too small to gain anything.
+inline constexpr BlockLevels SHEET_LEVELS{2, 2, 1, 1};
 // Past ISA-L's levels: zlib's level 6, in every build. On a sheet of a few megabytes it costs
 // tens of milliseconds more than ISA-L and finds a quarter more (bench/deflate_levels: the
 // 4,000 x 50 sheet of half "Foo", half 12345 deflates to 0.45 MB instead of 0.57 MB), so it is

@@ -205,9 +205,9 @@ TEST_P(BlockJoiningTest, FirstBlockChoosesTheThoroughLevelOnlyWhereItPays) {
         rows.push_back(GetParam().row(state));
         size += rows.back().size();
     }
-    const auto& sheet = xlsx::detail::SHEET_LEVELS;
-    const xlsx::detail::BlockLevels quick_only{sheet.quick, sheet.quick, 1, 1};
-    const std::string chosen = deflate_through_stream(rows, false);
+    const xlsx::detail::BlockLevels mixed{2, 3, 2, 3};
+    const xlsx::detail::BlockLevels quick_only{mixed.quick, mixed.quick, 1, 1};
+    const std::string chosen = deflate_through_stream(rows, false, mixed);
     const std::string quick = deflate_through_stream(rows, false, quick_only);
     if (GetParam().thorough_pays) {
 #ifdef ORVANTA_DEFLATE_ZLIB
