@@ -424,12 +424,35 @@ bool SingleView::command(int id, int code) {
 }
 
 bool SingleView::notify(NMHDR& header, LRESULT& result) {
-    if (header.hwndFrom != preview_ || header.code != NM_CUSTOMDRAW) {
+    if (header.hwndFrom != preview_) {
+        return false;
+    }
+    if (header.code == NM_SETFOCUS || header.code == NM_KILLFOCUS) {
+        InvalidateRect(preview_, nullptr, FALSE);  // the focus frame comes or goes
+        return false;
+    }
+    if (header.code != NM_CUSTOMDRAW) {
         return false;
     }
     auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(header);
     if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
-        result = CDRF_NOTIFYITEMDRAW;
+        result = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        return true;
+    }
+    if (draw.nmcd.dwDrawStage == CDDS_POSTPAINT) {
+        // The preview shows no selection, so the keyboard's focus on it shows as a frame in the
+        // accent colour, as the entries show theirs.
+        if (GetFocus() == preview_) {
+            RECT area;
+            GetClientRect(preview_, &area);
+            HBRUSH accent = CreateSolidBrush(rgb(ACCENT));
+            for (int i = 0; i < scaled(preview_, 2); ++i) {
+                FrameRect(draw.nmcd.hdc, &area, accent);
+                InflateRect(&area, -1, -1);
+            }
+            DeleteObject(accent);
+        }
+        result = CDRF_DODEFAULT;
         return true;
     }
     if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {

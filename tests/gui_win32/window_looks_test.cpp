@@ -220,6 +220,27 @@ TEST_F(DashboardWindowTest, EveryColouredButtonsTextReadsOnItsFillLightAndDarkAn
     }
 }
 
+// The preview shows no selection, so nothing showed that the keyboard was on it: while it has
+// the focus it is framed in the accent colour, in both appearances.
+TEST_F(DashboardWindowTest, ThePreviewShowsTheKeyboardsFocusAsAFrameLightAndDark) {
+    HWND preview = control("preview_grid");
+    for (const bool dark : {false, true}) {
+        window_->model().window.change_appearance(dark ? "Dark" : "Light");
+        pump();
+        SetFocus(preview);
+        pump();
+        {
+            const Painted focused(preview);
+            EXPECT_EQ(focused.at(0, 0), rgb(gui_win32::ACCENT)) << (dark ? "dark" : "light");
+            EXPECT_EQ(focused.at(1, 5), rgb(gui_win32::ACCENT)) << (dark ? "dark" : "light");
+        }
+        SetFocus(control("file_entry"));
+        pump();
+        const Painted unfocused(preview);
+        EXPECT_NE(unfocused.at(0, 0), rgb(gui_win32::ACCENT)) << (dark ? "dark" : "light");
+    }
+}
+
 // The design menu was the system's plain drop-down, which in the dark kept a light frame and
 // arrow: it is the settings' option menu, flat in the entry's fill and of the same height.
 TEST_F(DashboardWindowTest, TheDesignMenuLooksAsTheSettingsMenusLightAndDark) {
