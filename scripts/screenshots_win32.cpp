@@ -466,6 +466,10 @@ int main(int argc, char** argv) {
             shots.click("btn_batch");
             shots.photograph_run(model.batch, "btn_run_batch", L"batch");
             model.merge.list().add_unique(merge_inputs);
+            // The last round's workbook goes first: replacing it would ask, and the shots answer
+            // no.
+            std::error_code no_file;
+            fs::remove(base / L"Gesamt.xlsx", no_file);
             model.merge.set_target(utf8((base / L"Gesamt.xlsx").wstring()));
             shots.click("btn_merge");
             shots.photograph_run(model.merge, "btn_run_merge", L"merge");
