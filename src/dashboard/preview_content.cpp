@@ -64,6 +64,7 @@ PreviewContent read_preview_content(const std::string& path,
     content.facts.encoding = read.encoding;
     content.facts.delimiter = read.delimiter;
     content.facts.lines_above = read.report.preamble_lines;
+    content.facts.no_header_row = read.report.no_header_row;
     content.facts.columns = read.table.column_count();
     // A file of several tables previews its first, as the sheet shows it first.
     const csv::Table table =

@@ -21,6 +21,7 @@ struct PreviewFacts {
     std::string encoding;     // as the reader names it: "utf-8-sig", "cp1252", ...
     char delimiter = ';';
     std::size_t lines_above = 0;  // lines before the table, kept apart from it
+    bool no_header_row = false;   // the first line is data: the columns have generated names
     std::size_t columns = 0;      // of the whole table; at most 6 are shown
     bool operator==(const PreviewFacts&) const = default;
 };

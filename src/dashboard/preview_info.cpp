@@ -79,6 +79,9 @@ std::string preview_info_line(const WindowModel& window, PreviewSource source,
         parts.push_back(
             count_words(window, facts.lines_above, "info_preamble_line", "info_preamble_lines"));
     }
+    if (facts.no_header_row) {
+        parts.push_back(window.tr("info_no_header"));
+    }
     if (facts.columns > SHOWN_COLUMNS) {
         parts.push_back(window.tr("info_columns_shown",
                                   {std::to_string(SHOWN_COLUMNS), std::to_string(facts.columns)}));

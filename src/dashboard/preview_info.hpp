@@ -1,7 +1,7 @@
 // The line under the preview's title: what the read found in the file (encoding, delimiter,
-// lines set apart above the table, columns shown of how many), or why the sample table stands
-// instead ("Beispieltabelle – Datei nicht lesbar: …"), in the window's language.
-// Pure functions; thread-safe.
+// lines set apart above the table, a file without a header row, columns shown of how many), or why
+// the sample table stands instead ("Beispieltabelle – Datei nicht lesbar: …"), in the window's
+// language. Pure functions; thread-safe.
 #pragma once
 
 #include <string>

@@ -37,6 +37,8 @@ TEST_F(DashboardModelTest, PreviewInfoLineTellsWhatTheReadFound) {
          "UTF-8 · Semikolon · 2 Zeilen vor der Tabelle · 6 von 9 Spalten", false},
         {"lines above, English", "English", "a.csv", preamble,
          "UTF-8 · Semicolon · 2 lines above the table · 6 of 9 columns", false},
+        {"no header row", "Deutsch", "a.csv", "1;Anna;5\n2;Bernd;6\n",
+         "UTF-8 · Semikolon · ohne Kopfzeile · 3 Spalten", false},
         {"an image under a CSV name", "Deutsch", "bild.csv", PNG_START,
          "Beispieltabelle – Datei nicht lesbar: Die Datei ist keine Textdatei, sondern ein "
          "PNG-Bild. Die Datei als CSV-Text (UTF-8) exportieren.",
