@@ -60,6 +60,8 @@ TEST_F(DashboardModelTest, PreviewInfoLineTellsWhatTheReadFound) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(model.window.change_language(c.language));
+        // A new language reads the shown file again; Windows refuses to remove a file being read.
+        wait_for_preview();
         const fs::path path = base.dir() / c.file;
         if (!c.file.empty()) {
             fs::remove(path);
