@@ -20,19 +20,11 @@
 #include <string_view>
 #include <vector>
 
+#include "read_whole.hpp"
 #include "xlsx/deflate.hpp"
 #include "xlsx/workbook_state.hpp"
 
 namespace {
-
-std::string read_whole(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "cannot read %s\n", path);
-        std::exit(1);
-    }
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Calls block(at, length) for the writer's blocks of a text of `size` bytes.
 void for_each_block(std::size_t size, const std::function<void(std::size_t, std::size_t)>& block) {

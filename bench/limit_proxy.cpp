@@ -14,19 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "read_whole.hpp"
 #include "xlsx/deflate.hpp"
 #include "xlsx/workbook_state.hpp"
 
 namespace {
-
-std::string read_whole(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "cannot read %s\n", path);
-        std::exit(1);
-    }
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::size_t read_csv_once(const char* path, std::vector<char>& buffer) {
     std::FILE* file = std::fopen(path, "rb");
