@@ -1,7 +1,7 @@
 // How much each deflate level costs and saves on a sheet the writer wrote: the sheet XML is
 // deflated in the writer's blocks (doubling from its first chunk up to its chunk size, each primed
 // with the 32 KB before it), one after the other on this thread, at every level of the writer's
-// deflate library and at zlib's levels 1, 6 and 9 for comparison (zlib's level 6 is what
+// deflate library and at zlib's levels 1, 5, 6 and 9 for comparison (zlib's level 6 is what
 // libxlsxwriter writes with). The XML is loaded before the clock starts.
 //
 // usage: deflate_levels SHEET_XML [PEER_WORKBOOK_BYTES]
@@ -96,6 +96,6 @@ int main(int argc, char** argv) {
     };
     for (int level = 1; level <= 3; ++level)
         report("writer", level, writer_deflate);
-    for (const int level : {1, 6, 9})
+    for (const int level : {1, 5, 6, 9})
         report("zlib", level, zlib_deflate);
 }

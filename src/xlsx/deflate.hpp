@@ -60,7 +60,7 @@ class Compressor {
 };
 
 // Levels of ISA-L, 1 to 3 (the zlib build uses zlib's level 1 for all: its higher levels cost
-// several times the time), and THOROUGH_LEVEL, zlib's level 6 in both builds.
+// several times the time), and THOROUGH_LEVEL, zlib's level 5 in both builds.
 //
 // A stream's blocks need not share one level: of every `cycle` blocks, the first
 // `thorough_blocks` are deflated at `thorough` and the others at `quick`, a finer step between
@@ -101,11 +101,12 @@ inline constexpr BlockLevels SHARED_STRINGS_LEVELS{2, 2, 1, 1};
 // as the build of 36084a7 took for its 59.1 MB. On the shared strings level 2 is as fast as
 // level 1 and smaller, and level 3 larger; the small parts are too small to gain anything.
 inline constexpr BlockLevels SHEET_LEVELS{2, 2, 1, 1};
-// Past ISA-L's levels: zlib's level 6, in every build. On a sheet of a few megabytes it costs
-// tens of milliseconds more than ISA-L and finds a quarter more (bench/deflate_levels: the
-// 4,000 x 50 sheet of half "Foo", half 12345 deflates to 0.45 MB instead of 0.57 MB), so it is
-// for workbooks whose data is known to be small (WorkbookOptions::small_data).
-inline constexpr int THOROUGH_LEVEL = 6;
+// Past ISA-L's levels: zlib's level 5, in every build. On a sheet of a few megabytes it costs
+// tens of milliseconds more than ISA-L and finds a quarter more (the 6.1 MB sheet of 4,000 x 50
+// of half "Foo", half 12345 deflates to 0.43 MB in 30 ms instead of 0.58 MB in 12 ms; zlib's
+// level 6 to the same size in 40 ms, its levels 1 to 4 to 0.55-0.58 MB), so it is for workbooks
+// whose data is known to be small (WorkbookOptions::small_data).
+inline constexpr int THOROUGH_LEVEL = 5;
 inline constexpr BlockLevels SMALL_SHEET_LEVELS{THOROUGH_LEVEL, THOROUGH_LEVEL, 1, 1};
 
 // `input_bytes`: the whole input when known (a small input needs small buffers), 0 for a stream.

@@ -128,7 +128,7 @@ class SharedStrings {
 // The completed cell names its reference before its type (<c r="B7" t="s">), as number cells
 // do: every cell then opens with the same bytes, which deflate finds more of. Measured with
 // bench/deflate_levels on sheets of the benchmark's 100,000 rows: 2.5 % smaller as text, 4.4 %
-// smaller typed, and a quarter smaller at zlib's level 6 on 4,000 rows of half "Foo", half 12345.
+// smaller typed, and a quarter smaller at zlib's level 5 on 4,000 rows of half "Foo", half 12345.
 inline constexpr char TEXT_PLACEHOLDER = '\x01';
 inline constexpr std::size_t TEXT_PLACEHOLDER_BYTES = 3;  // the mark and the two lengths
 
