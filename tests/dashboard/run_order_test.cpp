@@ -1,6 +1,7 @@
 // The batch view's run when its files finish in another order than listed, as the worker pool
-// lets them: the progress line never names a file already done, and the end box counts and names
-// every file by its own result, whatever the order.
+// lets them: the progress line never names a file already done, each list entry is marked as its
+// file finishes, and the marks and the end box name every file by its own result, whatever the
+// order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,7 +53,7 @@ class RunOrderTest : public ::testing::Test {
     dashboard::WindowModel window;
 };
 
-TEST_F(RunOrderTest, ProgressNamesAFileNotYetDoneAndTheEndBoxEveryFileByItsOwnResult) {
+TEST_F(RunOrderTest, ProgressNamesAFileNotYetDoneAndMarksAndEndBoxEveryFileByItsOwnResult) {
     struct Case {
         const char* what;
         std::vector<std::size_t> order;  // the listed files' indices in the order they finish
@@ -80,9 +81,17 @@ TEST_F(RunOrderTest, ProgressNamesAFileNotYetDoneAndTheEndBoxEveryFileByItsOwnRe
                 return results;
             });
         std::vector<std::string> lines;
+        // At each progress line, the listed files that carry a mark.
+        std::vector<std::set<std::size_t>> marked;
         model.on_changed([&] {
-            if (lines.empty() || lines.back() != model.progress_line())
-                lines.push_back(model.progress_line());
+            if (!lines.empty() && lines.back() == model.progress_line())
+                return;
+            lines.push_back(model.progress_line());
+            marked.emplace_back();
+            for (std::size_t i = 0; i < LISTED.size(); ++i) {
+                if (model.mark_of(LISTED[i]))
+                    marked.back().insert(i);
+            }
         });
         model.list().add_unique(LISTED);
         model.run();
@@ -106,6 +115,21 @@ TEST_F(RunOrderTest, ProgressNamesAFileNotYetDoneAndTheEndBoxEveryFileByItsOwnRe
         expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
         EXPECT_EQ(lines, expected);
         EXPECT_EQ(model.progress(), 1.0);
+        // Each file is marked as it finishes, by its own result.
+        std::vector<std::set<std::size_t>> expected_marked = {{}};
+        for (const std::size_t index : c.order) {
+            expected_marked.push_back(expected_marked.back());
+            expected_marked.back().insert(index);
+        }
+        EXPECT_EQ(marked, expected_marked);
+        for (std::size_t i = 0; i < LISTED.size(); ++i) {
+            const batch::FileResult own = result_of(i);
+            EXPECT_EQ(model.mark_of(LISTED[i]),
+                      (dashboard::EntryMark{
+                          own.succeeded,
+                          own.succeeded ? "Konvertiert" : "Nicht konvertiert: " + own.cause}))
+                << LISTED[i];
+        }
 
         ASSERT_EQ(interaction.boxes.size(), 1u);
         const auto box = test_support::split_lines(interaction.boxes[0].text);
