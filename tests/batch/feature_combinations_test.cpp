@@ -4,7 +4,10 @@
 // workbook it must give, read back with openpyxl.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,6 +83,38 @@ struct CombinationCase {
     json sheets;
 };
 
+// Ranges marked as text meant as such ("C2:C3 C4:C5 D2"), each column's rows joined where they
+// meet: "C2:C5 D2". The writer may split a column's range where its blocks of rows change.
+std::string joined_ranges(const std::string& ranges) {
+    std::map<std::string, std::vector<std::pair<unsigned long, unsigned long>>> columns;
+    std::istringstream words(ranges);
+    for (std::string range; words >> range;) {
+        const auto colon = range.find(':');
+        const std::string first = range.substr(0, colon);
+        const std::string last = colon == std::string::npos ? first : range.substr(colon + 1);
+        const auto digits = first.find_first_of("0123456789");
+        columns[first.substr(0, digits)].emplace_back(std::stoul(first.substr(digits)),
+                                                      std::stoul(last.substr(digits)));
+    }
+    std::string joined;
+    for (auto& [column, spans] : columns) {
+        std::sort(spans.begin(), spans.end());
+        std::vector<std::pair<unsigned long, unsigned long>> merged;
+        for (const auto& span : spans) {
+            if (!merged.empty() && span.first <= merged.back().second + 1)
+                merged.back().second = std::max(merged.back().second, span.second);
+            else
+                merged.push_back(span);
+        }
+        for (const auto& [from, to] : merged) {
+            joined += (joined.empty() ? "" : " ") + column + std::to_string(from);
+            if (to != from)
+                joined += ":" + column + std::to_string(to);
+        }
+    }
+    return joined;
+}
+
 class FeatureCombinations : public BatchModuleTest {
   protected:
     // Runs the case and returns the workbook written, or "" after a failure.
@@ -122,7 +157,11 @@ json bank_sheet(const std::string& name, const std::string& ref, const std::stri
         for (size_t row = 1; row < table.size(); ++row)
             cells.push_back(table[row]);
     }
-    return {{"name", name}, {"ref", ref}, {"cells", cells}};
+    // The postcodes are codes: marked from the first data row below the header.
+    const auto header_row = std::stoul(ref.substr(1, ref.find(':') - 1));
+    const std::string marked = "C" + std::to_string(header_row + 1) + ":C" +
+                               std::to_string(header_row + (table.size() - 1) * times);
+    return {{"name", name}, {"ref", ref}, {"cells", cells}, {"marked", marked}};
 }
 
 const char* NO_ROWS_ABOVE = "[]";
@@ -235,6 +274,30 @@ std::vector<CombinationCase> short_cases() {
              [[1234,"n"],["2024-01-03 00:00:00","d"]],
              [[1234.56,"n"],["2024-01-13 00:00:00","d"]],
              [[2500,"n"],["2024-01-02 00:00:00","d"]]]}])J")});
+    // Columns in another order: each input's values are read by its own column's rule, and its
+    // codes are marked where its column stands in the merged table.
+    cases.push_back({"append merge of typed inputs with their columns in another order",
+                     Run::Append,
+                     {{"a.csv", "Datum;Betrag;PLZ\n02.01.2024;1,5;80331\n"},
+                      {"b.csv", "PLZ;Betrag;Datum\n01067;2,5;03.01.2024\n"}},
+                     json::parse(R"J([{"name": "Merged Data", "ref": "A1:C3", "marked": "C3",
+                         "cells": [
+                         [["Datum","s"],["Betrag","s"],["PLZ","s"]],
+                         [["2024-01-02 00:00:00","d"],[1.5,"n"],[80331,"n"]],
+                         [["2024-01-03 00:00:00","d"],[2.5,"n"],["01067","s"]]]}])J")});
+    // One input's postcodes are plain numbers, another's are codes: only the codes are marked.
+    cases.push_back({"append merge of postcodes that are numbers in one input and codes in another",
+                     Run::Append,
+                     {{"zahlen.csv", "PLZ;Ort\n80331;München\n10115;Berlin\n"},
+                      {"codes.csv", "PLZ;Ort\n01067;Dresden\n"},
+                      {"mehr.csv", "PLZ;Ort\n20095;Hamburg\n"}},
+                     json::parse(R"J([{"name": "Merged Data", "ref": "A1:B5", "marked": "A4",
+                         "cells": [
+                         [["PLZ","s"],["Ort","s"]],
+                         [[80331,"n"],["München","s"]],
+                         [[10115,"n"],["Berlin","s"]],
+                         [["01067","s"],["Dresden","s"]],
+                         [[20095,"n"],["Hamburg","s"]]]}])J")});
     return cases;
 }
 
@@ -252,6 +315,15 @@ TEST_F(FeatureCombinations, SmallFixturesGiveTheWorkbookEachFeatureAloneWouldGiv
             const std::string ref = sheets[i]["tables"][0]["ref"];
             EXPECT_EQ(ref, expected["ref"]);
             EXPECT_EQ(sheets[i]["cells"], expected["cells"]);
+        }
+        // The columns kept as text (codes) are marked so that Excel shows no warning, each
+        // input's rows by its own columns.
+        const json glimpse = test_support::glimpse_with_openpyxl(workbook, 0)["sheets"];
+        for (size_t i = 0; i < sheets.size(); ++i) {
+            if (c.sheets[i].contains("marked")) {
+                EXPECT_EQ(joined_ranges(glimpse[i]["marked"]), c.sheets[i]["marked"])
+                    << sheets[i]["name"];
+            }
         }
     }
 }
@@ -325,6 +397,7 @@ struct SheetGlimpse {
     json head;  // the sheet's top rows, [value, type] pairs
     size_t last_row;
     std::string last_number;  // the last row's first value, as stored
+    std::string marked = "";  // the ranges marked as text meant as such, joined
 };
 
 struct LongCase {
@@ -375,32 +448,37 @@ TEST_F(LongFeatureCombinations, TablesGoOnOverFurtherSheetsWithWhatDecidedTheirE
                  {"werte.csv", typed_rows(1, SHEET_DATA_ROWS + 3, SHEET_DATA_ROWS + 2)}};
          },
          {{"Daten-Export", "A1:C1048576", rows_then(header_typed, typed_rows_read(1, 5, deciding)),
-           1048576, std::to_string(SHEET_DATA_ROWS)},
+           1048576, std::to_string(SHEET_DATA_ROWS), "C2:C1048576"},
           {"Daten-Export (2)", "A1:C4",
            rows_then(header_typed,
                      typed_rows_read(SHEET_DATA_ROWS + 1, SHEET_DATA_ROWS + 3, deciding)),
-           4, std::to_string(SHEET_DATA_ROWS + 3)}},
+           4, std::to_string(SHEET_DATA_ROWS + 3), "C2:C4"}},
          "Die Tabelle hat 1048578 Datenzeilen, mehr als ein Excel-Blatt fasst (1048575); sie geht "
          "auf 2 Blättern weiter (\"Daten-Export\", \"Daten-Export (2)\"), jedes mit der "
          "Kopfzeile: "},
-        // Across the edge each input keeps its own columns' rules: the first input's decimal
-        // comma, settled on the further sheet, on both sheets; the second input's point.
+        // Across the edge each input keeps its own columns' rules and its codes' marks: the long
+        // input's decimal comma, settled on the further sheet, on both sheets; the other inputs'
+        // point, before it on the first sheet and after it on the second.
         {"append merge of typed inputs across the sheet edge",
          Run::Append,
          [] {
              return std::vector<Input>{
+                 {"vorne.csv", "Nr;Betrag;PLZ\n9000001;1.234;01069\n9000002;3.75;01070\n"},
                  {"lang.csv", typed_rows(1, SHEET_DATA_ROWS + 2, SHEET_DATA_ROWS + 2)},
-                 {"punkt.csv", "Nr;Betrag;PLZ\n9000001;1.234;01069\n9000002;3.75;01070\n"}};
+                 {"punkt.csv", "Nr;Betrag;PLZ\n9000003;1.234;01071\n9000004;3.75;01072\n"}};
          },
-         {{"Merged Data", "A1:C1048576", rows_then(header_typed, typed_rows_read(1, 5, deciding)),
-           1048576, std::to_string(SHEET_DATA_ROWS)},
-          {"Merged Data (2)", "A1:C5",
+         {{"Merged Data", "A1:C1048576",
            rows_then(header_typed,
-                     rows_then(typed_rows_read(SHEET_DATA_ROWS + 1, SHEET_DATA_ROWS + 2, deciding),
-                               json::parse(R"J([[[9000001,"n"],[1.234,"n"],["01069","s"]],
-                                                [[9000002,"n"],[3.75,"n"],["01070","s"]]])J"))),
-           5, "9000002"}},
-         "Die Tabelle hat 1048579 Datenzeilen, mehr als ein Excel-Blatt fasst (1048575); sie geht "
+                     rows_then(json::parse(R"J([[[9000001,"n"],[1.234,"n"],["01069","s"]],
+                                                [[9000002,"n"],[3.75,"n"],["01070","s"]]])J"),
+                               typed_rows_read(1, 3, deciding))),
+           1048576, std::to_string(SHEET_DATA_ROWS - 2), "C2:C1048576"},
+          {"Merged Data (2)", "A1:C7",
+           rows_then(header_typed,
+                     rows_then(typed_rows_read(SHEET_DATA_ROWS - 1, SHEET_DATA_ROWS + 2, deciding),
+                               json::parse(R"J([[[9000003,"n"],[1.234,"n"],["01071","s"]]])J"))),
+           7, "9000004", "C2:C7"}},
+         "Die Tabelle hat 1048581 Datenzeilen, mehr als ein Excel-Blatt fasst (1048575); sie geht "
          "auf 2 Blättern weiter (\"Merged Data\", \"Merged Data (2)\"), jedes mit der Kopfzeile: "},
         // The blocks of lines above the inputs' tables take room on the merged table's first
         // sheet.
@@ -453,6 +531,7 @@ TEST_F(LongFeatureCombinations, TablesGoOnOverFurtherSheetsWithWhatDecidedTheirE
             EXPECT_EQ(sheets[i]["head"], expected.head);
             EXPECT_EQ(sheets[i]["last_row"], expected.last_row);
             EXPECT_EQ(sheets[i]["last_values"][0], expected.last_number);
+            EXPECT_EQ(joined_ranges(sheets[i]["marked"]), expected.marked);
         }
         const auto entries = base_.log_entries();
         EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {

@@ -139,10 +139,11 @@ inline nlohmann::json summarize_with_openpyxl(const std::filesystem::path& workb
 // A glimpse of every sheet of a workbook too long to load whole, at the cost of its top rows:
 // openpyxl in read-only mode gives the first `head_rows` rows as [value, type] pairs (as
 // read_with_openpyxl does); the sheet's part, decompressed as a stream and never parsed whole,
-// gives its last row's number and the raw texts of that row's values; the tables (name, ref)
-// come from the package's own parts.
+// gives its last row's number, the raw texts of that row's values and the ranges marked as text
+// meant as such (no "number stored as text" warning); the tables (name, ref) come from the
+// package's own parts.
 // {"sheets": [{"name", "head": [[[value, type], ...], ...], "last_row": n,
-//   "last_values": ["1048572", ...], "tables": [{"name", "ref"}]}]}
+//   "last_values": ["1048572", ...], "marked": "C2:C9 D4", "tables": [{"name", "ref"}]}]}
 inline const char* OPENPYXL_GLIMPSE = R"PY(
 import json, posixpath, re, sys, zipfile
 import openpyxl
@@ -176,6 +177,8 @@ for index, rid in enumerate(re.findall(r'<sheet [^>]*r:id="([^"]+)"', workbook_x
     number = re.match(r'r="([0-9]+)"', last)
     sheets[index]["last_row"] = int(number.group(1)) if number else None
     sheets[index]["last_values"] = re.findall(r"<(?:v|t)(?: [^>]*)?>([^<]*)</(?:v|t)>", last)
+    marked = re.search(r'<ignoredError sqref="([^"]*)"', tail.decode(errors="ignore"))
+    sheets[index]["marked"] = marked.group(1) if marked else ""
     rels = posixpath.join(posixpath.dirname(part), "_rels", posixpath.basename(part) + ".rels")
     if rels in package.namelist():
         for target in targets(rels, posixpath.dirname(part)).values():
