@@ -200,12 +200,12 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         }
         current_input.clear();
         step = Step::Style;
-        const size_t sheets = series.finish(lengths, settings).size();
+        std::vector<std::string> sheets = series.finish(lengths, settings);
         converter::throw_if_stopped(stop);
         converter::finish_workbook(*writer, output_file,
                                    "Merged (Append) Excel-Datei erstellt: ", settings, step);
-        if (spread && sheets > 1) {
-            *spread = {{SHEET_NAME, sheets}};
+        if (spread && sheets.size() > 1) {
+            *spread = {{SHEET_NAME, sheets.size(), std::move(sheets)}};
         }
         return output_file;
     } catch (...) {

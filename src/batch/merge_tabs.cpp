@@ -72,9 +72,9 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
             series.use_rules(plan.rules);
             converter::stream_planned_rows(input, plan, series, 0, {}, stop, step);
             step = Step::Style;
-            const size_t sheets = series.finish(plan.lengths, settings).size();
-            if (sheets > 1) {
-                spread_here.push_back({input, sheets});
+            std::vector<std::string> sheets = series.finish(plan.lengths, settings);
+            if (sheets.size() > 1) {
+                spread_here.push_back({input, sheets.size(), std::move(sheets)});
             }
             ++sheets_finished;
             if (progress_callback) {

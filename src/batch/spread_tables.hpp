@@ -14,6 +14,9 @@ namespace batch {
 struct SpreadTable {
     std::string source;
     std::size_t sheets = 0;
+    // The sheets by name, where a merge gave them: another input's sheet may hold the name a
+    // further sheet would have had ("data (2)"), so the names say which sheets are the table's.
+    std::vector<std::string> sheet_names = {};
     bool operator==(const SpreadTable&) const = default;
 };
 

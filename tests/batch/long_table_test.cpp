@@ -161,7 +161,7 @@ TEST_F(LongTableTest, MergesGoOnOverFurtherSheetsInTheirOwnNaming) {
                                    &spread),
               tabs);
     // What the end of the run tells the dashboard's box.
-    EXPECT_EQ(spread, (std::vector<batch::SpreadTable>{{long_input, 2}}));
+    EXPECT_EQ(spread, (std::vector<batch::SpreadTable>{{long_input, 2, {"lang", "lang (3)"}}}));
     const json tab_summary = test_support::summarize_with_openpyxl(tabs);
     EXPECT_EQ(widths_of(tab_summary, "lang (3)"), widths_of(tab_summary, "lang"));
     EXPECT_EQ(sheet_facts(tab_summary),
@@ -182,7 +182,9 @@ TEST_F(LongTableTest, MergesGoOnOverFurtherSheetsInTheirOwnNaming) {
     const std::string append = (files_ / "append.xlsx").string();
     ASSERT_EQ(batch::merge_append({first_half, second_half}, append, settings, {}, {}, &spread),
               append);
-    EXPECT_EQ(spread, (std::vector<batch::SpreadTable>{{"Merged Data", 2}}));
+    EXPECT_EQ(
+        spread,
+        (std::vector<batch::SpreadTable>{{"Merged Data", 2, {"Merged Data", "Merged Data (2)"}}}));
     const json append_summary = test_support::summarize_with_openpyxl(append);
     EXPECT_EQ(widths_of(append_summary, "Merged Data (2)"),
               widths_of(append_summary, "Merged Data"));
