@@ -12,6 +12,8 @@
 #include "converter/conversion_steps.hpp"
 #include "converter/failure_trace.hpp"
 #include "converter/planned_sheets.hpp"
+#include "csv/encoding.hpp"
+#include "csv/reader.hpp"
 #include "xlsx/workbook.hpp"
 
 namespace batch {
@@ -60,19 +62,36 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
             // Two reads of the file, none holding its rows: memory stays bounded whatever the
             // inputs' number and size.
             const converter::FilePlan plan = converter::plan_file(input, settings, stop);
-            if (settings.detect_values)
-                converter::log_column_rules(plan.rules, csv::make_table(plan.names, {}), input);
+            std::vector<std::string> sheets;
             const converter::SheetNaming naming = [&](size_t number) {
-                return number == 1 ? sheet_names.name_for(input)
-                                   : sheet_names.further_name_for(input);
+                sheets.push_back(number == 1 ? sheet_names.name_for(input)
+                                             : sheet_names.further_name_for(input));
+                return sheets.back();
             };
-            step = Step::WriteTable;
-            converter::SheetSeries series(*writer, naming, plan.names, plan.preamble,
-                                          settings.detect_values, input);
-            series.use_rules(plan.rules);
-            converter::stream_planned_rows(input, plan, series, 0, {}, stop, step);
-            step = Step::Style;
-            std::vector<std::string> sheets = series.finish(plan.lengths, settings);
+            if (!plan.read.table.later_tables().empty()) {
+                // Several tables in one file are typed and placed each by its own values, on
+                // the whole-table road: read again as the first read found it, and held.
+                const csv::ReadSpec spec{plan.read.delimiter,
+                                         *csv::encoding_from_name(plan.read.encoding), std::nullopt,
+                                         stop};
+                csv::Table table = csv::read_csv(input, spec);
+                if (settings.header_cleaning)
+                    converter::clean_headers(table);
+                const converter::TableTyping typing =
+                    converter::type_table(table, settings.detect_values, input);
+                converter::write_styled_sheet(*writer, naming, table, typing, settings, input, step,
+                                              stop);
+            } else {
+                if (settings.detect_values)
+                    converter::log_column_rules(plan.rules, csv::make_table(plan.names, {}), input);
+                step = Step::WriteTable;
+                converter::SheetSeries series(*writer, naming, plan.names, plan.preamble,
+                                              settings.detect_values, input);
+                series.use_rules(plan.rules);
+                converter::stream_planned_rows(input, plan, series, 0, {}, stop, step);
+                step = Step::Style;
+                series.finish(plan.lengths, settings);
+            }
             if (sheets.size() > 1) {
                 spread_here.push_back({input, sheets.size(), std::move(sheets)});
             }

@@ -103,4 +103,35 @@ TEST_F(BatchModuleTest, TabsMergeFailingAtTheFirstInputLeavesTheTargetAlone) {
               (std::vector<std::string>{"gut.csv", "merge.xlsx"}));
 }
 
+// A file of several tables keeps them apart in a tabs merge as in its own workbook, while the
+// merge streams its other inputs without holding them.
+TEST_F(BatchModuleTest, TabsMergeKeepsSeveralTablesOfOneFileApart) {
+    const std::vector<std::string> inputs = {
+        write_csv("report.csv",
+                  "Bericht\n\nRegion;Umsatz\nNord;1,50\nSüd;2,00\n\nProdukt;Menge\nA;5\nB;7\n")
+            .string(),
+        write_csv("plain.csv", "Produkt;Menge\nC;9\n").string(),
+    };
+    const auto target = (files_ / "gesamt.xlsx").string();
+
+    ASSERT_EQ(batch::merge_to_tabs(inputs, target,
+                                   config::Settings::parse(R"({"auto_open_explorer": false})")),
+              target);
+
+    const auto sheets = sheets_of(target);
+    ASSERT_EQ(sheets.size(), 2u);
+    ASSERT_EQ(sheets[0]["tables"].size(), 2u);
+    EXPECT_EQ(sheets[0]["tables"][0]["ref"], "A3:B5");
+    EXPECT_EQ(sheets[0]["tables"][1]["ref"], "A7:B9");
+    EXPECT_EQ(values_of(sheets[1]), (Rows{{"Produkt", "Menge"}, {"C", "9"}}));
+    const auto entries = base_.log_entries();
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                            [&](const std::string& entry) {
+                                return entry.starts_with("INFO - CSV gelesen: ") &&
+                                       entry.ends_with(inputs[0]);
+                            }),
+              1)
+        << "one read is told";
+}
+
 }  // namespace
