@@ -39,6 +39,17 @@ std::string with_line_ends(const std::string& text, const std::string& line_end)
     return out;
 }
 
+// The text with a delimiter ending each of its lines but the empty ones, as some banks export.
+std::string with_ending_delimiters(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && i > 0 && text[i - 1] != '\n')
+            out += ';';
+        out += text[i];
+    }
+    return out;
+}
+
 // UTF-8 text as UTF-16, with or without a byte-order mark in front.
 std::string utf16(const std::string& text, bool big_endian, bool mark = true) {
     std::u16string units;
@@ -220,6 +231,21 @@ std::vector<CombinationCase> short_cases() {
                      Run::Single,
                      {{"bank.csv", utf16(ACCOUNT_LINES + BANK_TABLE, false, false)}},
                      json::array({bank_sheet("Daten-Export", "A4:D6", ACCOUNT_ROWS)})});
+    // A delimiter ending every line makes no column, also below lines above the table and in
+    // UTF-16; an append merge lines such an input up with one written without.
+    cases.push_back(
+        {"a delimiter ending every line, lines above a typed table, CR LF",
+         Run::Single,
+         {{"bank.csv", with_line_ends(with_ending_delimiters(ACCOUNT_LINES + BANK_TABLE), "\r\n")}},
+         json::array({bank_sheet("Daten-Export", "A4:D6", ACCOUNT_ROWS)})});
+    cases.push_back({"a delimiter ending every line, UTF-16 LE",
+                     Run::Single,
+                     {{"bank.csv", utf16(with_ending_delimiters(BANK_TABLE), false)}},
+                     json::array({bank_sheet("Daten-Export", "A1:D3", NO_ROWS_ABOVE)})});
+    cases.push_back({"append merge of inputs with and without a delimiter ending every line",
+                     Run::Append,
+                     {{"mit.csv", with_ending_delimiters(BANK_TABLE)}, {"ohne.csv", BANK_TABLE}},
+                     json::array({bank_sheet("Merged Data", "A1:D5", NO_ROWS_ABOVE, 2)})});
     // Dropped from their cells before the values are read: the amounts are numbers, the codes
     // keep their leading zero.
     cases.push_back({"NUL and control bytes in typed and code columns, CR",
