@@ -79,13 +79,39 @@ inline std::string read_with_ssconvert(const std::filesystem::path& workbook,
     return text;
 }
 
+// Python shared by the readers below: the parts of a workbook's sheets in the workbook's order,
+// found through its relationships, each with its tables' names and refs.
+inline const char* PACKAGE_PARTS = R"PY(
+import posixpath, re, zipfile
+def sheet_parts(package):
+    def targets(rels_part, base):
+        found = {}
+        for rid, target in re.findall(r'Id="([^"]+)"[^>]*Target="([^"]+)"',
+                                      package.read(rels_part).decode()):
+            found[rid] = posixpath.normpath(posixpath.join(base, target))
+        return found
+    book_rels = targets("xl/_rels/workbook.xml.rels", "xl")
+    parts = []
+    for rid in re.findall(r'<sheet [^>]*r:id="([^"]+)"', package.read("xl/workbook.xml").decode()):
+        part = book_rels[rid]
+        tables = []
+        rels = posixpath.join(posixpath.dirname(part), "_rels", posixpath.basename(part) + ".rels")
+        if rels in package.namelist():
+            for target in targets(rels, posixpath.dirname(part)).values():
+                xml = package.read(target).decode()
+                tables.append({"name": re.search(r' displayName="([^"]+)"', xml).group(1),
+                               "ref": re.search(r' ref="([^"]+)"', xml).group(1)})
+        parts.append((part, tables))
+    return parts
+)PY";
+
 // A summary of every sheet for workbooks too long to load whole: openpyxl in read-only mode counts
 // the rows and gives the first two and the last; the tables (name, ref) and the frozen cell come
 // from the package's own parts, found through the workbook's relationships.
 // {"sheets": [{"name", "rows", "first": [...], "second": [...], "last": [...],
 //   "tables": [{"name", "ref"}], "freeze": "A2" or null, "widths": [w, ...]}]}
-inline const char* OPENPYXL_SUMMARY = R"PY(
-import json, posixpath, re, sys, zipfile
+inline const std::string OPENPYXL_SUMMARY = std::string(PACKAGE_PARTS) + R"PY(
+import json, sys
 import openpyxl
 path = sys.argv[1]
 book = openpyxl.load_workbook(path, read_only=True)
@@ -102,27 +128,12 @@ for ws in book.worksheets:
                    "last": last, "tables": [], "freeze": None, "widths": []})
 book.close()
 package = zipfile.ZipFile(path)
-def targets(rels_part, base):
-    found = {}
-    for rid, target in re.findall(r'Id="([^"]+)"[^>]*Target="([^"]+)"',
-                                  package.read(rels_part).decode()):
-        found[rid] = posixpath.normpath(posixpath.join(base, target))
-    return found
-book_rels = targets("xl/_rels/workbook.xml.rels", "xl")
-workbook_xml = package.read("xl/workbook.xml").decode()
-for index, rid in enumerate(re.findall(r'<sheet [^>]*r:id="([^"]+)"', workbook_xml)):
-    part = book_rels[rid]
+for index, (part, tables) in enumerate(sheet_parts(package)):
     head = package.open(part).read(1 << 16).decode(errors="ignore")
     pane = re.search(r'<pane [^>]*topLeftCell="([A-Z]+[0-9]+)"', head)
     sheets[index]["freeze"] = pane.group(1) if pane else None
     sheets[index]["widths"] = [float(w) for w in re.findall(r'<col [^>]*width="([0-9.]+)"', head)]
-    rels = posixpath.join(posixpath.dirname(part), "_rels", posixpath.basename(part) + ".rels")
-    if rels in package.namelist():
-        for target in targets(rels, posixpath.dirname(part)).values():
-            xml = package.read(target).decode()
-            sheets[index]["tables"].append({
-                "name": re.search(r' displayName="([^"]+)"', xml).group(1),
-                "ref": re.search(r' ref="([^"]+)"', xml).group(1)})
+    sheets[index]["tables"] = tables
 print(json.dumps({"sheets": sheets}))
 )PY";
 
@@ -144,8 +155,8 @@ inline nlohmann::json summarize_with_openpyxl(const std::filesystem::path& workb
 // package's own parts.
 // {"sheets": [{"name", "head": [[[value, type], ...], ...], "last_row": n,
 //   "last_values": ["1048572", ...], "marked": "C2:C9 D4", "tables": [{"name", "ref"}]}]}
-inline const char* OPENPYXL_GLIMPSE = R"PY(
-import json, posixpath, re, sys, zipfile
+inline const std::string OPENPYXL_GLIMPSE = std::string(PACKAGE_PARTS) + R"PY(
+import json, sys
 import openpyxl
 path, head_rows = sys.argv[1], int(sys.argv[2])
 book = openpyxl.load_workbook(path, read_only=True)
@@ -153,19 +164,10 @@ sheets = []
 for ws in book.worksheets:
     head = [[[c.value, None if c.value is None else c.data_type] for c in row]
             for row in ws.iter_rows(max_row=head_rows)]
-    sheets.append({"name": ws.title, "head": head, "tables": []})
+    sheets.append({"name": ws.title, "head": head})
 book.close()
 package = zipfile.ZipFile(path)
-def targets(rels_part, base):
-    found = {}
-    for rid, target in re.findall(r'Id="([^"]+)"[^>]*Target="([^"]+)"',
-                                  package.read(rels_part).decode()):
-        found[rid] = posixpath.normpath(posixpath.join(base, target))
-    return found
-book_rels = targets("xl/_rels/workbook.xml.rels", "xl")
-workbook_xml = package.read("xl/workbook.xml").decode()
-for index, rid in enumerate(re.findall(r'<sheet [^>]*r:id="([^"]+)"', workbook_xml)):
-    part = book_rels[rid]
+for index, (part, tables) in enumerate(sheet_parts(package)):
     tail = b""
     with package.open(part) as stream:
         while True:
@@ -173,19 +175,14 @@ for index, rid in enumerate(re.findall(r'<sheet [^>]*r:id="([^"]+)"', workbook_x
             if not chunk:
                 break
             tail = (tail + chunk)[-(1 << 16):]
-    last = tail.decode(errors="ignore").rsplit("<row ", 1)[-1].split("</row>", 1)[0]
+    tail = tail.decode(errors="ignore")
+    last = tail.rsplit("<row ", 1)[-1].split("</row>", 1)[0]
     number = re.match(r'r="([0-9]+)"', last)
     sheets[index]["last_row"] = int(number.group(1)) if number else None
     sheets[index]["last_values"] = re.findall(r"<(?:v|t)(?: [^>]*)?>([^<]*)</(?:v|t)>", last)
-    marked = re.search(r'<ignoredError sqref="([^"]*)"', tail.decode(errors="ignore"))
+    marked = re.search(r'<ignoredError sqref="([^"]*)"', tail)
     sheets[index]["marked"] = marked.group(1) if marked else ""
-    rels = posixpath.join(posixpath.dirname(part), "_rels", posixpath.basename(part) + ".rels")
-    if rels in package.namelist():
-        for target in targets(rels, posixpath.dirname(part)).values():
-            xml = package.read(target).decode()
-            sheets[index]["tables"].append({
-                "name": re.search(r' displayName="([^"]+)"', xml).group(1),
-                "ref": re.search(r' ref="([^"]+)"', xml).group(1)})
+    sheets[index]["tables"] = tables
 print(json.dumps({"sheets": sheets}, default=str))
 )PY";
 
