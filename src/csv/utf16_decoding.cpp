@@ -35,11 +35,6 @@ Utf16Decode decode_utf16(bool big_endian, const char* input, size_t size, char* 
     };
     Utf16Decode result;
     char* out = output;
-    const auto replace = [&](size_t at) {
-        if (result.replaced++ == 0)
-            result.first_replaced = at;
-        out = put_utf8(out, 0xFFFD);
-    };
     size_t i = 0;
     while (i + 1 < size) {
         const uint32_t unit = unit_at(i);
@@ -48,29 +43,26 @@ Utf16Decode decode_utf16(bool big_endian, const char* input, size_t size, char* 
             i += 2;
             continue;
         }
-        if (unit >= 0xDC00) {
-            replace(i);
-            i += 2;
-            continue;
+        if (unit < 0xDC00 && i + 3 < size) {
+            const uint32_t low = unit_at(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                out = put_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                i += 4;
+                continue;
+            }
+        } else if (unit < 0xDC00 && !at_end) {
+            break;  // its low surrogate may come with the next piece
         }
-        if (i + 3 >= size) {
-            if (!at_end)
-                break;
-            replace(i);
-            i += 2;
-            continue;
-        }
-        const uint32_t low = unit_at(i + 2);
-        if (low < 0xDC00 || low > 0xDFFF) {
-            replace(i);
-            i += 2;
-            continue;
-        }
-        out = put_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-        i += 4;
+        // A broken unit: a low surrogate alone, or a high one without its low one.
+        if (result.replaced++ == 0)
+            result.first_replaced = i;
+        out = put_utf8(out, 0xFFFD);
+        i += 2;
     }
     if (at_end && i + 1 == size) {
-        replace(i);
+        if (result.replaced++ == 0)
+            result.first_replaced = i;
+        out = put_utf8(out, 0xFFFD);
         ++i;
     }
     result.consumed = i;
