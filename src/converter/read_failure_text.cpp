@@ -86,7 +86,8 @@ ReadFailureText invalid_bytes_text(Encoding encoding, unsigned char byte) {
             "Eine andere Kodierung wählen."};
 }
 
-// As the settings view offers them.
+}  // namespace
+
 const char* encoding_words(Encoding encoding) {
     switch (encoding) {
         case Encoding::Utf8Sig:
@@ -105,8 +106,6 @@ const char* encoding_words(Encoding encoding) {
     }
     return "?";
 }
-
-}  // namespace
 
 std::string chosen_encoding_failure_message(const csv::ReadError& error) {
     return fmt::format("Datei nicht als {} lesbar (Kodierung eingestellt): Zeile {}, Byte {}",

@@ -20,6 +20,10 @@ ReadFailureText read_failure_text(const csv::ReadError& error);
 // "file, Zeile L, Byte B: problem Hinweis: hint" (the place only when the failure has a line).
 std::string read_failure_message(const csv::ReadError& error);
 
+// An encoding's name as the log and the messages give it ("UTF-8", "Windows-1252", "ISO-8859-1
+// (Latin-1)", "Mac Roman", "UTF-16 LE" ...), without a word about a byte-order mark.
+const char* encoding_words(csv::Encoding encoding);
+
 // The failure of a read in the encoding the settings chose, where no detection ran: "Datei nicht
 // als UTF-8 lesbar (Kodierung eingestellt): Zeile 3, Byte 0xE4". Only for decoding failures
 // (error.about_decoding()).

@@ -3,29 +3,23 @@
 #include <fmt/format.h>
 
 #include "config/log.hpp"
+#include "converter/read_failure_text.hpp"
 
 namespace converter {
 
 namespace {
 
 std::string encoding_label(const csv::ReadReport& report) {
+    const std::string name = encoding_words(report.encoding);
     switch (report.encoding) {
         case csv::Encoding::Utf8Sig:
-            return report.byte_order_mark ? "UTF-8 mit BOM" : "UTF-8";
-        case csv::Encoding::Utf8:
-            return "UTF-8";
-        case csv::Encoding::Cp1252:
-            return "Windows-1252";
-        case csv::Encoding::Latin1:
-            return "ISO-8859-1 (Latin-1)";
-        case csv::Encoding::MacRoman:
-            return "Mac Roman";
+            return report.byte_order_mark ? name + " mit BOM" : name;
         case csv::Encoding::Utf16Le:
-            return report.byte_order_mark ? "UTF-16 LE mit BOM" : "UTF-16 LE ohne BOM";
         case csv::Encoding::Utf16Be:
-            return report.byte_order_mark ? "UTF-16 BE mit BOM" : "UTF-16 BE ohne BOM";
+            return name + (report.byte_order_mark ? " mit BOM" : " ohne BOM");
+        default:
+            return name;
     }
-    return "?";
 }
 
 std::string delimiter_label(const csv::ReadReport& report) {
