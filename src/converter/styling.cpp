@@ -19,10 +19,18 @@ std::string without_blanks(std::string name) {
 
 }  // namespace
 
-size_t character_count(std::string_view text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+size_t longest_line_length(std::string_view text) {
+    size_t longest = 0;
+    size_t line = 0;
+    for (const char c : text) {
+        if (c == '\n') {
+            longest = std::max(longest, line);
+            line = 0;
+        } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++line;
+        }
+    }
+    return std::max(longest, line);
 }
 
 void SampledLengths::note(size_t column, std::string_view value) {
@@ -30,7 +38,7 @@ void SampledLengths::note(size_t column, std::string_view value) {
         return;
     if (column >= longest.size())
         longest.resize(column + 1, 0);
-    longest[column] = std::max(longest[column], character_count(value));
+    longest[column] = std::max(longest[column], longest_line_length(value));
 }
 
 size_t SampledLengths::of(size_t column) const {
@@ -95,7 +103,7 @@ StylePlan plan_excel_style(const csv::Table& names, size_t rows, const SampledLe
     plan.column_widths.reserve(columns);
     for (size_t column = 0; column < columns; ++column) {
         const size_t longest =
-            std::max(character_count(names.column_name(column)), lengths.of(column));
+            std::max(longest_line_length(names.column_name(column)), lengths.of(column));
         plan.column_widths.push_back(
             static_cast<double>(std::min(longest + WIDTH_MARGIN, MAX_WIDTH)));
     }

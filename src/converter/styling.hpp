@@ -37,11 +37,13 @@ struct StylePlan {
 };
 
 // Column widths follow the longest text of a column among its name and the values of the first
-// WIDTH_SAMPLE_ROWS data rows.
+// WIDTH_SAMPLE_ROWS data rows; a text of several lines counts by its longest line, as the cell
+// shows it.
 inline constexpr size_t WIDTH_SAMPLE_ROWS = 3000;
 
-// Characters as the user counts them: UTF-8 continuation bytes do not start one.
-size_t character_count(std::string_view text);
+// The characters of a text's longest line as the user counts them: UTF-8 continuation bytes do
+// not start one, LF ends a line, and the CR of a CR LF shows nothing.
+size_t longest_line_length(std::string_view text);
 
 // The longest value of each column (in characters) among the rows widths are measured on.
 struct SampledLengths {

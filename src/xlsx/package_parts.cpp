@@ -93,8 +93,10 @@ std::string styles_xml(const std::vector<std::string>& number_formats) {
     constexpr std::size_t FIRST_CUSTOM_FORMAT = 164;
     std::string formats;
     std::string cell_formats =
-        "<cellXfs count=\"" + std::to_string(number_formats.size() + 1) +
-        "\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
+        "<cellXfs count=\"" + std::to_string(number_formats.size() + FIRST_NUMBER_FORMAT_STYLE) +
+        "\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+        "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+        "applyAlignment=\"1\"><alignment wrapText=\"1\"/></xf>";
     if (!number_formats.empty()) {
         formats = "<numFmts count=\"" + std::to_string(number_formats.size()) + "\">";
         for (std::size_t k = 0; k < number_formats.size(); ++k) {

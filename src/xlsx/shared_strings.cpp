@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "xlsx/package_parts.hpp"
 #include "xlsx/xml_escape.hpp"
 
 namespace xlsx::detail {
@@ -24,13 +25,24 @@ uint32_t load32(const char* p) {
     return word;
 }
 
+// Bytes of `word` that are LF have their top bit set (and maybe bytes above them: only whether
+// any is set counts).
+uint64_t line_feed_bits(uint64_t word) {
+    constexpr uint64_t ONES = 0x0101010101010101ull;
+    const uint64_t x = word ^ (ONES * '\n');
+    return (x - ONES) & ~x & (ONES << 7);
+}
+
 // The tail is read with whole, possibly overlapping loads: gathering its bytes one by one into a
-// word stalls the load that follows.
-uint64_t hash_bytes(std::string_view text) {
+// word stalls the load that follows. Every byte goes through a load, so the same words tell
+// whether the text holds a line break, beside the multiplications the hash waits for.
+uint64_t hash_bytes(std::string_view text, bool& holds_line_break) {
     const std::size_t size = text.size();
     const char* p = text.data();
     uint64_t hash = 0x9E3779B97F4A7C15ull ^ (size * 0xC2B2AE3D27D4EB4Full);
+    uint64_t line_feeds = 0;
     const auto mix = [&](uint64_t word) {
+        line_feeds |= line_feed_bits(word);
         hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
         hash ^= hash >> 32;
     };
@@ -41,10 +53,12 @@ uint64_t hash_bytes(std::string_view text) {
     } else if (size >= 4) {
         mix((static_cast<uint64_t>(load32(p)) << 32) | load32(p + size - 4));
     } else if (size > 0) {
+        // Up to three bytes: first, middle and last are all of them.
         mix((static_cast<uint64_t>(static_cast<unsigned char>(p[0])) << 16) |
             (static_cast<uint64_t>(static_cast<unsigned char>(p[size / 2])) << 8) |
             static_cast<unsigned char>(p[size - 1]));
     }
+    holds_line_break = line_feeds != 0;
     hash ^= hash >> 33;
     hash *= 0xFF51AFD7ED558CCDull;
     hash ^= hash >> 33;
@@ -56,7 +70,12 @@ uint64_t hash_bytes(std::string_view text) {
 SharedStrings::SharedStrings(SharedStringsLimits limits) : limits_(limits) {}
 
 uint64_t SharedStrings::hash(std::string_view text) {
-    return hash_bytes(text);
+    bool line_break;
+    return hash_bytes(text, line_break);
+}
+
+uint64_t SharedStrings::hash(std::string_view text, bool& holds_line_break) {
+    return hash_bytes(text, holds_line_break);
 }
 
 SharedStrings::Added SharedStrings::add(std::string_view text, uint64_t hash) {
@@ -148,6 +167,7 @@ namespace {
 // Room for one completed cell (its markup and reference), apart from its escaped text.
 constexpr std::size_t CELL_END_BYTES = 96;
 constexpr std::size_t CELL_BYTES = escaped_bound(MAX_SHARED_TEXT_BYTES) + CELL_END_BYTES;
+static_assert(WRAPPED_TEXT_STYLE == 1, "WRAPPED_TEXT_BEHIND_REFERENCE names it");
 // How many placeholders ahead the slots are fetched.
 constexpr std::size_t PREFETCH_DISTANCE = 8;
 
@@ -166,11 +186,14 @@ SharedStringCells::Placeholder SharedStringCells::read_placeholder(const char* d
     const std::size_t reference_length = static_cast<unsigned char>(data[at + 2]);
     const char* const reference = data + at + TEXT_PLACEHOLDER_BYTES;
     const std::string_view text(reference + reference_length, text_length);
+    bool line_break = false;
+    const uint64_t hash = SharedStrings::hash(text, line_break);
     return {at,
             at + TEXT_PLACEHOLDER_BYTES + reference_length + text_length,
             {reference, reference_length},
             text,
-            SharedStrings::hash(text)};
+            hash,
+            line_break};
 }
 
 void SharedStringCells::rewrite(const char* data, std::size_t length, Output& output) {
@@ -211,6 +234,8 @@ void SharedStringCells::rewrite(const char* data, std::size_t length, Output& ou
         char* out = output.at;
         out = put(out, " r=\"");
         out = put(out, placeholder.reference);
+        if (placeholder.line_break)
+            out = put(out, WRAPPED_TEXT_BEHIND_REFERENCE);
         if (added.shared) {
             out = put(out, "\" t=\"s\"><v>");
             out = write_decimal(out, added.index);

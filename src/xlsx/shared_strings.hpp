@@ -62,6 +62,8 @@ class SharedStrings {
     // prefetch their slots first: the table outgrows the caches, and the lookups then wait for
     // memory together instead of one after the other.
     static uint64_t hash(std::string_view text);
+    // The same, also telling whether the text holds a line break (found in the same pass).
+    static uint64_t hash(std::string_view text, bool& holds_line_break);
     void prefetch(uint64_t hash) const {
         if (!slots_.empty())
             prefetch_line(&slots_[home_slot(static_cast<uint32_t>(hash >> 32))]);
@@ -123,13 +125,17 @@ class SharedStrings {
 // reference, the reference ("B7") and the raw UTF-8 text (valid, at most MAX_SHARED_TEXT_BYTES
 // bytes). The byte cannot occur otherwise: XML text never carries it raw (it is escaped as
 // _x0001_). SharedStringCells completes such cells on the compressor thread, as a shared-string
-// reference or, when the table declines, inline.
+// reference or, when the table declines, inline; a text holding a line break gets the cell
+// format that shows its lines.
 //
 // The completed cell names its reference before its type (<c r="B7" t="s">), as number cells
 // do: every cell then opens with the same bytes, which deflate finds more of. Measured with
 // bench/deflate_levels on sheets of the benchmark's 100,000 rows: 2.5 % smaller as text, 4.4 %
 // smaller typed, and a quarter smaller at zlib's level 5 on 4,000 rows of half "Foo", half 12345.
 inline constexpr char TEXT_PLACEHOLDER = '\x01';
+// Written behind a cell's reference (r="B7), it gives the cell the format of text shown on its
+// lines (WRAPPED_TEXT_STYLE); the attribute after it closes its value.
+inline constexpr std::string_view WRAPPED_TEXT_BEHIND_REFERENCE = "\" s=\"1";
 inline constexpr std::size_t TEXT_PLACEHOLDER_BYTES = 3;  // the mark and the two lengths
 
 class SharedStringCells : public ChunkRewriter {
@@ -144,6 +150,7 @@ class SharedStringCells : public ChunkRewriter {
         std::string_view reference;
         std::string_view text;
         uint64_t hash;
+        bool line_break;  // the cell takes WRAPPED_TEXT_STYLE
     };
     static Placeholder read_placeholder(const char* data, std::size_t at);
     SharedStrings& table_;

@@ -360,8 +360,9 @@ uint32_t Workbook::number_format_style(std::string_view format_code) {
     }
     if (book.phase != WorkbookState::Phase::Open)
         throw Error("cannot add a number format: the workbook is closed");
+    const auto style =
+        static_cast<uint32_t>(detail::FIRST_NUMBER_FORMAT_STYLE + book.number_formats.size());
     book.number_formats.push_back(code);
-    const auto style = static_cast<uint32_t>(book.number_formats.size());
     book.number_format_styles.emplace(code, style);
     return style;
 }

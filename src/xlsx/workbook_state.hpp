@@ -45,8 +45,8 @@ class WorkbookState {
     std::optional<detail::DeflateStream::Result> shared_strings_body;
     Worksheet::Impl* streaming = nullptr;  // the sheet whose cells are being written
     uint32_t next_table_id = 1;
-    // Number format codes of the cell formats beyond the default one: format k + 1 shows
-    // number_formats[k].
+    // Number format codes of the cell formats that show numbers: format
+    // FIRST_NUMBER_FORMAT_STYLE + k shows number_formats[k] (see package_parts.hpp).
     std::vector<std::string> number_formats;
     std::unordered_map<std::string, uint32_t> number_format_styles;
     Phase phase = Phase::Open;

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "xlsx/cell_rules.hpp"
+#include "xlsx/package_parts.hpp"
 #include "xlsx/utf8.hpp"
 #include "xlsx/workbook_state.hpp"
 #include "xlsx/xml_escape.hpp"
@@ -51,14 +52,15 @@ std::string Worksheet::Impl::cell_name(uint32_t row, uint32_t column) const {
 }
 
 void Worksheet::Impl::check_style(uint32_t row, uint32_t column, uint32_t style) const {
-    if (style > book.number_formats.size()) {
+    if (style >= detail::FIRST_NUMBER_FORMAT_STYLE + book.number_formats.size()) {
         throw Error("cannot write " + cell_name(row, column) + ": cell format " +
                     std::to_string(style) + " does not exist in this workbook");
     }
 }
 
 bool Worksheet::Impl::shows_whole_numbers_as_general(uint32_t style) const {
-    return book.number_formats[style - 1] == "0";
+    return style >= detail::FIRST_NUMBER_FORMAT_STYLE &&
+           book.number_formats[style - detail::FIRST_NUMBER_FORMAT_STYLE] == "0";
 }
 
 Error Worksheet::Impl::invalid_text(uint32_t row, uint32_t column) const {
@@ -201,11 +203,23 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
             out = put(out, text.data(), text.size());
         } else {
             out = put_reference(put(out, "<c r=\""));
+            char* const after_reference = out;
             out = detail::needs_space_preserve(text)
                       ? put(out, "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">")
                       : put(out, "\" t=\"inlineStr\"><is><t>");
-            if (!detail::write_escaped_text(out, text))
+            bool line_break = false;
+            if (!detail::write_escaped_text(out, text, line_break))
                 throw invalid();
+            if (line_break) {
+                // Known only once the text is escaped: the cell's format goes in behind its
+                // reference, moving what followed.
+                const std::string_view wrapped = detail::WRAPPED_TEXT_BEHIND_REFERENCE;
+                const std::size_t length = wrapped.size();
+                std::memmove(after_reference + length, after_reference,
+                             static_cast<std::size_t>(out - after_reference));
+                std::memcpy(after_reference, wrapped.data(), length);
+                out += length;
+            }
             out = put(out, "</t></is></c>");
         }
     }
@@ -261,6 +275,9 @@ std::string Worksheet::Impl::held_row_xml() const {
                     xml += " s=\"" + std::to_string(cell.style) + "\"";
                 xml += "><v>" + cell.text + "</v></c>";
             } else {
+                // Held rows are few (a header, lines above the table): a look of their own.
+                if (cell.text.find('\n') != std::string::npos)
+                    xml += " s=\"" + std::to_string(detail::WRAPPED_TEXT_STYLE) + "\"";
                 xml += detail::needs_space_preserve(cell.text)
                            ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
                            : " t=\"inlineStr\"><is><t>";

@@ -10,11 +10,12 @@ namespace xlsx::detail {
 
 namespace {
 
-// 0: copied as it is; 1: needs a look (markup, underscore, control, non-ASCII).
+// 0: copied as it is; 1: needs a look (markup, underscore, control, non-ASCII; LF, which text
+// keeps, to tell that the text holds a line break).
 constexpr std::array<uint8_t, 256> make_class_table(bool attribute) {
     std::array<uint8_t, 256> table{};
     for (int c = 0; c < 256; ++c) {
-        const bool control = c < 0x20 && (attribute || (c != '\t' && c != '\n'));
+        const bool control = c < 0x20 && (attribute || c != '\t');
         const bool markup = c == '<' || c == '>' || c == '&' || (attribute && c == '"');
         table[c] = (control || markup || c == '_' || c >= 0x80) ? 1 : 0;
     }
@@ -60,7 +61,7 @@ char* write_code_unit_escape(char* out, unsigned value) {
 }
 
 template <bool ATTRIBUTE>
-bool write_escaped(char*& out, std::string_view text) {
+bool write_escaped(char*& out, std::string_view text, bool& holds_line_break) {
     const auto& table = ATTRIBUTE ? ATTRIBUTE_CLASS : TEXT_CLASS;
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -112,6 +113,14 @@ bool write_escaped(char*& out, std::string_view text) {
             case '"':
                 o = write_literal(o, "&quot;", 6);
                 break;
+            case '\n':
+                if (ATTRIBUTE) {
+                    o = write_code_unit_escape(o, c);
+                } else {
+                    *o++ = '\n';
+                    holds_line_break = true;
+                }
+                break;
             case '_':
                 if (looks_like_escape(p, end)) {
                     o = write_code_unit_escape(o, '_');
@@ -135,7 +144,8 @@ void append_escaped(std::string& out, std::string_view text) {
     out.resize(old_size + escaped_bound(text.size()));
     char* begin = out.data() + old_size;
     char* o = begin;
-    if (!write_escaped<ATTRIBUTE>(o, text)) {
+    bool line_break = false;
+    if (!write_escaped<ATTRIBUTE>(o, text, line_break)) {
         // Keep what was valid and skip the bad sequence; callers validate beforehand.
         std::string valid;
         std::size_t pos = 0;
@@ -150,7 +160,7 @@ void append_escaped(std::string& out, std::string_view text) {
             pos += length;
         }
         o = begin;
-        write_escaped<ATTRIBUTE>(o, valid);
+        write_escaped<ATTRIBUTE>(o, valid, line_break);
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
 }
@@ -158,11 +168,17 @@ void append_escaped(std::string& out, std::string_view text) {
 }  // namespace
 
 bool write_escaped_text(char*& out, std::string_view text) {
-    return write_escaped<false>(out, text);
+    bool line_break = false;
+    return write_escaped<false>(out, text, line_break);
+}
+
+bool write_escaped_text(char*& out, std::string_view text, bool& holds_line_break) {
+    return write_escaped<false>(out, text, holds_line_break);
 }
 
 bool write_escaped_attribute(char*& out, std::string_view text) {
-    return write_escaped<true>(out, text);
+    bool line_break = false;
+    return write_escaped<true>(out, text, line_break);
 }
 
 void append_escaped_text(std::string& out, std::string_view text) {

@@ -25,6 +25,8 @@ constexpr std::size_t escaped_bound(std::size_t input_bytes) {
 
 // Return false when `text` is not valid UTF-8; `out` then holds an unspecified partial result.
 bool write_escaped_text(char*& out, std::string_view text);
+// The same, also telling whether the text holds a line break (LF), found in the same pass.
+bool write_escaped_text(char*& out, std::string_view text, bool& holds_line_break);
 bool write_escaped_attribute(char*& out, std::string_view text);
 
 // String conveniences for the small parts; they throw nothing and assume valid UTF-8 (an

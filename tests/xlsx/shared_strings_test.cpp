@@ -119,12 +119,13 @@ TEST(SharedStringCellsTest, CompletesPlaceholdersAsReferencesOrInlineText) {
                               placeholder("C2", " a<b & c ") + "</row><row r=\"3\">" +
                               placeholder("A3", "Köln") + placeholder("XFD3", "_x0041_\r\n") +
                               "</row>";
-    // The table holds two texts: the third distinct one is written inline, escaped.
+    // The table holds two texts: the third distinct one is written inline, escaped, and shown on
+    // its lines.
     EXPECT_EQ(rewrite(cells, chunk),
               "<row r=\"2\"><c r=\"A2\"><v>7</v></c><c r=\"B2\" t=\"s\"><v>0</v></c>"
               "<c r=\"C2\" t=\"s\"><v>1</v></c></row>"
               "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>0</v></c>"
-              "<c r=\"XFD3\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+              "<c r=\"XFD3\" s=\"1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
               "_x005F_x0041__x000D_\n</t></is></c></row>");
     EXPECT_EQ(table.reference_count(), 3u);
 
@@ -134,6 +135,46 @@ TEST(SharedStringCellsTest, CompletesPlaceholdersAsReferencesOrInlineText) {
         items.append(buffer, xlsx::detail::write_shared_item(buffer, text));
     });
     EXPECT_EQ(items, "<si><t>Köln</t></si><si><t xml:space=\"preserve\"> a&lt;b &amp; c </t></si>");
+}
+
+// The line break is found in the hash's loads, which take a text in pieces of 8, 4 or single
+// bytes by its length and overlap at its end: an LF at every place of every length up to the
+// longest shared text gives the cell the wrapped-text format, in the table and inline; bytes next
+// to LF in value (VT, CR, 0x8A inside a character) and the LF's neighbours do not.
+TEST(SharedStringCellsTest, TextsHoldingALineBreakAnywhereTakeTheWrappedFormat) {
+    for (const bool table_full : {false, true}) {
+        SharedStrings table({table_full ? 0u : 100000u, 1 << 20});
+        xlsx::detail::SharedStringCells cells(table);
+        std::string chunk;
+        std::vector<std::pair<std::string, bool>> cases;
+        for (std::size_t length = 1; length <= xlsx::detail::MAX_SHARED_TEXT_BYTES; ++length) {
+            for (std::size_t at = 0; at < length; ++at) {
+                std::string text(length, 'a');
+                text[at] = '\n';
+                cases.emplace_back(text, true);
+            }
+            std::string plain(length, 'b');
+            plain[length / 2] = '\v';
+            plain[length - 1] = '\r';
+            if (length >= 2)
+                plain.replace(0, 2, "\xC4\x8A");  // U+010A
+            cases.emplace_back(plain, false);
+        }
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            chunk += placeholder("A" + std::to_string(i + 1), cases[i].first);
+        const std::string result = rewrite(cells, chunk);
+        std::size_t pos = 0;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const std::size_t end = result.find("</c>", pos);
+            ASSERT_NE(end, std::string::npos);
+            const std::string cell = result.substr(pos, end - pos);
+            EXPECT_EQ(
+                cell.find(" r=\"A" + std::to_string(i + 1) + "\" s=\"1\"") != std::string::npos,
+                cases[i].second)
+                << (table_full ? "inline: " : "shared: ") << cell;
+            pos = end + 4;
+        }
+    }
 }
 
 TEST(SharedStringCellsTest, KeepsOrderAcrossOutputChunkBoundaries) {

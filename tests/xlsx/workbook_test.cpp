@@ -785,6 +785,41 @@ TEST(WorkbookFileTest, WorkbookWithoutSheetsGetsAnEmptyOne) {
 
 namespace {
 
+// Text holding a line break takes the wrapped-text format wherever its cell is written: held in the
+// first row, streamed short (completed on the compressor thread) or long (escaped at once, the
+// format put in behind the reference), with outer blanks kept; text without one keeps none.
+TEST(WorkbookFormatsTest, TextOfSeveralLinesTakesTheWrappedFormatOnEveryRoad) {
+    ScratchFolder folder;
+    const auto path = folder / "lines.xlsx";
+    xlsx::Workbook book(path);
+    xlsx::Worksheet& sheet = book.add_worksheet("Sheet1");
+    const std::string long_line(200, 'x');
+    sheet.write_string(0, 0, "Kopf\nzweite");
+    sheet.write_string(0, 1, "Kopf");
+    sheet.write_string(1, 0, "a\nb", xlsx::TextSource::ValidUtf8);
+    sheet.write_string(1, 1, " " + long_line + "\n<&>", xlsx::TextSource::ValidUtf8);
+    sheet.write_string(1, 2, long_line);
+    sheet.write_number(1, 3, "7", book.number_format_style("0.0"));
+    book.close();
+
+    const std::string quoted = xlsx_test::shell_quote(path.string());
+    const std::string xml =
+        xlsx_test::run_command("unzip -p " + quoted + " xl/worksheets/sheet1.xml").output;
+    EXPECT_THAT(xml, HasSubstr("<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>Kopf\nzweite</t>"));
+    EXPECT_THAT(xml, HasSubstr("<c r=\"B1\" t=\"inlineStr\"><is><t>Kopf</t>"));
+    EXPECT_THAT(xml, HasSubstr("<c r=\"A2\" s=\"1\" t=\"s\"><v>0</v></c>"));
+    EXPECT_THAT(xml,
+                HasSubstr("<c r=\"B2\" s=\"1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> " +
+                          long_line + "\n&lt;&amp;&gt;</t></is></c>"));
+    EXPECT_THAT(xml, HasSubstr("<c r=\"C2\" t=\"inlineStr\"><is><t>" + long_line + "</t>"));
+    EXPECT_THAT(xml, HasSubstr("<c r=\"D2\" s=\"2\"><v>7</v></c>"));
+    const std::string styles =
+        xlsx_test::run_command("unzip -p " + quoted + " xl/styles.xml").output;
+    EXPECT_THAT(styles, HasSubstr("<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+                                  "xfId=\"0\" applyAlignment=\"1\"><alignment wrapText=\"1\"/></xf>"
+                                  "<xf numFmtId=\"164\""));
+}
+
 // A workbook whose data is known to be small is deflated more thoroughly: the same cells, read
 // back alike, in a clearly smaller file.
 TEST(WorkbookFormatsTest, SmallDataIsDeflatedSmaller) {
@@ -831,17 +866,19 @@ TEST(WorkbookFormatsTest, WholeNumbersInTheFormatZeroGoWithoutIt) {
         uint32_t style;
         std::string cell;  // the cell as the sheet holds it, its reference left out
     };
+    const std::string in_whole = " s=\"" + std::to_string(whole) + "\">";
+    const std::string in_cents = " s=\"" + std::to_string(cents) + "\">";
     const std::vector<Case> cases = {
         {"545", 0, whole, "><v>545</v></c>"},
         {"-9999999999", 0, whole, "><v>-9999999999</v></c>"},
         {"", 545, whole, "><v>545</v></c>"},
         {"", -9999999999.0, whole, "><v>-9999999999</v></c>"},
-        {"12345678901", 0, whole, " s=\"1\"><v>12345678901</v></c>"},
-        {"", 12345678901.0, whole, " s=\"1\"><v>12345678901</v></c>"},
-        {"", 1.5, whole, " s=\"1\"><v>1.5</v></c>"},
-        {"2.5", 0, whole, " s=\"1\"><v>2.5</v></c>"},
-        {"3", 0, cents, " s=\"2\"><v>3</v></c>"},
-        {"", 3, cents, " s=\"2\"><v>3</v></c>"},
+        {"12345678901", 0, whole, in_whole + "<v>12345678901</v></c>"},
+        {"", 12345678901.0, whole, in_whole + "<v>12345678901</v></c>"},
+        {"", 1.5, whole, in_whole + "<v>1.5</v></c>"},
+        {"2.5", 0, whole, in_whole + "<v>2.5</v></c>"},
+        {"3", 0, cents, in_cents + "<v>3</v></c>"},
+        {"", 3, cents, in_cents + "<v>3</v></c>"},
     };
     for (size_t row = 0; row < cases.size(); ++row) {
         const Case& c = cases[row];
@@ -888,10 +925,12 @@ TEST(WorkbookFormatsTest, NumberFormatsAndTextMarkingReachTheWorkbook) {
         xlsx_test::run_command("unzip -p " + quoted + " xl/styles.xml").output;
     EXPECT_THAT(styles, HasSubstr("<numFmts count=\"2\"><numFmt numFmtId=\"164\" "
                                   "formatCode=\"#,##0.00 &quot;\u20AC&quot;\"/>"));
-    EXPECT_THAT(styles, HasSubstr("<cellXfs count=\"3\">"));
+    // The default format, the one for text of several lines, the two number formats.
+    EXPECT_THAT(styles, HasSubstr("<cellXfs count=\"4\">"));
     const std::string xml =
         xlsx_test::run_command("unzip -p " + quoted + " xl/worksheets/sheet1.xml").output;
-    EXPECT_THAT(xml, HasSubstr("<c r=\"A2\" s=\"1\"><v>-84.00</v></c>"));
+    EXPECT_THAT(xml,
+                HasSubstr("<c r=\"A2\" s=\"" + std::to_string(amount) + "\"><v>-84.00</v></c>"));
     EXPECT_THAT(xml, HasSubstr("<ignoredErrors><ignoredError sqref=\"C2:C10 E2\" "
                                "numberStoredAsText=\"1\"/></ignoredErrors>"));
     for (const std::string reader : {"openpyxl", "gnumeric"}) {
