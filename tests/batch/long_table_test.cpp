@@ -145,6 +145,30 @@ TEST_F(LongTableTest, SingleConversionFillsTheSheetToItsLastRowThenGoesOn) {
     }
 }
 
+// A further sheet writes its cells as the first does: a text of several lines in its only row
+// shows them there too.
+TEST_F(LongTableTest, TextOfSeveralLinesWrapsOnTheFurtherSheet) {
+    const auto input = write_numbered(files_ / "zeilen.csv", SHEET_DATA_ROWS);
+    {
+        std::ofstream out(input, std::ios::binary | std::ios::app);
+        out << SHEET_DATA_ROWS + 1 << ";\"oben\nunten\"\n";
+    }
+    size_t sheets = 0;
+    const auto output = converter::run_conversion(input.string(), &NO_OPENING, sheets);
+    ASSERT_TRUE(output);
+    ASSERT_EQ(sheets, 2u);
+    const auto read = test_support::run_host_program(
+        "/usr/bin/python3",
+        {"-c",
+         "import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read("
+         "'xl/worksheets/sheet2.xml').decode())",
+         *output},
+        {2});
+    ASSERT_TRUE(read.started && read.exit_code == 0) << read.error;
+    EXPECT_NE(read.output.find("<c r=\"B2\" s=\"1\" t=\"s\">"), std::string::npos) << read.output;
+    EXPECT_EQ(read.output.find("<c r=\"B1\" s="), std::string::npos) << read.output;
+}
+
 TEST_F(LongTableTest, MergesGoOnOverFurtherSheetsInTheirOwnNaming) {
     const auto a = write_numbered(files_ / "a.csv", 3).string();
     const auto b = write_numbered(files_ / "b.csv", 2, 7).string();
