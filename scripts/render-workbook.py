@@ -4,8 +4,10 @@
     render-workbook.py WORKBOOK.xlsx PICTURE.png
 
 The workbook is read back with openpyxl, independently of the program that wrote it: the cells
-with their number formats applied, the column widths, the frozen rows, and the Excel table with
-its header, filter buttons and the fills and rules of its built-in style. Only the table styles
+with their number formats applied, text that wraps on its lines in a row as high as Excel makes
+it when it opens the file (every row without a height of its own fits its lines), the column
+widths, the frozen rows, and the Excel table with its header, filter buttons and the fills and
+rules of its built-in style. Only the table styles
 whose paint is known below are drawn; any other is refused rather than drawn wrong.
 """
 import datetime
@@ -21,6 +23,7 @@ from PIL import Image, ImageDraw, ImageFont
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 BOLD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 ROW_HEIGHT = 22
+LINE_HEIGHT = 15  # each further line of a wrapping cell; cells stand at the bottom of their row
 HEADER_HEIGHT = 22
 ROW_NUMBER_WIDTH = 40
 TAB_HEIGHT = 26
@@ -80,8 +83,17 @@ def shown(cell):
         return ("TRUE" if value else "FALSE"), True
     if isinstance(value, (int, float)):
         return shown_number(value, cell.number_format), True
+    text = str(value).replace("\r\n", "\n").replace("_x000D_\n", "\n")
+    if cell.alignment.wrap_text:
+        return text, False
     # Without wrapping Excel shows a line break as nothing: the lines run on.
-    return str(value).replace("\r\n", "").replace("\n", ""), False
+    return text.replace("\n", ""), False
+
+
+def lines_of(cell):
+    if cell.value is None or not cell.alignment.wrap_text:
+        return 1
+    return shown(cell)[0].count("\n") + 1
 
 
 def main():
@@ -100,7 +112,11 @@ def main():
     for width in widths:
         lefts.append(lefts[-1] + width)
     picture_width = lefts[-1] + 1
-    picture_height = HEADER_HEIGHT + last_row * ROW_HEIGHT + TAB_HEIGHT + 1
+    tops = [HEADER_HEIGHT, HEADER_HEIGHT]  # tops[row] for rows from 1, and the one below the last
+    for row in range(1, last_row + 1):
+        lines = max([lines_of(cell) for cell in sheet[row]] if row <= sheet.max_row else [1])
+        tops.append(tops[-1] + ROW_HEIGHT + (lines - 1) * LINE_HEIGHT)
+    picture_height = tops[last_row + 1] + TAB_HEIGHT + 1
 
     font = ImageFont.truetype(FONT, 11)
     bold = ImageFont.truetype(BOLD_FONT, 11)
@@ -108,7 +124,7 @@ def main():
     draw = ImageDraw.Draw(picture)
 
     def top(row):
-        return HEADER_HEIGHT + (row - 1) * ROW_HEIGHT
+        return tops[row]
 
     def box(column, row):
         return lefts[column - 1], top(row), lefts[column], top(row + 1)
@@ -152,6 +168,8 @@ def main():
         for cell in row:
             text, is_number = shown(cell)
             x0, y0, x1, y1 = box(cell.column, cell.row)
+            lines = text.split("\n")
+            first_line_top = y1 - ROW_HEIGHT + 4 - (len(lines) - 1) * LINE_HEIGHT
             header = header_cells.get((cell.column, cell.row))
             colour = header[0]["header_text"] if header else "#000000"
             face = bold if header or (cell.font and cell.font.b) else font
@@ -160,16 +178,17 @@ def main():
             if is_number and draw.textlength(text, font=face) > available:
                 # As Excel does: a number too wide for its cell is shown as a row of #.
                 text = "#" * int(available // draw.textlength("#", font=face))
-            while text and draw.textlength(text, font=face) > available:
-                text = text[:-1]
-            if is_number:
-                x = right - draw.textlength(text, font=face)
-            else:
-                x = x0 + 4
-            draw.text((x, y0 + 4), text, fill=colour, font=face)
+            for index, line in enumerate(lines):
+                while line and draw.textlength(line, font=face) > available:
+                    line = line[:-1]
+                if is_number:
+                    x = right - draw.textlength(line, font=face)
+                else:
+                    x = x0 + 4
+                draw.text((x, first_line_top + index * LINE_HEIGHT), line, fill=colour, font=face)
             if header and header[1]:
                 # The filter button: a small raised box with a down arrow.
-                bx0, by0 = x1 - 19, y0 + 3
+                bx0, by0 = x1 - 19, y1 - ROW_HEIGHT + 3
                 draw.rectangle([bx0, by0, bx0 + 15, by0 + 15], fill="#FFFFFF", outline="#A0A0A0")
                 draw.polygon([(bx0 + 4, by0 + 6), (bx0 + 11, by0 + 6), (bx0 + 7.5, by0 + 10)],
                              fill="#404040")
@@ -185,7 +204,8 @@ def main():
         draw.line([lefts[column], 0, lefts[column], HEADER_HEIGHT], fill=GRID)
     for row in range(1, last_row + 1):
         number = str(row)
-        draw.text((ROW_NUMBER_WIDTH - 6 - draw.textlength(number, font=font), top(row) + 4),
+        middle = (top(row) + top(row + 1)) / 2
+        draw.text((ROW_NUMBER_WIDTH - 6 - draw.textlength(number, font=font), middle - 7),
                   number, fill=CHROME_TEXT, font=font)
         draw.line([0, top(row + 1), ROW_NUMBER_WIDTH, top(row + 1)], fill=GRID)
     draw.line([0, HEADER_HEIGHT - 1, picture_width, HEADER_HEIGHT - 1], fill="#B0B0B0")
