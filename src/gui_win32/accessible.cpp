@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include <memory>
 #include <optional>
 
 namespace gui_win32 {
@@ -187,18 +188,27 @@ LRESULT CALLBACK accessible_procedure(HWND control, UINT message, WPARAM wparam,
     return DefSubclassProc(control, message, wparam, lparam);
 }
 
-Facts& facts(HWND control) {
+// Nothing for a control already destroyed (a view told of a run's end after the window closed).
+Facts* facts(HWND control) {
     if (facts_of(control) == nullptr) {
-        SetPropW(control, FACTS_PROPERTY, new Facts);
+        auto made = std::make_unique<Facts>();
+        if (!IsWindow(control) || !SetPropW(control, FACTS_PROPERTY, made.get())) {
+            return nullptr;
+        }
+        made.release();
         SetWindowSubclass(control, accessible_procedure, SUBCLASS_ID, 0);
     }
-    return *facts_of(control);
+    return facts_of(control);
 }
 
 }  // namespace
 
 void set_accessible_name_of(HWND control, const std::wstring& name) {
-    facts(control).name = name;
+    Facts* known = facts(control);
+    if (known == nullptr) {
+        return;
+    }
+    known->name = name;
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
 }
 
@@ -208,21 +218,33 @@ bool has_accessible_name(HWND control) {
 }
 
 void set_accessible_value(HWND control, const std::wstring& value) {
-    facts(control).value = value;
+    Facts* known = facts(control);
+    if (known == nullptr) {
+        return;
+    }
+    known->value = value;
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void set_accessible_child_descriptions(HWND control,
                                        std::function<std::optional<std::wstring>(long child)> of) {
-    facts(control).child_description = std::move(of);
+    if (Facts* known = facts(control)) {
+        known->child_description = std::move(of);
+    }
 }
 
 void set_accessible_role(HWND control, long role) {
-    facts(control).role = role;
+    if (Facts* known = facts(control)) {
+        known->role = role;
+    }
 }
 
 void set_accessible_checked(HWND control, bool checked) {
-    facts(control).checked = checked;
+    Facts* known = facts(control);
+    if (known == nullptr) {
+        return;
+    }
+    known->checked = checked;
     NotifyWinEvent(EVENT_OBJECT_STATECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
 }
 

@@ -183,9 +183,20 @@ DashboardWindow::~DashboardWindow() {
 }
 
 void DashboardWindow::stop_runs_and_wait() {
-    if (model_) {
-        model_->stop_runs_and_wait();
+    if (!model_) {
+        return;
     }
+    // After the window was closed no message loop delivers the runs' reports any more; they
+    // are taken here until the stopped runs have ended, so that their ends are logged as usual
+    // (the window being closed, they show no box).
+    if (model_->window.closed()) {
+        while (model_->batch.running() || model_->merge.running() || model_->single.converting()) {
+            run_delivered_events();
+            Sleep(10);
+        }
+        run_delivered_events();
+    }
+    model_->stop_runs_and_wait();
 }
 
 void DashboardWindow::post(std::function<void()> job) {
@@ -512,9 +523,9 @@ LRESULT DashboardWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
             return 0;
         case WM_CLOSE:
             // A run must not outlive the window: stopped now, it removes its temporary files
-            // and leaves no half-written workbook.
-            model_->batch.cancel();
-            model_->merge.cancel();
+            // and leaves no half-written workbook; what it reports from now on is logged, no box
+            // appears without the window.
+            model_->close_window();
             DestroyWindow(window_);
             return 0;
         case WM_DESTROY:

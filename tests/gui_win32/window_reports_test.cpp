@@ -169,4 +169,37 @@ TEST_F(WindowReportsTest, TypedMergeTargetIsCompletedAndAsksBeforeReplacingAFile
     EXPECT_EQ(dialogs_.boxes[2].title, "Fertig");
 }
 
+// The batch's end box appeared after the window was gone and kept the process alive until it
+// was clicked: closed during a run, the window stops it, and its end is logged instead.
+TEST_F(WindowReportsTest, ABatchEndingAfterTheWindowClosedIsLoggedAndShowsNoBox) {
+    std::string rows = "Nummer;Text\n";
+    for (int i = 0; i < 200000; ++i) {
+        rows += std::to_string(i) + ";Zeile " + std::to_string(i) + "\n";
+    }
+    std::vector<std::string> inputs;
+    for (const char* name : {"gross_1.csv", "gross_2.csv", "gross_3.csv"}) {
+        inputs.push_back(csv_file(name, rows));
+    }
+    window_->model().batch.list().add_unique(inputs);
+    click("btn_batch");
+    SendMessageW(control("btn_run_batch"), BM_CLICK, 0, 0);
+    ASSERT_TRUE(window_->model().batch.running());
+    SendMessageW(window_->handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(window_->handle(), nullptr);
+    window_->stop_runs_and_wait();
+
+    EXPECT_FALSE(window_->model().batch.running());
+    EXPECT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes.size() << " boxes";
+    const auto log = base_.log_entries();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("Angehalten: ") != std::string::npos;
+    })) << ::testing::PrintToString(log);
+    for (const std::string& input : inputs) {
+        const fs::path workbook = fs::path(input).replace_extension(".xlsx");
+        if (fs::exists(workbook)) {
+            EXPECT_GT(fs::file_size(workbook), 0u) << "only whole workbooks stay";
+        }
+    }
+}
+
 }  // namespace
