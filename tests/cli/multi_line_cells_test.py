@@ -7,14 +7,13 @@ usage: multi_line_cells_test.py PROGRAM PACKAGE_FOLDER
 """
 import json
 import os
-import shutil
-import subprocess
 import sys
 import tempfile
 
 import openpyxl
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+from validate_workbooks import findings_of, program_copy, run
+
 LONG_LINE = "Lieferung " * 14  # 140 bytes: past what the writer keeps in its shared table
 HEADER = b'"Menge\nSt\xc3\xbcck";Preis\n5;1,50\n'
 
@@ -39,13 +38,6 @@ FIXTURES = {
              {"B2": (LONG_LINE + "\nEnde", True), "B3": ("x", None)},
              {"B": 60}),
 }
-
-
-def run(program, args, cwd, env):
-    result = subprocess.run([program, "--no-open"] + args, cwd=cwd, env=env,
-                            capture_output=True, timeout=300)
-    if result.returncode != 0:
-        raise SystemExit("%s failed: %s" % (" ".join(args), result.stderr.decode(errors="replace")))
 
 
 def check_cells(sheet, cells, widths, where):
@@ -76,13 +68,7 @@ def main():
         raise SystemExit("%s is missing: run scripts/install-deps" % package)
     failures = []
     with tempfile.TemporaryDirectory(prefix="orvanta-multi-line-") as root:
-        app = os.path.join(root, "app")
-        os.mkdir(app)
-        copy = os.path.join(app, os.path.basename(program))
-        shutil.copy2(program, copy)
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        env["HOME"] = os.path.join(root, "home")
-        os.mkdir(env["HOME"])
+        copy, _, env = program_copy(program, root)
         files = os.path.join(root, "files")
         os.mkdir(files)
         for name, (data, _, _) in FIXTURES.items():
@@ -97,12 +83,11 @@ def main():
 
         # Kept as the file wrote it, the header cell shows its two lines.
         kept = os.path.join(root, "kept")
-        os.makedirs(os.path.join(kept, "app"))
-        kept_copy = os.path.join(kept, "app", os.path.basename(program))
-        shutil.copy2(program, kept_copy)
-        with open(os.path.join(kept, "app", "config.json"), "w", encoding="utf-8") as handle:
+        os.mkdir(kept)
+        kept_copy, kept_app, kept_env = program_copy(program, kept)
+        with open(os.path.join(kept_app, "config.json"), "w", encoding="utf-8") as handle:
             json.dump({"header_cleaning": False}, handle)
-        run(kept_copy, ["--output", kept, os.path.join(files, "header.csv")], root, env)
+        run(kept_copy, ["--output", kept, os.path.join(files, "header.csv")], root, kept_env)
         books.append(os.path.join(kept, "header.xlsx"))
         failures += check_cells(openpyxl.load_workbook(books[-1]).worksheets[0],
                                 {"A1": ("Menge\nSt\xfcck", True), "B1": ("Preis", None),
@@ -138,11 +123,7 @@ def main():
         if wrapped != expected:
             failures.append("append: wrap_text by value %r, expected %r" % (wrapped, expected))
 
-        result = subprocess.run(["node", os.path.join(HERE, "validate_ooxml.mjs"), package] + books,
-                                capture_output=True, timeout=1800)
-        if result.returncode != 0:
-            raise SystemExit("validation did not run: " + result.stderr.decode(errors="replace"))
-        for book, found in json.loads(result.stdout).items():
+        for book, found in findings_of(package, books).items():
             for finding in found:
                 failures.append("%s: %s %s: %s" % (os.path.relpath(book, root),
                                                    finding["path"]["partUri"],

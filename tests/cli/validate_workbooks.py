@@ -59,18 +59,34 @@ def run(program, args, cwd, env):
         raise SystemExit("%s failed: %s" % (" ".join(args), result.stderr.decode(errors="replace")))
 
 
+def program_copy(program, root):
+    """A copy of PROGRAM in ROOT/app (its settings beside it) and an environment with its own
+    HOME in ROOT and no display."""
+    app = os.path.join(root, "app")
+    os.mkdir(app)
+    copy = os.path.join(app, os.path.basename(program))
+    shutil.copy2(program, copy)
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env["HOME"] = os.path.join(root, "home")
+    os.mkdir(env["HOME"])
+    return copy, app, env
+
+
+def findings_of(package, books):
+    """The validator's findings by workbook path (none listed for a clean one)."""
+    result = subprocess.run(["node", os.path.join(HERE, "validate_ooxml.mjs"), package] + books,
+                            capture_output=True, timeout=1800)
+    if result.returncode != 0:
+        raise SystemExit("validation did not run: " + result.stderr.decode(errors="replace"))
+    return json.loads(result.stdout)
+
+
 def main():
     program, package = sys.argv[1], sys.argv[2]
     if not os.path.isdir(package):
         raise SystemExit("%s is missing: run scripts/install-deps" % package)
     with tempfile.TemporaryDirectory(prefix="orvanta-validate-") as root:
-        app = os.path.join(root, "app")
-        os.mkdir(app)
-        copy = os.path.join(app, os.path.basename(program))
-        shutil.copy2(program, copy)
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        env["HOME"] = os.path.join(root, "home")
-        os.mkdir(env["HOME"])
+        copy, app, env = program_copy(program, root)
         with open(os.path.join(app, "custom_style.json"), "w", encoding="utf-8") as handle:
             json.dump({"id": "custom", "name_de": "Eigen", "name_en": "Own",
                        "excel": "TableStyleDark 3"}, handle)
@@ -109,11 +125,7 @@ def main():
         run(copy, ["--merge-tabs", "--output", looks, os.path.join(files, "looks_a.csv"),
                    os.path.join(files, "looks_b.csv")], root, env)
         books.append(os.path.join(looks, "merged_tabs.xlsx"))
-        result = subprocess.run(["node", os.path.join(HERE, "validate_ooxml.mjs"), package] + books,
-                                capture_output=True, timeout=1800)
-        if result.returncode != 0:
-            raise SystemExit("validation did not run: " + result.stderr.decode(errors="replace"))
-        findings = json.loads(result.stdout)
+        findings = findings_of(package, books)
         failed = 0
         for book in books:
             found = findings.get(book, [])
