@@ -25,24 +25,13 @@ uint32_t load32(const char* p) {
     return word;
 }
 
-// Bytes of `word` that are LF have their top bit set (and maybe bytes above them: only whether
-// any is set counts).
-uint64_t line_feed_bits(uint64_t word) {
-    constexpr uint64_t ONES = 0x0101010101010101ull;
-    const uint64_t x = word ^ (ONES * '\n');
-    return (x - ONES) & ~x & (ONES << 7);
-}
-
 // The tail is read with whole, possibly overlapping loads: gathering its bytes one by one into a
-// word stalls the load that follows. Every byte goes through a load, so the same words tell
-// whether the text holds a line break, beside the multiplications the hash waits for.
-uint64_t hash_bytes(std::string_view text, bool& holds_line_break) {
+// word stalls the load that follows.
+uint64_t hash_bytes(std::string_view text) {
     const std::size_t size = text.size();
     const char* p = text.data();
     uint64_t hash = 0x9E3779B97F4A7C15ull ^ (size * 0xC2B2AE3D27D4EB4Full);
-    uint64_t line_feeds = 0;
     const auto mix = [&](uint64_t word) {
-        line_feeds |= line_feed_bits(word);
         hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
         hash ^= hash >> 32;
     };
@@ -53,12 +42,10 @@ uint64_t hash_bytes(std::string_view text, bool& holds_line_break) {
     } else if (size >= 4) {
         mix((static_cast<uint64_t>(load32(p)) << 32) | load32(p + size - 4));
     } else if (size > 0) {
-        // Up to three bytes: first, middle and last are all of them.
         mix((static_cast<uint64_t>(static_cast<unsigned char>(p[0])) << 16) |
             (static_cast<uint64_t>(static_cast<unsigned char>(p[size / 2])) << 8) |
             static_cast<unsigned char>(p[size - 1]));
     }
-    holds_line_break = line_feeds != 0;
     hash ^= hash >> 33;
     hash *= 0xFF51AFD7ED558CCDull;
     hash ^= hash >> 33;
@@ -70,17 +57,12 @@ uint64_t hash_bytes(std::string_view text, bool& holds_line_break) {
 SharedStrings::SharedStrings(SharedStringsLimits limits) : limits_(limits) {}
 
 uint64_t SharedStrings::hash(std::string_view text) {
-    bool line_break;
-    return hash_bytes(text, line_break);
-}
-
-uint64_t SharedStrings::hash(std::string_view text, bool& holds_line_break) {
-    return hash_bytes(text, holds_line_break);
+    return hash_bytes(text);
 }
 
 SharedStrings::Added SharedStrings::add(std::string_view text, uint64_t hash) {
     if (text.empty() || text.size() > MAX_SHARED_TEXT_BYTES)
-        return {false, 0};
+        return {false, 0, false};
     if (slots_.empty())
         slots_.resize(FIRST_SLOTS);
     const auto tag = static_cast<uint32_t>(hash >> 32);
@@ -98,25 +80,26 @@ SharedStrings::Added SharedStrings::add(std::string_view text, uint64_t hash) {
             uint32_t index;
             std::memcpy(&index, record + 1, sizeof index);
             ++references_;
-            return {true, index};
+            return {true, index & ~LINE_BREAK_MARK, (index & LINE_BREAK_MARK) != 0};
         }
     }
     // A new text: the table must have room for it.
     const bool full =
         unique_count_ >= limits_.max_entries || text_bytes_ + text.size() > limits_.max_text_bytes;
     if (full)
-        return {false, 0};
+        return {false, 0, false};
     if ((static_cast<std::size_t>(unique_count_) + 1) * 4 > slots_.size() * 3) {
         if (slots_.size() >= MAX_SLOTS)
-            return {false, 0};
+            return {false, 0, false};
         grow_table();
         return add(text, hash);  // the free slot found above has moved
     }
     const uint32_t index = unique_count_;
-    slots_[at] = {tag, store(text) + 1};
+    const bool line_break = std::memchr(text.data(), '\n', text.size()) != nullptr;
+    slots_[at] = {tag, store(text, line_break) + 1};
     ++unique_count_;
     ++references_;
-    return {true, index};
+    return {true, index, line_break};
 }
 
 void SharedStrings::grow_table() {
@@ -133,7 +116,7 @@ void SharedStrings::grow_table() {
     }
 }
 
-uint32_t SharedStrings::store(std::string_view text) {
+uint32_t SharedStrings::store(std::string_view text, bool line_break) {
     const std::size_t size = RECORD_HEADER + text.size();
     if (blocks_.empty() || last_block_bytes_ - block_fill_.back() < size) {
         if (!blocks_.empty() && last_block_bytes_ < BLOCK_BYTES) {
@@ -152,7 +135,7 @@ uint32_t SharedStrings::store(std::string_view text) {
     }
     char* record = blocks_.back().get() + block_fill_.back();
     record[0] = static_cast<char>(text.size());
-    const uint32_t index = unique_count_;
+    const uint32_t index = unique_count_ | (line_break ? LINE_BREAK_MARK : 0);
     std::memcpy(record + 1, &index, sizeof index);
     std::memcpy(record + RECORD_HEADER, text.data(), text.size());
     const auto offset =
@@ -186,14 +169,11 @@ SharedStringCells::Placeholder SharedStringCells::read_placeholder(const char* d
     const std::size_t reference_length = static_cast<unsigned char>(data[at + 2]);
     const char* const reference = data + at + TEXT_PLACEHOLDER_BYTES;
     const std::string_view text(reference + reference_length, text_length);
-    bool line_break = false;
-    const uint64_t hash = SharedStrings::hash(text, line_break);
     return {at,
             at + TEXT_PLACEHOLDER_BYTES + reference_length + text_length,
             {reference, reference_length},
             text,
-            hash,
-            line_break};
+            SharedStrings::hash(text)};
 }
 
 void SharedStringCells::rewrite(const char* data, std::size_t length, Output& output) {
@@ -234,23 +214,36 @@ void SharedStringCells::rewrite(const char* data, std::size_t length, Output& ou
         char* out = output.at;
         out = put(out, " r=\"");
         out = put(out, placeholder.reference);
-        if (placeholder.line_break)
-            out = put(out, WRAPPED_TEXT_BEHIND_REFERENCE);
         if (added.shared) {
+            if (added.line_break)
+                out = put(out, WRAPPED_TEXT_BEHIND_REFERENCE);
             out = put(out, "\" t=\"s\"><v>");
             out = write_decimal(out, added.index);
             out = put(out, "</v></c>");
         } else {
+            char* const after_reference = out;
             out = put(out, needs_space_preserve(placeholder.text)
                                ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
                                : "\" t=\"inlineStr\"><is><t>");
-            write_escaped_text(out, placeholder.text);  // validated when the cell was written
+            bool line_break = false;
+            // Validated when the cell was written.
+            write_escaped_text(out, placeholder.text, line_break);
+            if (line_break)
+                out = insert_wrapped_text_style(after_reference, out);
             out = put(out, "</t></is></c>");
         }
         output.at = out;
         pos = placeholder.end;
     }
     copy(pos, length);
+}
+
+char* insert_wrapped_text_style(char* after_reference, char* end) {
+    const std::size_t length = WRAPPED_TEXT_BEHIND_REFERENCE.size();
+    std::memmove(after_reference + length, after_reference,
+                 static_cast<std::size_t>(end - after_reference));
+    std::memcpy(after_reference, WRAPPED_TEXT_BEHIND_REFERENCE.data(), length);
+    return end + length;
 }
 
 std::string shared_strings_head_xml(uint64_t reference_count, uint32_t unique_count) {

@@ -50,8 +50,9 @@ struct SharedStringsLimits {
 class SharedStrings {
   public:
     struct Added {
-        bool shared;     // false: the table declined the text (full, or the text too long)
-        uint32_t index;  // valid when shared; dense, in order of first appearance
+        bool shared;      // false: the table declined the text (full, or the text too long)
+        uint32_t index;   // valid when shared; dense, in order of first appearance
+        bool line_break;  // valid when shared: the text holds an LF (looked for once, when stored)
     };
 
     explicit SharedStrings(SharedStringsLimits limits = {});
@@ -62,8 +63,6 @@ class SharedStrings {
     // prefetch their slots first: the table outgrows the caches, and the lookups then wait for
     // memory together instead of one after the other.
     static uint64_t hash(std::string_view text);
-    // The same, also telling whether the text holds a line break (found in the same pass).
-    static uint64_t hash(std::string_view text, bool& holds_line_break);
     void prefetch(uint64_t hash) const {
         if (!slots_.empty())
             prefetch_line(&slots_[home_slot(static_cast<uint32_t>(hash >> 32))]);
@@ -97,6 +96,9 @@ class SharedStrings {
     static constexpr std::size_t BLOCK_BYTES = 1 << 20;
     static constexpr std::size_t FIRST_BLOCK_BYTES = 16 << 10;
     static constexpr std::size_t RECORD_HEADER = 5;
+    // Set in a record's index when its text holds a line break: indexes stay far below it (the
+    // table holds at most 3/4 of 2^21 texts).
+    static constexpr uint32_t LINE_BREAK_MARK = 1u << 31;
     static_assert(MAX_SHARED_TEXT_BYTES < 256);
 
     // A slot's place follows from its tag alone (its top bits), so growing the table moves
@@ -108,7 +110,7 @@ class SharedStrings {
         return blocks_[offset / BLOCK_BYTES].get() + offset % BLOCK_BYTES;
     }
     void grow_table();
-    uint32_t store(std::string_view text);
+    uint32_t store(std::string_view text, bool line_break);
 
     SharedStringsLimits limits_;
     std::vector<Slot> slots_;
@@ -136,6 +138,10 @@ inline constexpr char TEXT_PLACEHOLDER = '\x01';
 // Written behind a cell's reference (r="B7), it gives the cell the format of text shown on its
 // lines (WRAPPED_TEXT_STYLE); the attribute after it closes its value.
 inline constexpr std::string_view WRAPPED_TEXT_BEHIND_REFERENCE = "\" s=\"1";
+// For an inline cell whose text turned out to hold a line break while it was escaped: puts
+// WRAPPED_TEXT_BEHIND_REFERENCE in at `after_reference`, moving what was written up to `end`
+// (which must have room behind it), and returns the new end.
+char* insert_wrapped_text_style(char* after_reference, char* end);
 inline constexpr std::size_t TEXT_PLACEHOLDER_BYTES = 3;  // the mark and the two lengths
 
 class SharedStringCells : public ChunkRewriter {
@@ -150,7 +156,6 @@ class SharedStringCells : public ChunkRewriter {
         std::string_view reference;
         std::string_view text;
         uint64_t hash;
-        bool line_break;  // the cell takes WRAPPED_TEXT_STYLE
     };
     static Placeholder read_placeholder(const char* data, std::size_t at);
     SharedStrings& table_;

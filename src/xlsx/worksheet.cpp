@@ -210,16 +210,9 @@ void Worksheet::Impl::write_body_cell(uint32_t row, uint32_t column, bool is_num
             bool line_break = false;
             if (!detail::write_escaped_text(out, text, line_break))
                 throw invalid();
-            if (line_break) {
-                // Known only once the text is escaped: the cell's format goes in behind its
-                // reference, moving what followed.
-                const std::string_view wrapped = detail::WRAPPED_TEXT_BEHIND_REFERENCE;
-                const std::size_t length = wrapped.size();
-                std::memmove(after_reference + length, after_reference,
-                             static_cast<std::size_t>(out - after_reference));
-                std::memcpy(after_reference, wrapped.data(), length);
-                out += length;
-            }
+            // Known only once the text is escaped: the format goes in behind the reference.
+            if (line_break)
+                out = detail::insert_wrapped_text_style(after_reference, out);
             out = put(out, "</t></is></c>");
         }
     }

@@ -137,10 +137,10 @@ TEST(SharedStringCellsTest, CompletesPlaceholdersAsReferencesOrInlineText) {
     EXPECT_EQ(items, "<si><t>Köln</t></si><si><t xml:space=\"preserve\"> a&lt;b &amp; c </t></si>");
 }
 
-// The line break is found in the hash's loads, which take a text in pieces of 8, 4 or single
-// bytes by its length and overlap at its end: an LF at every place of every length up to the
-// longest shared text gives the cell the wrapped-text format, in the table and inline; bytes next
-// to LF in value (VT, CR, 0x8A inside a character) and the LF's neighbours do not.
+// A line break anywhere in a text of any length gives the cell the wrapped-text format, whether
+// the table holds the text (found once, when it is stored, and kept with it for its repeats) or
+// declines it (found while it is escaped); bytes near LF in value (VT, CR, 0x8A inside a
+// character) do not.
 TEST(SharedStringCellsTest, TextsHoldingALineBreakAnywhereTakeTheWrappedFormat) {
     for (const bool table_full : {false, true}) {
         SharedStrings table({table_full ? 0u : 100000u, 1 << 20});
@@ -160,6 +160,10 @@ TEST(SharedStringCellsTest, TextsHoldingALineBreakAnywhereTakeTheWrappedFormat) 
                 plain.replace(0, 2, "\xC4\x8A");  // U+010A
             cases.emplace_back(plain, false);
         }
+        // Each text twice: the second time the table finds it.
+        const std::size_t distinct = cases.size();
+        for (std::size_t i = 0; i < distinct; ++i)
+            cases.push_back(cases[i]);
         for (std::size_t i = 0; i < cases.size(); ++i)
             chunk += placeholder("A" + std::to_string(i + 1), cases[i].first);
         const std::string result = rewrite(cells, chunk);
@@ -171,7 +175,8 @@ TEST(SharedStringCellsTest, TextsHoldingALineBreakAnywhereTakeTheWrappedFormat) 
             EXPECT_EQ(
                 cell.find(" r=\"A" + std::to_string(i + 1) + "\" s=\"1\"") != std::string::npos,
                 cases[i].second)
-                << (table_full ? "inline: " : "shared: ") << cell;
+                << (table_full ? "inline: " : "shared: ") << (i < distinct ? "first " : "again ")
+                << cell;
             pos = end + 4;
         }
     }
