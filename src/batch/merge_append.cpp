@@ -101,6 +101,23 @@ class PreambleBlocks {
     std::vector<std::string> inputs_;
 };
 
+// The merged table has one header: a file's later tables (each after an empty line with a
+// header of its own) go on below its first table's columns, their header lines as rows. The
+// read's INFO line speaks of tables of their own, as in a workbook of the file alone, so the
+// merge says what it did instead.
+void warn_about_later_tables(const csv::ReadReport& report, const std::string& input) {
+    if (report.later_tables.empty())
+        return;
+    std::string lines;
+    for (const csv::TableStart& later : report.later_tables)
+        lines += (lines.empty() ? "" : ", ") + std::to_string(later.line);
+    config::log_warning(
+        "Weitere Tabellen der Datei (Kopfzeilen in Zeile " + lines +
+        ") stehen in der zusammengeführten Tabelle als Zeilen unter den Spalten der ersten, "
+        "ihre Kopfzeilen als Datenzeilen: " +
+        input);
+}
+
 }  // namespace
 
 std::optional<std::string> merge_append(const std::vector<std::string>& file_list,
@@ -156,6 +173,7 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
                     "Spalten weichen von der ersten Datei ab, nach Spaltennamen ausgerichtet: " +
                     input);
             }
+            warn_about_later_tables(plan.read.report, input);
             preamble.add(input, plan.preamble);
             planned_rows += plan.rows;
             plans.push_back(std::move(plan));

@@ -155,6 +155,33 @@ TEST_F(BatchModuleTest, AppendKeepsEachInputsLinesAboveItsTableInABlockUnderTheF
                inputs[0] + ", " + inputs[2]));
 }
 
+// An append merge has one header: a file's second table goes on below the first one's columns,
+// every row kept, and the log says so rather than only the read's word of tables of their own.
+TEST_F(BatchModuleTest, AppendTellsThatAFilesLaterTablesStandAsRowsOfTheMergedTable) {
+    const std::vector<std::string> inputs = {
+        write_csv("report.csv", "Region;Umsatz\nNord;1,50\n\nProdukt;Menge;Lager\nA;5;X\n")
+            .string(),
+        write_csv("plain.csv", "Region;Umsatz\nSüd;2,00\n").string(),
+    };
+    const auto target = (files_ / "gesamt.xlsx").string();
+
+    ASSERT_EQ(batch::merge_append(inputs, target,
+                                  config::Settings::parse(R"({"auto_open_explorer": false})")),
+              target);
+
+    const auto sheet = sheets_of(target)[0];
+    const Rows rows = values_of(sheet);
+    ASSERT_EQ(rows.size(), 5u) << "the header, both tables' rows and the second header";
+    EXPECT_EQ(rows[2][0], "Produkt");
+    EXPECT_EQ(rows[3][0], "A");
+    EXPECT_EQ(rows[4][0], "Süd");
+    EXPECT_TRUE(
+        logged("WARNING - Weitere Tabellen der Datei (Kopfzeilen in Zeile 4) stehen in "
+               "der zusammengeführten Tabelle als Zeilen unter den Spalten der ersten, "
+               "ihre Kopfzeilen als Datenzeilen: " +
+               inputs[0]));
+}
+
 TEST_F(BatchModuleTest, AppendWithAnUnreadableSecondInputLeavesTheTargetUntouched) {
     const std::vector<std::string> inputs = {
         write_csv("a.csv", "x\n1\n").string(),
