@@ -246,6 +246,18 @@ std::vector<CombinationCase> short_cases() {
                      Run::Append,
                      {{"mit.csv", with_ending_delimiters(BANK_TABLE)}, {"ohne.csv", BANK_TABLE}},
                      json::array({bank_sheet("Merged Data", "A1:D5", NO_ROWS_ABOVE, 2)})});
+    // Exports joined one after the other: the second's byte-order mark stands before its
+    // repeated header, which is left out once the mark is gone, and the columns stay typed.
+    cases.push_back({"joined exports, a mark before the repeated header, CR",
+                     Run::Single,
+                     {{"quartal.csv", with_line_ends(BANK_TABLE + MARK + BANK_TABLE, "\r")}},
+                     json::array({bank_sheet("Daten-Export", "A1:D5", NO_ROWS_ABOVE, 2)})});
+    cases.push_back(
+        {"joined exports, a mark before the repeated header, a delimiter ending every line",
+         Run::Single,
+         {{"quartal.csv",
+           with_line_ends(with_ending_delimiters(BANK_TABLE + MARK + BANK_TABLE), "\r\n")}},
+         json::array({bank_sheet("Daten-Export", "A1:D5", NO_ROWS_ABOVE, 2)})});
     // Dropped from their cells before the values are read: the amounts are numbers, the codes
     // keep their leading zero.
     cases.push_back({"NUL and control bytes in typed and code columns, CR",
