@@ -28,16 +28,16 @@ constexpr const char* SHEET_NAME = "Merged Data";
 // a name occurring k times in one input lines up with its k-th occurrence in the others.
 struct MergedColumns {
     std::vector<std::string> names;
-    std::vector<std::vector<size_t>> columns;  // per input: its column -> the merged column
+    std::vector<std::vector<size_t>> columns;  // per part: its column -> the merged column
 };
 
-MergedColumns merge_columns(const std::vector<converter::FilePlan>& plans) {
+MergedColumns merge_columns(const std::vector<const converter::PlannedPart*>& parts) {
     MergedColumns merged;
     std::map<std::pair<std::string, size_t>, size_t> merged_column;
-    for (const auto& plan : plans) {
+    for (const converter::PlannedPart* part : parts) {
         std::map<std::string, size_t> occurrences;
         std::vector<size_t>& columns = merged.columns.emplace_back();
-        for (const std::string& name : plan.names) {
+        for (const std::string& name : part->names) {
             std::string key = xlsx::detail::fold_case(name);
             const size_t occurrence = occurrences[key]++;
             const auto [entry, added] =
@@ -102,20 +102,19 @@ class PreambleBlocks {
 };
 
 // The merged table has one header: a file's later tables (each after an empty line with a
-// header of its own) go on below its first table's columns, their header lines as rows. The
-// read's INFO line speaks of tables of their own, as in a workbook of the file alone, so the
-// merge says what it did instead.
-void warn_about_later_tables(const csv::ReadReport& report, const std::string& input) {
+// header of its own) line up by their own names as further inputs do. The read's INFO line
+// speaks of tables of their own, as in a workbook of the file alone, so the merge says what it
+// did instead.
+void tell_later_tables(const csv::ReadReport& report, const std::string& input) {
     if (report.later_tables.empty())
         return;
     std::string lines;
     for (const csv::TableStart& later : report.later_tables)
         lines += (lines.empty() ? "" : ", ") + std::to_string(later.line);
-    config::log_warning(
-        "Weitere Tabellen der Datei (Kopfzeilen in Zeile " + lines +
-        ") stehen in der zusammengeführten Tabelle als Zeilen unter den Spalten der ersten, "
-        "ihre Kopfzeilen als Datenzeilen: " +
-        input);
+    config::log_info("Weitere Tabellen der Datei (Kopfzeilen in Zeile " + lines +
+                     ") stehen in der zusammengeführten Tabelle statt als eigene Excel-Tabellen, "
+                     "nach ihren Spaltennamen ausgerichtet: " +
+                     input);
 }
 
 }  // namespace
@@ -158,6 +157,8 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         // both become numbers), the second writes its rows.
         std::vector<converter::FilePlan> plans;
         plans.reserve(total);
+        std::vector<std::vector<converter::PlannedPart>> parts;  // per input, its tables
+        parts.reserve(total);
         size_t planned_rows = 0;
         PreambleBlocks preamble;
         for (size_t index = 0; index < total; ++index) {
@@ -173,9 +174,10 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
                     "Spalten weichen von der ersten Datei ab, nach Spaltennamen ausgerichtet: " +
                     input);
             }
-            warn_about_later_tables(plan.read.report, input);
+            tell_later_tables(plan.read.report, input);
             preamble.add(input, plan.preamble);
             planned_rows += plan.rows;
+            parts.push_back(converter::plan_parts(input, plan, settings, stop));
             plans.push_back(std::move(plan));
             if (progress_callback) {
                 progress_callback(static_cast<int>(index + 1), static_cast<int>(total));
@@ -183,17 +185,26 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         }
         current_input.clear();
         step = Step::Combine;
-        const MergedColumns merged = merge_columns(plans);
-        const csv::Table names = csv::make_table(merged.names, {});
-        std::vector<converter::ColumnRules> rules(total);
-        converter::SampledLengths lengths;
+        std::vector<const converter::PlannedPart*> all_parts;
+        std::vector<size_t> input_of_part;
         for (size_t index = 0; index < total; ++index) {
+            for (const converter::PlannedPart& part : parts[index]) {
+                all_parts.push_back(&part);
+                input_of_part.push_back(index);
+            }
+        }
+        const MergedColumns merged = merge_columns(all_parts);
+        const csv::Table names = csv::make_table(merged.names, {});
+        std::vector<converter::ColumnRules> rules(all_parts.size());
+        converter::SampledLengths lengths;
+        for (size_t index = 0; index < all_parts.size(); ++index) {
+            const converter::PlannedPart& part = *all_parts[index];
             const std::vector<size_t>& columns = merged.columns[index];
             rules[index].resize(merged.names.size());
             for (size_t column = 0; column < columns.size(); ++column) {
-                if (column < plans[index].rules.size())
-                    rules[index][columns[column]] = plans[index].rules[column];
-                const size_t longest = plans[index].lengths.of(column);
+                if (column < part.rules.size())
+                    rules[index][columns[column]] = part.rules[column];
+                const size_t longest = part.lengths.of(column);
                 if (longest > 0) {
                     lengths.longest.resize(std::max(lengths.longest.size(), columns[column] + 1));
                     lengths.longest[columns[column]] =
@@ -201,7 +212,7 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
                 }
             }
             if (settings.detect_values)
-                converter::log_column_rules(rules[index], names, file_list[index]);
+                converter::log_column_rules(rules[index], names, file_list[input_of_part[index]]);
         }
 
         step = Step::CreateWriter;
@@ -210,11 +221,13 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
         step = Step::WriteTable;
         converter::SheetSeries series(*writer, converter::numbered_sheets(SHEET_NAME), merged.names,
                                       preamble.take_lines(), settings.detect_values, output_file);
-        for (size_t index = 0; index < total; ++index) {
+        for (size_t index = 0, part = 0; index < total; ++index) {
             current_input = input_place(index + 1, total, file_list[index]);
-            series.use_rules(rules[index]);
-            converter::stream_planned_rows(file_list[index], plans[index], series, series.rows(),
-                                           merged.columns[index], stop, step);
+            std::vector<converter::PartRoute> routes;
+            for (; part < all_parts.size() && input_of_part[part] == index; ++part)
+                routes.push_back({all_parts[part], &rules[part], &merged.columns[part]});
+            converter::stream_planned_parts(file_list[index], plans[index], series, routes, stop,
+                                            step);
         }
         current_input.clear();
         step = Step::Style;

@@ -88,7 +88,7 @@ std::optional<std::string> merge_to_tabs(const std::vector<std::string>& file_li
                 converter::SheetSeries series(*writer, naming, plan.names, plan.preamble,
                                               settings.detect_values, input);
                 series.use_rules(plan.rules);
-                converter::stream_planned_rows(input, plan, series, 0, {}, stop, step);
+                converter::stream_planned_rows(input, plan, series, stop, step);
                 step = Step::Style;
                 series.finish(plan.lengths, settings);
             }

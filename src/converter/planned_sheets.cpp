@@ -1,7 +1,9 @@
 #include "converter/planned_sheets.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "converter/sheet_writing.hpp"
@@ -65,24 +67,14 @@ struct SheetWriteFailed {
 
 class RowsIntoSeries final : public csv::RowConsumer {
   public:
-    RowsIntoSeries(SheetSeries& series, size_t first_row, const std::vector<size_t>& columns,
-                   size_t width, Step& step)
-        : series_(series), first_row_(first_row), columns_(columns), width_(width), step_(step) {}
+    RowsIntoSeries(SheetSeries& series, Step& step) : series_(series), step_(step) {}
 
     void begin_read() override {}
     void take_header(std::span<const std::string_view>) override {}
     void take_row(size_t row, std::span<const std::string_view> cells) override {
         try {
             step_ = Step::WriteTable;
-            if (columns_.empty()) {
-                series_.write_row(first_row_ + row,
-                                  cells.first(std::min<size_t>(cells.size(), xlsx::MAX_COLUMNS)));
-            } else {
-                mapped_.assign(width_, std::string_view());
-                for (size_t column = 0; column < cells.size() && column < columns_.size(); ++column)
-                    mapped_[columns_[column]] = cells[column];
-                series_.write_row(first_row_ + row, mapped_);
-            }
+            series_.write_row(row, cells.first(std::min<size_t>(cells.size(), xlsx::MAX_COLUMNS)));
         } catch (...) {
             throw SheetWriteFailed{std::current_exception()};
         }
@@ -91,14 +83,160 @@ class RowsIntoSeries final : public csv::RowConsumer {
 
   private:
     SheetSeries& series_;
-    size_t first_row_;
-    const std::vector<size_t>& columns_;
-    size_t width_;
     Step& step_;
+};
+
+// Gathers for each table of a file of several what PlanGatherer gathers for the whole file.
+class PartsGatherer final : public csv::RowConsumer {
+  public:
+    PartsGatherer(const FilePlan& plan, bool detect) : plan_(plan), detect_(detect) {}
+
+    void begin_read() override {
+        parts_.assign(1, PlannedPart{plan_.names, {}, 0, 0, {}});
+        facts_.assign(1, ColumnFactsGatherer());
+        facts_.back().begin_read();
+        facts_.back().take_delimiter(delimiter_);
+        next_ = 0;
+    }
+    void take_delimiter(char delimiter) override {
+        delimiter_ = delimiter;
+        facts_.back().take_delimiter(delimiter);
+    }
+    // The first table is as wide as its own header: the whole file's names may hold a later,
+    // wider table's columns.
+    void take_header(std::span<const std::string_view> cells) override {
+        if (cells.size() < parts_.front().names.size())
+            parts_.front().names.resize(cells.size());
+    }
+    void take_row(size_t row, std::span<const std::string_view> cells) override {
+        const std::vector<csv::TableStart>& starts = plan_.read.report.later_tables;
+        if (next_ < starts.size() && row >= starts[next_].header_row) {
+            ++next_;
+            parts_.back().end_row = row;
+            PlannedPart& part = parts_.emplace_back();
+            part.first_row = row + 1;
+            part.names.assign(cells.begin(), cells.end());
+            ColumnFactsGatherer& facts = facts_.emplace_back();
+            facts.begin_read();
+            facts.take_delimiter(delimiter_);
+            return;
+        }
+        PlannedPart& part = parts_.back();
+        // A value past the header's last column widens the table, named as the whole file's
+        // read named that column.
+        for (size_t column = part.names.size(); column < cells.size(); ++column) {
+            if (cells[column].empty())
+                continue;
+            while (part.names.size() <= column) {
+                const size_t at = part.names.size();
+                part.names.push_back(at < plan_.names.size() ? plan_.names[at]
+                                                             : "Column" + std::to_string(at + 1));
+            }
+        }
+        const size_t in_part = row - part.first_row;
+        if (in_part < WIDTH_SAMPLE_ROWS) {
+            for (size_t column = 0; column < cells.size(); ++column)
+                part.lengths.note(column, cells[column]);
+        }
+        if (detect_)
+            facts_.back().take_row(in_part, cells);
+    }
+
+    std::vector<PlannedPart> take(bool header_cleaning) {
+        parts_.back().end_row = SIZE_MAX;
+        for (size_t index = 0; index < parts_.size(); ++index) {
+            if (detect_)
+                parts_[index].rules = facts_[index].rules();
+            if (index > 0 && header_cleaning) {
+                csv::Table names = csv::make_table(parts_[index].names, {});
+                clean_headers(names);
+                for (size_t column = 0; column < names.column_count(); ++column)
+                    parts_[index].names[column] = std::string(names.column_name(column));
+            }
+        }
+        return std::move(parts_);
+    }
+
+  private:
+    const FilePlan& plan_;
+    bool detect_;
+    char delimiter_ = 0;
+    std::vector<PlannedPart> parts_;
+    std::vector<ColumnFactsGatherer> facts_;
+    size_t next_ = 0;
+};
+
+class PartsIntoSeries final : public csv::RowConsumer {
+  public:
+    PartsIntoSeries(SheetSeries& series, const std::vector<PartRoute>& routes, Step& step)
+        : series_(series), routes_(routes), step_(step) {}
+
+    void begin_read() override {}
+    void take_header(std::span<const std::string_view>) override {}
+    void take_row(size_t row, std::span<const std::string_view> cells) override {
+        while (route_ < routes_.size() && row >= routes_[route_].part->end_row) {
+            ++route_;
+            started_ = false;
+        }
+        if (route_ == routes_.size() || row < routes_[route_].part->first_row)
+            return;  // a later table's header line
+        const PartRoute& route = routes_[route_];
+        try {
+            step_ = Step::WriteTable;
+            if (!started_) {
+                series_.use_rules(*route.rules);
+                started_ = true;
+            }
+            const std::vector<size_t>& columns = *route.columns;
+            mapped_.assign(series_.columns(), std::string_view());
+            for (size_t column = 0; column < cells.size() && column < columns.size(); ++column)
+                mapped_[columns[column]] = cells[column];
+            series_.write_row(series_.rows(), mapped_);
+        } catch (...) {
+            throw SheetWriteFailed{std::current_exception()};
+        }
+        step_ = Step::Read;
+    }
+
+  private:
+    SheetSeries& series_;
+    const std::vector<PartRoute>& routes_;
+    Step& step_;
+    size_t route_ = 0;
+    bool started_ = false;
     std::vector<std::string_view> mapped_;
 };
 
+void read_planned_again(const std::string& input, const FilePlan& plan, csv::RowConsumer& rows,
+                        const std::stop_token& stop) {
+    const csv::ReadSpec spec{plan.read.delimiter, *csv::encoding_from_name(plan.read.encoding),
+                             std::nullopt, stop, &rows};
+    try {
+        csv::read_csv(input, spec);
+    } catch (const SheetWriteFailed& failed) {
+        std::rethrow_exception(failed.failure);
+    }
+}
+
 }  // namespace
+
+std::vector<PlannedPart> plan_parts(const std::string& input, const FilePlan& plan,
+                                    const config::ConversionSettings& settings,
+                                    const std::stop_token& stop) {
+    if (plan.read.report.later_tables.empty())
+        return {PlannedPart{plan.names, plan.rules, 0, SIZE_MAX, plan.lengths}};
+    PartsGatherer gatherer(plan, settings.detect_values);
+    read_planned_again(input, plan, gatherer, stop);
+    return gatherer.take(settings.header_cleaning);
+}
+
+void stream_planned_parts(const std::string& input, const FilePlan& plan, SheetSeries& series,
+                          const std::vector<PartRoute>& routes, const std::stop_token& stop,
+                          Step& step) {
+    PartsIntoSeries rows(series, routes, step);
+    step = Step::Read;
+    read_planned_again(input, plan, rows, stop);
+}
 
 FilePlan plan_file(const std::string& input, const config::ConversionSettings& settings,
                    const std::stop_token& stop, size_t sample_rows) {
@@ -205,17 +343,10 @@ void style_written_sheets(xlsx::Workbook& book, const std::vector<std::string>& 
 }
 
 void stream_planned_rows(const std::string& input, const FilePlan& plan, SheetSeries& series,
-                         size_t first_row, const std::vector<size_t>& columns,
                          const std::stop_token& stop, Step& step) {
-    RowsIntoSeries rows(series, first_row, columns, series.columns(), step);
-    const csv::ReadSpec spec{plan.read.delimiter, *csv::encoding_from_name(plan.read.encoding),
-                             std::nullopt, stop, &rows};
+    RowsIntoSeries rows(series, step);
     step = Step::Read;
-    try {
-        csv::read_csv(input, spec);
-    } catch (const SheetWriteFailed& failed) {
-        std::rethrow_exception(failed.failure);
-    }
+    read_planned_again(input, plan, rows, stop);
 }
 
 }  // namespace converter

@@ -45,6 +45,24 @@ struct FilePlan {
 FilePlan plan_file(const std::string& input, const config::ConversionSettings& settings,
                    const std::stop_token& stop, size_t sample_rows = WIDTH_SAMPLE_ROWS);
 
+// One table of a file: a file of several tables (csv::Table::later_tables) has one per table,
+// any other file one for all its rows. Its rows are the file's data rows [first_row, end_row);
+// a later table's header line is none of them.
+struct PlannedPart {
+    std::vector<std::string> names;  // cleaned as the settings say
+    ColumnRules rules;               // from its own values (detection on)
+    size_t first_row = 0;
+    size_t end_row = 0;
+    SampledLengths lengths;  // of its first rows, as FilePlan's
+};
+
+// The parts of a planned file: its one table as the first read found it, or, for a file of
+// several tables, each table's names, rules and widths from a further read. Throws as the read
+// does.
+std::vector<PlannedPart> plan_parts(const std::string& input, const FilePlan& plan,
+                                    const config::ConversionSettings& settings,
+                                    const std::stop_token& stop);
+
 class SheetSeries {
   public:
     // Writes the lines above the table and the header into the first sheet. Throws when the
@@ -95,11 +113,24 @@ void style_written_sheets(xlsx::Workbook& book, const std::vector<std::string>& 
                           const SampledLengths& lengths, const config::ConversionSettings& settings,
                           const std::string& source, bool shared_formats);
 
-// The second read of a planned file: each row goes into `series` as row `first_row` + its
-// number, its cells moved to the series' columns by `columns` (source column -> series column;
-// empty: the same columns). Throws as the read or the writer does.
+// The second read of a planned file: each row goes into `series` as the row of its number, in
+// the same columns. Throws as the read or the writer does.
 void stream_planned_rows(const std::string& input, const FilePlan& plan, SheetSeries& series,
-                         size_t first_row, const std::vector<size_t>& columns,
                          const std::stop_token& stop, Step& step);
+
+// Where a part's rows go in the second read: its rules, and for each of its columns the
+// series' column.
+struct PartRoute {
+    const PlannedPart* part;
+    const ColumnRules* rules;
+    const std::vector<size_t>* columns;
+};
+
+// The second read of a planned file into one series, part after part, each row after the
+// series' last one by its part's rules and columns; later tables' header lines are left out.
+// Throws as the read or the writer does.
+void stream_planned_parts(const std::string& input, const FilePlan& plan, SheetSeries& series,
+                          const std::vector<PartRoute>& routes, const std::stop_token& stop,
+                          Step& step);
 
 }  // namespace converter

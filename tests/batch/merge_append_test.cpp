@@ -155,11 +155,13 @@ TEST_F(BatchModuleTest, AppendKeepsEachInputsLinesAboveItsTableInABlockUnderTheF
                inputs[0] + ", " + inputs[2]));
 }
 
-// An append merge has one header: a file's second table goes on below the first one's columns,
-// every row kept, and the log says so rather than only the read's word of tables of their own.
-TEST_F(BatchModuleTest, AppendTellsThatAFilesLaterTablesStandAsRowsOfTheMergedTable) {
+// An append merge has one header: a file's second table lines up by its own names, as a further
+// input would, typed by its own values; its header line is no row, and the log says what became
+// of the table the read found.
+TEST_F(BatchModuleTest, AppendLinesUpAFilesLaterTablesByTheirOwnNames) {
     const std::vector<std::string> inputs = {
-        write_csv("report.csv", "Region;Umsatz\nNord;1,50\n\nProdukt;Menge;Lager\nA;5;X\n")
+        write_csv("report.csv",
+                  "Region;Umsatz\nNord;1,50\n\nProdukt;Menge;Region\nA;5;West\nB;7;Ost\n")
             .string(),
         write_csv("plain.csv", "Region;Umsatz\nSüd;2,00\n").string(),
     };
@@ -170,15 +172,17 @@ TEST_F(BatchModuleTest, AppendTellsThatAFilesLaterTablesStandAsRowsOfTheMergedTa
               target);
 
     const auto sheet = sheets_of(target)[0];
-    const Rows rows = values_of(sheet);
-    ASSERT_EQ(rows.size(), 5u) << "the header, both tables' rows and the second header";
-    EXPECT_EQ(rows[2][0], "Produkt");
-    EXPECT_EQ(rows[3][0], "A");
-    EXPECT_EQ(rows[4][0], "Süd");
+    EXPECT_EQ(values_of(sheet), (Rows{{"Region", "Umsatz", "Produkt", "Menge"},
+                                      {"Nord", "1.5", "", ""},
+                                      {"West", "", "A", "5"},
+                                      {"Ost", "", "B", "7"},
+                                      {"Süd", "2.0", "", ""}}));
+    ASSERT_EQ(sheet["tables"].size(), 1u);
+    EXPECT_EQ(sheet["tables"][0]["ref"], "A1:D5");
     EXPECT_TRUE(
-        logged("WARNING - Weitere Tabellen der Datei (Kopfzeilen in Zeile 4) stehen in "
-               "der zusammengeführten Tabelle als Zeilen unter den Spalten der ersten, "
-               "ihre Kopfzeilen als Datenzeilen: " +
+        logged("INFO - Weitere Tabellen der Datei (Kopfzeilen in Zeile 4) stehen in der "
+               "zusammengeführten Tabelle statt als eigene Excel-Tabellen, nach ihren "
+               "Spaltennamen ausgerichtet: " +
                inputs[0]));
 }
 
