@@ -169,15 +169,17 @@ std::optional<std::string> merge_append(const std::vector<std::string>& file_lis
             const size_t sample_rows =
                 converter::WIDTH_SAMPLE_ROWS - std::min(planned_rows, converter::WIDTH_SAMPLE_ROWS);
             converter::FilePlan plan = converter::plan_file(input, settings, stop, sample_rows);
-            if (!plans.empty() && plan.names != plans.front().names) {
+            tell_later_tables(plan.read.report, input);
+            parts.push_back(converter::plan_parts(input, plan, settings, stop));
+            // Compared table by first table: a later table's columns in the whole file's names
+            // make no difference.
+            if (parts.size() > 1 && parts.back().front().names != parts.front().front().names) {
                 config::log_warning(
                     "Spalten weichen von der ersten Datei ab, nach Spaltennamen ausgerichtet: " +
                     input);
             }
-            tell_later_tables(plan.read.report, input);
             preamble.add(input, plan.preamble);
             planned_rows += plan.rows;
-            parts.push_back(converter::plan_parts(input, plan, settings, stop));
             plans.push_back(std::move(plan));
             if (progress_callback) {
                 progress_callback(static_cast<int>(index + 1), static_cast<int>(total));

@@ -184,6 +184,11 @@ TEST_F(BatchModuleTest, AppendLinesUpAFilesLaterTablesByTheirOwnNames) {
                "zusammengeführten Tabelle statt als eigene Excel-Tabellen, nach ihren "
                "Spaltennamen ausgerichtet: " +
                inputs[0]));
+    EXPECT_FALSE(
+        logged("WARNING - Spalten weichen von der ersten Datei ab, nach Spaltennamen "
+               "ausgerichtet: " +
+               inputs[1]))
+        << "the second file has the first table's columns";
 }
 
 TEST_F(BatchModuleTest, AppendWithAnUnreadableSecondInputLeavesTheTargetUntouched) {
